@@ -1,0 +1,71 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// Machines are shared and noisy, so every benchmark is judged against a baseline measured in
+// the same run: this reporter keeps each run's time per iteration and prints the ratios.
+namespace kalvio_bench {
+
+struct Ratio {
+    std::string measured;
+    std::string baseline;
+    double target;
+    const char* what;
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                // The fastest repetition is the least disturbed by other work on the machine.
+                const double t = run.GetAdjustedRealTime();
+                const auto [it, fresh] = seconds_.try_emplace(run.benchmark_name(), t);
+                if (!fresh && t < it->second)
+                    it->second = t;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints one line per ratio; returns false when a ratio is missing or above its target.
+    bool PrintRatios(const std::vector<Ratio>& ratios) const {
+        bool ok = true;
+        std::printf("\n");
+        for (const Ratio& r : ratios) {
+            const auto m = seconds_.find(r.measured);
+            const auto b = seconds_.find(r.baseline);
+            if (m == seconds_.end() || b == seconds_.end() || b->second <= 0) {
+                std::printf("RATIO %-40s not measured\n", r.what);
+                ok = false;
+                continue;
+            }
+            const double ratio = m->second / b->second;
+            const bool met = ratio <= r.target;
+            ok = ok && met;
+            std::printf("RATIO %-40s %6.2fx the baseline (target <= %.1fx) %s\n", r.what, ratio,
+                        r.target, met ? "ok" : "MISSED");
+        }
+        return ok;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+// Runs the registered benchmarks and prints the ratios. Exit code 0 even when a target is
+// missed: a noisy machine must not fail a build, the printed line is what a person reads.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(ratios);
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace kalvio_bench

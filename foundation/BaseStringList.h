@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Ordered NAME=VALUE lines, as every server reply and configuration file arrives. Names are
+// looked up without regard to case and the first line with a name wins. Repeated entries
+// follow the key convention KEY, KEY_i, KEY_i_j.
+//
+// Look-ups go through an index of first occurrences, so reading every value of a large reply
+// costs one hash look-up each instead of a scan of the list.
+class TBaseStringList {
+public:
+    TBaseStringList();
+    virtual ~TBaseStringList() = default;
+    TBaseStringList(const TBaseStringList&) = default;
+    TBaseStringList& operator=(const TBaseStringList&) = default;
+
+    // Folder of the running program, with a trailing separator, and its file name.
+    QString AppFolder;
+    QString ExeName;
+
+    // Name formed by the key convention: key, key_i or key_i_j.
+    static QString KeyName(const QString& key, int i = 0, int j = 0);
+
+    // Trimmed value of the line named by the key convention; empty when there is none.
+    QString GetString(const QString& key, int i = 0, int j = 0) const;
+    // GetString as a decimal integer; 0 when empty or not an integer.
+    int GetInt(const QString& key, int i = 0, int j = 0) const;
+    // GetString through ParseNumber; 0 when unreadable.
+    double GetFloat(const QString& key, int i = 0, int j = 0) const;
+    // Line i (from 0), trimmed; empty when out of range.
+    QString GetLine(int i) const;
+
+    // The plain text list.
+    int Count() const { return int(lines_.size()); }
+    const QString& Strings(int i) const { return lines_.at(i); }
+    const QStringList& Lines() const { return lines_; }
+    void Add(const QString& line);
+    void Insert(int i, const QString& line);
+    void Clear();
+    // Replaces all lines, splitting at CR LF, CR or LF; a final line break adds no line.
+    void SetText(const QString& text);
+    // The lines, each followed by CR LF.
+    QString Text() const;
+    // Reads a text file (UTF-8, with or without byte-order mark; Latin-1 when not UTF-8).
+    // Returns false, leaving the list empty, when the file cannot be read.
+    bool LoadFromFile(const QString& path);
+
+    // Index of the first line with that name (case ignored), or -1.
+    int IndexOfName(const QString& name) const;
+    // Untrimmed value of the first line with that name; empty when there is none.
+    QString Values(const QString& name) const;
+    // Name and value of line i: the parts before and after its first "=".
+    QString Names(int i) const;
+    QString ValueFromIndex(int i) const;
+
+private:
+    void IndexLine(int i) const;
+    void EnsureIndex() const;
+
+    QStringList lines_;
+    // Case-folded name -> index of its first line. Rebuilt lazily after edits that move lines.
+    mutable QHash<QString, int> firstByName_;
+    mutable bool indexValid_ = true;
+};

@@ -1,0 +1,249 @@
+#include "foundation/TextUtils.h"
+
+#include "platform/Locale.h"
+
+#include <charconv>
+#include <string>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+bool IsBlank(QChar c) {
+    return c.unicode() <= 0x20;
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+QStringView TrimView(QStringView text) {
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.mid(1);
+    while (!text.isEmpty() && IsBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// A tag is a line break when, trimmed and ignoring case, it starts with "p" (or, when it holds
+// no "p", with "br") and is exactly "p" or "br" once cut at its first "/". Works on a view:
+// a reply page has a tag on every line, so no tag is copied.
+bool IsLineBreakTag(QStringView inner) {
+    const QStringView tag = TrimView(inner);
+    // Only "P", "B" and "R" lower-case to "p", "b" and "r", so an ASCII test is exact.
+    const auto lower = [&tag](qsizetype i) {
+        const char16_t c = tag[i].unicode();
+        return QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    };
+    // The first "p" decides when there is one; only a tag without "p" is looked at for "br".
+    bool startsWithWord = false;
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        if (lower(i) == u'p') {
+            startsWithWord = i == 0;
+            break;
+        }
+        if (i + 1 == tag.size())
+            startsWithWord = tag.size() >= 2 && lower(0) == u'b' && lower(1) == u'r';
+    }
+    if (!startsWithWord)
+        return false;
+    const qsizetype slash = tag.indexOf(u'/');
+    const QStringView cut = slash >= 0 ? TrimView(tag.left(slash)) : tag;
+    return cut.compare(u"p", Qt::CaseInsensitive) == 0 ||
+           cut.compare(u"br", Qt::CaseInsensitive) == 0;
+}
+
+// Strict conversion with the given decimal separator: optional blanks, sign, digits with at
+// most one separator, optional exponent, optional blanks. No thousands separators.
+bool ConvertFloat(const QString& text, QChar separator, double& out) {
+    const QString t = TrimBlanks(text);
+    std::string ascii;
+    ascii.reserve(t.size());
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ascii += char(t[i++].unicode());
+    bool digits = false;
+    while (i < t.size() && IsDigit(t[i])) {
+        ascii += char(t[i++].unicode());
+        digits = true;
+    }
+    if (i < t.size() && t[i] == separator) {
+        ascii += '.';
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) {
+            ascii += char(t[i++].unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ascii += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ascii += char(t[i++].unicode());
+        bool expDigits = false;
+        while (i < t.size() && IsDigit(t[i])) {
+            ascii += char(t[i++].unicode());
+            expDigits = true;
+        }
+        if (!expDigits)
+            return false;
+    }
+    if (i != t.size())
+        return false;
+    const char* begin = ascii.data();
+    if (*begin == '+')
+        ++begin;
+    const auto [end, ec] = std::from_chars(begin, ascii.data() + ascii.size(), out);
+    return ec == std::errc() && end == ascii.data() + ascii.size();
+}
+
+// Horspool search for CR LF CR LF: most positions are skipped four characters at a time.
+qsizetype NextDoubledBreak(const QChar* data, qsizetype size, qsizetype from) {
+    qsizetype at = from;
+    while (at + 3 < size) {
+        const QChar last = data[at + 3];
+        if (last == u'\n') {
+            if (data[at] == u'\r' && data[at + 1] == u'\n' && data[at + 2] == u'\r')
+                return at;
+            at += 2;
+        } else {
+            at += last == u'\r' ? 1 : 4;
+        }
+    }
+    return -1;
+}
+
+// Collapses in place (the text only shrinks) and returns the new length.
+qsizetype CollapseInPlace(QChar* data, qsizetype size) {
+    qsizetype at = NextDoubledBreak(data, size, 0);
+    if (at < 0)
+        return size;
+    qsizetype write = at;
+    qsizetype read = at;
+    while (at >= 0) {
+        std::copy(data + read, data + at, data + write);
+        write += at - read;
+        data[write++] = u'\r';
+        data[write++] = u'\n';
+        read = at + 4;
+        at = NextDoubledBreak(data, size, read);
+    }
+    std::copy(data + read, data + size, data + write);
+    return write + (size - read);
+}
+
+} // namespace
+
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    if (first == 0 && last == text.size())
+        return text;
+    return text.mid(first, last - first);
+}
+
+QString CollapseBlankLines(const QString& text) {
+    if (NextDoubledBreak(text.constData(), text.size(), 0) < 0)
+        return text;
+    QString result = text;
+    result.truncate(CollapseInPlace(result.data(), result.size()));
+    return result;
+}
+
+QString HtmlToText(const QString& page) {
+    const QStringView all(page);
+    const QChar* in = page.constData();
+    const qsizetype size = page.size();
+    // A tag that becomes a line break is at least three characters long and turns into two,
+    // so the result never outgrows the page: one buffer, written once.
+    QString result(size, Qt::Uninitialized);
+    QChar* out = result.data();
+    qsizetype written = 0;
+    const auto copy = [&](qsizetype from, qsizetype to) {
+        std::copy(in + from, in + to, out + written);
+        written += to - from;
+    };
+    // Without a CR in the page, the only CR LF in the result are the ones written for tags,
+    // and doubled ones can only come from tags that follow each other directly: merge those
+    // while writing (every second of a run is dropped) and skip the separate pass.
+    const bool mergeWhileWriting = !all.contains(u'\r');
+    qsizetype breaksInRun = 0;
+    qsizetype rest = 0;
+    // The next "<" stays valid until the scan passes it; keeping it avoids searching the same
+    // stretch again after every ">" that comes before it.
+    qsizetype lt = -1;
+    while (true) {
+        if (lt < rest)
+            lt = all.indexOf(u'<', rest);
+        if (lt < 0)
+            break;
+        const qsizetype gt = all.indexOf(u'>', rest);
+        if (gt < 0)
+            break;
+        if (gt > lt && IsLineBreakTag(all.mid(lt + 1, gt - lt - 1))) {
+            breaksInRun = lt > rest ? 1 : breaksInRun + 1;
+            copy(rest, lt);
+            if (!mergeWhileWriting || breaksInRun % 2 == 1) {
+                out[written++] = u'\r';
+                out[written++] = u'\n';
+            }
+        } else {
+            breaksInRun = 0;
+            copy(rest, gt + 1);
+        }
+        rest = gt + 1;
+    }
+    copy(rest, size);
+    result.truncate(mergeWhileWriting ? written : CollapseInPlace(out, written));
+    return result;
+}
+
+double ParseNumber(const QString& text) {
+    const QChar separator = platform::Locale().decimalSeparator;
+    double value = 0;
+    if (ConvertFloat(text, separator, value))
+        return value;
+    if (text.isEmpty())
+        return 0;
+    QString second = text;
+    if (separator != u'.') {
+        const qsizetype point = second.indexOf(u'.');
+        if (point >= 0)
+            second[point] = separator;
+    }
+    if (ConvertFloat(second, separator, value))
+        return value;
+    return 0;
+}
+
+int StrToIntDef(const QString& text, int fallback) {
+    const QString t = TrimBlanks(text);
+    if (t.isEmpty())
+        return fallback;
+    std::string ascii;
+    ascii.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (IsDigit(c) || (i == 0 && c == u'-'))
+            ascii += char(c.unicode());
+        else if (!(i == 0 && c == u'+'))
+            return fallback;
+    }
+    int value = 0;
+    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (ec != std::errc() || end != ascii.data() + ascii.size())
+        return fallback;
+    return value;
+}
+
+QString TailAfterComma(const QString& text) {
+    const QString tail = TrimBlanks(text).right(5);
+    const qsizetype comma = tail.indexOf(u',');
+    return comma >= 0 ? tail.mid(comma + 1) : tail;
+}

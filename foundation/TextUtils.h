@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Small text and number helpers shared by both programs.
+
+// Removes blanks and control characters (every code up to U+0020) from both ends.
+QString TrimBlanks(const QString& text);
+
+// Turns a server reply page into NAME=VALUE lines: p and br tags become CR LF, every other
+// tag stays in the text, then doubled line breaks are merged. Linear in the page size.
+QString HtmlToText(const QString& page);
+
+// Replaces every CR LF CR LF by one CR LF, scanning from the left; a replacement is not
+// scanned again (so four line breaks become two).
+QString CollapseBlankLines(const QString& text);
+
+// Reads a number that may carry the locale's decimal separator or a ".". Never fails:
+// anything unreadable gives 0.
+double ParseNumber(const QString& text);
+
+// A whole decimal number (optional sign, 32-bit range), or fallback when the text is not one.
+int StrToIntDef(const QString& text, int fallback);
+
+// What follows the first "," in the last five characters of the trimmed text; used to take
+// the dialling code back out of a "Country, 353" entry.
+QString TailAfterComma(const QString& text);

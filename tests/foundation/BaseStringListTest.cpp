@@ -1,0 +1,103 @@
+#include "foundation/BaseStringList.h"
+#include "platform/Locale.h"
+
+#include "tests/common/QtPrinters.h"
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TBaseStringList FromText(const QString& text) {
+    TBaseStringList list;
+    list.SetText(text);
+    return list;
+}
+
+TEST(TBaseStringList, KnowsTheProgramFolder) {
+    TBaseStringList list;
+    EXPECT_EQ(list.AppFolder, QCoreApplication::applicationDirPath() + "/");
+    EXPECT_EQ(list.ExeName, "tests_foundation");
+}
+
+TEST(TBaseStringList, FirstMatchIgnoringCase) {
+    const auto list = FromText("STATUS=0\r\nstatus=5");
+    EXPECT_EQ(list.GetString("STATUS"), "0");
+    EXPECT_EQ(list.GetString("Status"), "0");
+}
+
+TEST(TBaseStringList, KeyConvention) {
+    const auto list = FromText("FIXNAME=plain\nFIXNAME_3=third\nODDS_2_1=1.5\nODDS_2=2.0");
+    EXPECT_EQ(list.GetString("FIXNAME", 3, 0), "third");
+    EXPECT_EQ(list.GetString("FIXNAME", 0, 7), "plain"); // a sub-index without index is ignored
+    EXPECT_EQ(list.GetString("ODDS", 2, 1), "1.5");
+    EXPECT_EQ(list.GetString("FIXNAME", 4), ""); // never falls back to the plain key
+    EXPECT_EQ(TBaseStringList::KeyName("K", -2, 1), "K_-2_1");
+}
+
+TEST(TBaseStringList, ValuesAreTrimmedAndTyped) {
+    const auto list = FromText("EMPTY=\nPADDED=  12 \nBAD=12a\nURL=a=b\nF=1.75\nCTRL=\t7\x01");
+    EXPECT_EQ(list.GetString("EMPTY"), "");
+    EXPECT_EQ(list.GetString("MISSING"), "");
+    EXPECT_EQ(list.GetString("PADDED"), "12");
+    EXPECT_EQ(list.GetInt("PADDED"), 12);
+    EXPECT_EQ(list.GetInt("BAD"), 0);
+    EXPECT_EQ(list.GetString("URL"), "a=b");
+    EXPECT_EQ(list.GetString("CTRL"), "7");
+    EXPECT_EQ(list.Values("PADDED"), "  12 "); // the plain look-up does not trim
+    for (QChar separator : {QChar(u'.'), QChar(u',')}) {
+        platform::LocaleFormats formats;
+        formats.decimalSeparator = separator;
+        platform::ScopedLocale locale(formats);
+        EXPECT_DOUBLE_EQ(list.GetFloat("F"), 1.75);
+    }
+}
+
+TEST(TBaseStringList, SplitsAtAnyLineBreak) {
+    for (const char* text : {"a=1\r\nb=2\r\n", "a=1\rb=2", "a=1\nb=2\n"}) {
+        const auto list = FromText(QString::fromUtf8(text));
+        ASSERT_EQ(list.Count(), 2) << text;
+        EXPECT_EQ(list.GetString("b"), "2");
+    }
+    EXPECT_EQ(FromText("a\r\n\r\nb").Count(), 3);
+    EXPECT_EQ(FromText("").Count(), 0);
+    EXPECT_EQ(FromText("x\r\ny").Text(), "x\r\ny\r\n");
+}
+
+TEST(TBaseStringList, IndexFollowsEdits) {
+    TBaseStringList list;
+    list.Add("A=1");
+    EXPECT_EQ(list.GetString("a"), "1");
+    list.Add("a=2");
+    EXPECT_EQ(list.GetString("A"), "1");
+    list.Insert(0, "a=0");
+    EXPECT_EQ(list.GetString("A"), "0");
+    EXPECT_EQ(list.IndexOfName("A"), 0);
+    list.Clear();
+    EXPECT_EQ(list.GetString("A"), "");
+    list.Add("no equals sign");
+    EXPECT_EQ(list.Names(0), "");
+    EXPECT_EQ(list.IndexOfName(""), -1);
+    EXPECT_EQ(list.GetLine(0), "no equals sign");
+    EXPECT_EQ(list.GetLine(5), "");
+}
+
+TEST(TBaseStringList, LoadsFilesWhateverTheirLineEnds) {
+    QTemporaryDir dir;
+    const QByteArray variants[] = {"\xEF\xBB\xBFK=1\r\nL=2\r\n", "K=1\nL=2", "K=1\rL=2\r"};
+    for (const QByteArray& bytes : variants) {
+        const QString path = dir.filePath("f.ini");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        TBaseStringList list;
+        ASSERT_TRUE(list.LoadFromFile(path));
+        EXPECT_EQ(list.Lines(), QStringList({"K=1", "L=2"}));
+    }
+    TBaseStringList list;
+    EXPECT_FALSE(list.LoadFromFile(dir.filePath("missing.ini")));
+}
+
+} // namespace
