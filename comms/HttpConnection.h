@@ -1,0 +1,91 @@
+#pragma once
+
+#include "comms/WebSession.h"
+#include "foundation/BaseStringList.h"
+#include "foundation/IntTeleCodes.h"
+
+#include <QString>
+#include <QStringList>
+
+// The status block that every command reply carries.
+struct THttpConnectStatus {
+    int ErrCode = 0;
+    int Status = 0;
+    int ExceptNum = 0;
+    int ExceptNumLow = 0;
+    int ExceptNumHigh = 0;
+    QString ErrMsg;
+    QString StatusDesc;
+    QString ExceptMsg;
+
+    void Reset() { *this = THttpConnectStatus(); }
+    // Reads the block from a converted reply.
+    void Parse(const TBaseStringList& reply);
+};
+
+// The one channel to the betting server. Requests are synchronous: the protocol wants one
+// request at a time, and a reply is read before the next action.
+class THttpBaseConnection {
+public:
+    enum ResultCodes { Success = 0, SessionEnded = 103, Failed = 1108 };
+    enum Method { Get = 0, Post = 1 };
+
+    THttpBaseConnection();
+    ~THttpBaseConnection();
+    THttpBaseConnection(const THttpBaseConnection&) = delete;
+    THttpBaseConnection& operator=(const THttpBaseConnection&) = delete;
+
+    // Limit of a whole request in seconds (0 = none beyond the connect and stall limits).
+    void SetTimeoutSeconds(int seconds) { timeoutSeconds = seconds; }
+
+    // POSTs a command: data1 (terminal id) and data in the URL, the session line and the
+    // form-encoded fields in the body. True exactly when ResultCode() is 0.
+    bool PostCommand(const QString& url, const QString& data, const QStringList& fields = {});
+    bool PostCommand(const QString& url, const QStringList& fields) {
+        return PostCommand(url, QString(), fields);
+    }
+    // GET of url?query; a reply's STATUS 103 counts as success here (Status is reset to 0).
+    bool GetCommand(const QString& url, const QString& query);
+    // GET of a file that is not a command reply: no status block is looked for.
+    bool GetPlain(const QString& url, const QString& query);
+    // GET of the interface texts; stores the reply's VERSION as AgentData.StringVersion.
+    bool GetTextStrings(const QString& url, int regionId, int type);
+
+    bool Logon(const QString& url, const QString& userName, const QString& password,
+               bool forceLogin);
+    void Logout(const QString& url, int loginLogId);
+    // The logon reply's "Activate": a non-zero whole number means the terminal may work.
+    bool IsActivated() const { return activated; }
+
+    // Fills target with "Country, code" lines of the EU or the non-EU countries; fetches the
+    // list once per run.
+    bool GetDiallingCodes(QStringList& target, const QString& url, bool euFlag);
+
+    QString ReplyText() const;
+    const TBaseStringList& ReplyList() const { return Replies; }
+    int ResultCode() const;
+    QString StatusDescription() const { return ConnectStatus.StatusDesc; }
+
+    // Form encoding of one name or value: UTF-8, unreserved characters kept, the rest %XX.
+    static QString FormEncode(const QString& text);
+    // Body of the given NAME=VALUE lines, each part encoded, joined with "&".
+    static QString FormBody(const QStringList& lines);
+
+    bool RawMode = false;
+    QString DefaultDialCode;
+    QString RawReply;
+    TBaseStringList Replies;
+    TWebSession Session;
+    TIntTeleCodesContainer DiallingCodes;
+    THttpConnectStatus ConnectStatus;
+
+private:
+    int SendRequest(const QString& url, Method method, const QString& body);
+    bool FetchDiallingCodes(const QString& url);
+
+    int timeoutSeconds = 0;
+    bool activated = false;
+};
+
+// The application-wide connection (installed by the main window, or by a test).
+THttpBaseConnection& HttpConnection();

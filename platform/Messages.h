@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+namespace platform {
+
+enum class TAnswer { Yes, No, Cancel };
+
+// Every window talks to the agent through this seam: an OK box, two kinds of question and a
+// beep. Texts are always shown as plain text, so a server's message cannot inject markup.
+class TMessages {
+public:
+    virtual ~TMessages() = default;
+    virtual void ShowMessage(const QString& text) = 0;
+    // Yes or No.
+    virtual TAnswer AskYesNo(const QString& text) = 0;
+    // Yes or Cancel.
+    virtual TAnswer AskYesCancel(const QString& text) = 0;
+    virtual void Beep() = 0;
+};
+
+// The seam in force: Qt message boxes unless a test installed a script.
+TMessages& Messages();
+void ShowMessage(const QString& text);
+void Beep();
+
+// Qt message boxes, always with Qt::PlainText.
+class TQtMessages : public TMessages {
+public:
+    void ShowMessage(const QString& text) override;
+    TAnswer AskYesNo(const QString& text) override;
+    TAnswer AskYesCancel(const QString& text) override;
+    void Beep() override;
+};
+
+// For tests: installs itself while it lives, answers questions from a queue (No or Cancel when
+// the queue is empty, the safe choice) and records every text shown and every beep.
+class TScriptedMessages : public TMessages {
+public:
+    TScriptedMessages();
+    ~TScriptedMessages() override;
+    TScriptedMessages(const TScriptedMessages&) = delete;
+    TScriptedMessages& operator=(const TScriptedMessages&) = delete;
+
+    void QueueAnswer(TAnswer answer) { answers.push_back(answer); }
+
+    void ShowMessage(const QString& text) override { Shown.append(text); }
+    TAnswer AskYesNo(const QString& text) override;
+    TAnswer AskYesCancel(const QString& text) override;
+    void Beep() override { ++Beeps; }
+
+    QStringList Shown;     // OK boxes, in order
+    QStringList Questions; // questions asked, in order
+    int Beeps = 0;
+
+private:
+    TAnswer Next(const QString& question, TAnswer whenEmpty);
+
+    std::deque<TAnswer> answers;
+    TMessages* previous;
+};
+
+} // namespace platform
