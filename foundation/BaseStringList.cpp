@@ -48,6 +48,27 @@ double TBaseStringList::GetFloat(const QString& key, int i, int j) const {
     return ParseNumber(GetString(key, i, j));
 }
 
+TOdds TBaseStringList::GetOdds(int i, int j, int oddsType) const {
+    const double decimal = GetFloat(QStringLiteral("ODDS"), i, j);
+    QString text;
+    switch (oddsType) {
+    case 1:
+        break; // the formatted value
+    case 2:
+        text = GetString(QStringLiteral("ODDSUK"), i, j);
+        break;
+    case 3:
+        text = GetString(QStringLiteral("ODDSUS"), i, j);
+        break;
+    default:
+        text = GetString(QStringLiteral("ODDS"), i, j);
+        break;
+    }
+    TOdds odds(oddsType);
+    odds.SetOdds(decimal, text, oddsType);
+    return odds;
+}
+
 QString TBaseStringList::GetLine(int i) const {
     if (i < 0 || i >= Count())
         return QString();
@@ -104,7 +125,8 @@ bool TBaseStringList::LoadFromFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8); // drops a byte-order mark
+    // Stateless: a cut-off sequence at the end counts as an error instead of being held back.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Odds.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,9 @@ public:
     int GetInt(const QString& key, int i = 0, int j = 0) const;
     // GetString through ParseNumber; 0 when unreadable.
     double GetFloat(const QString& key, int i = 0, int j = 0) const;
+    // Odds of entry ODDS_i_j: the value from "ODDS", the text for the odds form from "ODDSUK"
+    // (2), "ODDSUS" (3) or "ODDS" (other forms), or the formatted value for decimal odds.
+    TOdds GetOdds(int i, int j, int oddsType) const;
     // Line i (from 0), trimmed; empty when out of range.
     QString GetLine(int i) const;
 

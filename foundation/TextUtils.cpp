@@ -222,10 +222,10 @@ double ParseNumber(const QString& text) {
     return 0;
 }
 
-int StrToIntDef(const QString& text, int fallback) {
+bool TryStrToInt(const QString& text, int& value) {
     const QString t = TrimBlanks(text);
     if (t.isEmpty())
-        return fallback;
+        return false;
     std::string ascii;
     ascii.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
@@ -233,13 +233,19 @@ int StrToIntDef(const QString& text, int fallback) {
         if (IsDigit(c) || (i == 0 && c == u'-'))
             ascii += char(c.unicode());
         else if (!(i == 0 && c == u'+'))
-            return fallback;
+            return false;
     }
-    int value = 0;
-    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    int parsed = 0;
+    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), parsed);
     if (ec != std::errc() || end != ascii.data() + ascii.size())
-        return fallback;
-    return value;
+        return false;
+    value = parsed;
+    return true;
+}
+
+int StrToIntDef(const QString& text, int fallback) {
+    int value = fallback;
+    return TryStrToInt(text, value) ? value : fallback;
 }
 
 QString TailAfterComma(const QString& text) {

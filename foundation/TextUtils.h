@@ -19,7 +19,9 @@ QString CollapseBlankLines(const QString& text);
 // anything unreadable gives 0.
 double ParseNumber(const QString& text);
 
-// A whole decimal number (optional sign, 32-bit range), or fallback when the text is not one.
+// Reads a whole decimal number (optional sign, 32-bit range, surrounding blanks allowed).
+bool TryStrToInt(const QString& text, int& value);
+// The whole number, or fallback when the text is not one.
 int StrToIntDef(const QString& text, int fallback);
 
 // What follows the first "," in the last five characters of the trimmed text; used to take

@@ -41,7 +41,7 @@ TEST(HtmlToText, WhichTagsBreakLines) {
         {"a<br><br><br>b", "a" + CrLf + CrLf + "b"},
         {"a<br><br><br><br>b", "a" + CrLf + CrLf + "b"},
         {"<br><br>x<p><br /><br>", CrLf + "x" + CrLf + CrLf},
-        {"a\r\n<br>b", "a" + CrLf + "b"},       // a break in the page merges with a tag's
+        {"a\r\n<br>b", "a" + CrLf + "b"}, // a break in the page merges with a tag's
         {"a\r\n\r\n\r\n<br>b", "a" + CrLf + CrLf + "b"},
         {"open < only", "open < only"},
         {"", ""},

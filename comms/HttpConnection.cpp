@@ -1,0 +1,234 @@
+#include "comms/HttpConnection.h"
+
+#include "comms/HttpTransport.h"
+#include "foundation/TextUtils.h"
+#include "platform/AppObject.h"
+#include "platform/Messages.h"
+
+#include <exception>
+
+namespace {
+
+int IntOr(const QString& text, int fallback) {
+    return StrToIntDef(text, fallback);
+}
+
+bool IsUnreserved(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
+}
+
+} // namespace
+
+void THttpConnectStatus::Parse(const TBaseStringList& reply) {
+    StatusDesc = reply.Values(QStringLiteral("STATUS_DESC"));
+    const QString status = reply.Values(QStringLiteral("STATUS"));
+    if (status.isEmpty()) {
+        Status = 101;
+        StatusDesc = QStringLiteral("TRANS_STATUS_EMPTY");
+    } else {
+        if (!TryStrToInt(status, Status)) {
+            Status = 999999;
+            StatusDesc = QStringLiteral("WEB_UNDEFINED");
+        }
+    }
+    ErrCode = IntOr(reply.Values(QStringLiteral("ERRCODE")), 114);
+    ErrMsg = reply.Values(QStringLiteral("ERRMSG"));
+    ExceptNum = IntOr(reply.Values(QStringLiteral("EXCEPTNUM")), 0);
+    ExceptNumLow = IntOr(reply.Values(QStringLiteral("EXCEPTNUMLOW")), 0);
+    ExceptNumHigh = IntOr(reply.Values(QStringLiteral("EXCEPTNUMHIGH")), 0);
+    ExceptMsg = reply.Values(QStringLiteral("EXCEPTMSG"));
+}
+
+THttpBaseConnection::THttpBaseConnection() = default;
+THttpBaseConnection::~THttpBaseConnection() = default;
+
+QString THttpBaseConnection::FormEncode(const QString& text) {
+    static const char Hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
+    QString encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        if (IsUnreserved(c)) {
+            encoded += QLatin1Char(c);
+        } else {
+            const auto b = static_cast<unsigned char>(c);
+            encoded += u'%';
+            encoded += QLatin1Char(Hex[b >> 4]);
+            encoded += QLatin1Char(Hex[b & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+QString THttpBaseConnection::FormBody(const QStringList& lines) {
+    QStringList pairs;
+    pairs.reserve(lines.size());
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            pairs.append(FormEncode(line));
+        else
+            pairs.append(FormEncode(line.left(eq)) + u'=' + FormEncode(line.mid(eq + 1)));
+    }
+    return pairs.join(u'&');
+}
+
+int THttpBaseConnection::ResultCode() const {
+    switch (ConnectStatus.Status) {
+    case 0:
+        return Success;
+    case 103:
+        return SessionEnded;
+    default:
+        return Failed;
+    }
+}
+
+QString THttpBaseConnection::ReplyText() const {
+    return Replies.Text();
+}
+
+int THttpBaseConnection::SendRequest(const QString& url, Method method, const QString& body) {
+    ConnectStatus.Reset();
+    Replies.Clear();
+    THttpLimits limits;
+    limits.TotalSeconds = timeoutSeconds;
+    const THttpTransport transport;
+    const THttpOutcome outcome = method == Post ? transport.PostForm(url, body.toUtf8(), limits)
+                                                : transport.Get(url, limits);
+    if (!outcome.Ok) {
+        ConnectStatus.ExceptNum = 201;
+        ConnectStatus.ExceptMsg = !outcome.ErrorMessage.isEmpty()
+                                      ? outcome.ErrorMessage
+                                      : (method == Post ? QStringLiteral("Request(Post): ")
+                                                        : QStringLiteral("Request(Get): ")) +
+                                            url;
+        ConnectStatus.Status = Failed;
+        return ResultCode();
+    }
+    RawReply = outcome.Body;
+    Replies.SetText(HtmlToText(RawReply));
+    if (!RawMode)
+        ConnectStatus.Parse(Replies);
+    return ResultCode();
+}
+
+bool THttpBaseConnection::PostCommand(const QString& url, const QString& data,
+                                      const QStringList& fields) {
+    RawMode = false;
+    QStringList lines;
+    if (AgentData.LoginId > 0) {
+        // One line that carries two pairs: encoded as two pairs, not as one value.
+        lines.append(QStringLiteral("loginid=%1").arg(AgentData.LoginId));
+        lines.append(QStringLiteral("sessionid=%1").arg(AgentData.SessionId));
+    }
+    lines.append(fields);
+    QString requestUrl = url + QStringLiteral("?data1=") + QString::number(AgentData.TerminalId);
+    if (!data.isEmpty())
+        requestUrl += u'&' + data;
+    return SendRequest(requestUrl, Post, FormBody(lines)) == Success;
+}
+
+namespace {
+
+QString WithQuery(const QString& url, const QString& query) {
+    return query.isEmpty() ? url : url + u'?' + query;
+}
+
+} // namespace
+
+bool THttpBaseConnection::GetCommand(const QString& url, const QString& query) {
+    RawMode = false;
+    if (SendRequest(WithQuery(url, query), Get, QString()) != Failed)
+        ConnectStatus.Status = 0;
+    return ResultCode() == Success;
+}
+
+bool THttpBaseConnection::GetPlain(const QString& url, const QString& query) {
+    RawMode = true;
+    return SendRequest(WithQuery(url, query), Get, QString()) == Success;
+}
+
+bool THttpBaseConnection::GetTextStrings(const QString& url, int regionId, int type) {
+    SendRequest(url + QStringLiteral("?type=%1&regionid=%2").arg(type).arg(regionId), Get,
+                QString());
+    AgentData.StringVersion = Replies.GetInt(QStringLiteral("VERSION"));
+    return ConnectStatus.Status == 0 && ConnectStatus.ExceptNum == 0;
+}
+
+bool THttpBaseConnection::Logon(const QString& url, const QString& userName,
+                                const QString& password, bool forceLogin) {
+    RawMode = false;
+    activated = false;
+    Session.Generate();
+    const auto nineDigits = [](uint32_t n) { return QString::asprintf("%09u", n); };
+    const QStringList fields = {
+        QStringLiteral("username=") + userName,
+        QStringLiteral("password=") + password,
+        QStringLiteral("SessionID=") + nineDigits(Session.SessionId),
+        QStringLiteral("CKey=") + nineDigits(Session.CKey),
+        QStringLiteral("SKey=") + nineDigits(Session.SKey),
+        QStringLiteral("AppVersion=") + AgentData.AppVersion.ToText(),
+        QStringLiteral("ForceLogin=") + (forceLogin ? u'1' : u'0'),
+    };
+    // The logon goes to its URL unchanged and never carries a session line.
+    if (SendRequest(url, Post, FormBody(fields)) != Success)
+        return false;
+
+    const TBaseStringList& reply = Replies;
+    const int eu = IntOr(reply.Values(QStringLiteral("EUMEMBER")), 1);
+    const int terminal = IntOr(reply.Values(QStringLiteral("TerminalID")), 0);
+    const int sentSession = int(Session.SessionId);
+    const int replySession = IntOr(reply.Values(QStringLiteral("SessionID")), 0);
+    const int loginId =
+        replySession == sentSession ? IntOr(reply.Values(QStringLiteral("LoginID")), 0) : 0;
+    AgentData.ReceiptHeader = reply.Values(QStringLiteral("ReceiptHeader"));
+    AgentData.Currency = reply.Values(QStringLiteral("Currency"));
+    AgentData.ShopName = reply.Values(QStringLiteral("ShopName"));
+    AgentData.LastLogin = reply.Values(QStringLiteral("LastLogin"));
+    AgentData.RegionId = IntOr(reply.Values(QStringLiteral("REGIONID")), 0);
+    AgentData.StringVersion = IntOr(reply.Values(QStringLiteral("StringVersion")), 0);
+    AgentData.TerminalId = terminal;
+    AgentData.LoginId = loginId;
+    AgentData.SessionId = sentSession;
+    AgentData.IsEuMember = eu > 0;
+    AgentData.LogonRefused = loginId == 0;
+    activated = IntOr(reply.Values(QStringLiteral("Activate")), 0) != 0;
+    return true;
+}
+
+void THttpBaseConnection::Logout(const QString& url, int loginLogId) {
+    PostCommand(url, QString(), {QStringLiteral("logoutlogid=%1").arg(loginLogId)});
+}
+
+bool THttpBaseConnection::FetchDiallingCodes(const QString& url) {
+    bool ok = false;
+    try {
+        ok = PostCommand(url, QString());
+        if (ok)
+            DiallingCodes.FillFromReply(ReplyList());
+    } catch (const std::exception& e) {
+        platform::ShowMessage(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
+    }
+    return ok;
+}
+
+bool THttpBaseConnection::GetDiallingCodes(QStringList& target, const QString& url, bool euFlag) {
+    const bool ok = DiallingCodes.Count() > 0 || FetchDiallingCodes(url);
+    if (!ok)
+        return false;
+    target.clear();
+    DefaultDialCode = DiallingCodes.TermTelCode;
+    for (const auto& item : DiallingCodes.Items)
+        if (item->IsEu == euFlag)
+            target.append(item->Country + QStringLiteral(", ") + item->TelCode);
+    return true;
+}
+
+THttpBaseConnection& HttpConnection() {
+    THttpBaseConnection* connection = platform::AppObject<THttpBaseConnection>::Get();
+    if (!connection)
+        qFatal("HttpConnection used before the main window created it");
+    return *connection;
+}

@@ -1,0 +1,37 @@
+#include "foundation/DateTime.h"
+
+#include "platform/Locale.h"
+
+#include <cmath>
+
+namespace {
+
+const QDate DayZero(1899, 12, 30);
+constexpr qint64 MsPerDay = 24 * 60 * 60 * 1000;
+
+} // namespace
+
+QDateTime DateTimeFromDays(double days) {
+    if (!std::isfinite(days) || std::fabs(days) > 3e6) // beyond year 9999: treat as day zero
+        days = 0;
+    const double whole = std::floor(days);
+    const qint64 ms = qint64(std::llround((days - whole) * double(MsPerDay)));
+    return QDateTime(DayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+}
+
+double DaysFromDateTime(const QDateTime& dateTime) {
+    const qint64 day = DayZero.daysTo(dateTime.date());
+    return double(day) + double(dateTime.time().msecsSinceStartOfDay()) / double(MsPerDay);
+}
+
+QString ShortDateText(const QDateTime& dateTime) {
+    return dateTime.date().toString(platform::Locale().shortDateFormat);
+}
+
+QString LongTimeText(const QDateTime& dateTime) {
+    return dateTime.time().toString(platform::Locale().longTimeFormat);
+}
+
+QString DateTimeText(const QDateTime& dateTime) {
+    return ShortDateText(dateTime) + u' ' + LongTimeText(dateTime);
+}

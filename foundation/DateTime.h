@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Dates travel as day counts: whole days since 30 December 1899, the time of day as the
+// fraction. Shown in the agent's own formats (platform locale seam).
+
+QDateTime DateTimeFromDays(double days);
+double DaysFromDateTime(const QDateTime& dateTime);
+
+// The locale's short date format.
+QString ShortDateText(const QDateTime& dateTime);
+// The locale's long time format (with seconds).
+QString LongTimeText(const QDateTime& dateTime);
+// Short date, a blank, long time: the standard date-and-time form.
+QString DateTimeText(const QDateTime& dateTime);

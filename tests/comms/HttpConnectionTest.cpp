@@ -1,0 +1,223 @@
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "platform/AppObject.h"
+#include "platform/Messages.h"
+
+#include "tests/common/DemoServer.h"
+#include "tests/common/QtPrinters.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Talks to the demo server over real HTTP on loopback; AgentData is process-wide, so every
+// test starts from a logged-off agent.
+class HttpConnectionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server->IsRunning()) << "demo server did not start";
+        AgentData.Clear();
+        AgentData.AppVersion.SetValue(4.11);
+        urls.AppFolder = server->TerminalFolder();
+        urls.LoadConfig("Kalvio40.ini", "MerrowParams.ini");
+    }
+    void TearDown() override { AgentData.Clear(); }
+
+    QString Test(const QString& path) const { return server->Origin() + "/test/" + path; }
+    // A reply whose body is exactly these bytes.
+    QString Bytes(const QByteArray& body, const QString& charset = {}) const {
+        QString url = Test("bytes?hex=") + QString::fromLatin1(body.toHex());
+        return charset.isEmpty() ? url : url + "&charset=" + charset;
+    }
+    bool LogOnDemo(bool force = false) {
+        return connection.Logon(urls.CommandUrl("LOGIN"), "demo", "demo1234", force);
+    }
+
+    static TDemoServer* server;
+    TUrlList urls;
+    THttpBaseConnection connection;
+};
+
+TDemoServer* HttpConnectionTest::server = nullptr;
+
+TEST_F(HttpConnectionTest, PostBeforeLogonCarriesNoSessionLine) {
+    ASSERT_TRUE(connection.PostCommand(Test("echo"), "cat=3", {"NOTE=a&b=c d", "N=1"}));
+    const TBaseStringList& echo = connection.ReplyList();
+    EXPECT_EQ(echo.GetString("METHOD"), "POST");
+    EXPECT_EQ(echo.GetString("QUERY"), "data1=0&cat=3");
+    EXPECT_EQ(echo.GetString("BODY"), "NOTE=a%26b%3Dc%20d&N=1");
+    EXPECT_EQ(echo.GetString("HEADER_accept"), "text/html, */*");
+    EXPECT_EQ(echo.GetString("HEADER_user-agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_TRUE(
+        echo.GetString("HEADER_content-type").startsWith("application/x-www-form-urlencoded"));
+    EXPECT_EQ(echo.GetString("HEADER_cookie"), "");
+}
+
+TEST_F(HttpConnectionTest, PostAfterLogonLeadsWithTheSessionPairs) {
+    AgentData.LoginId = 12;
+    AgentData.SessionId = 123456789;
+    AgentData.TerminalId = 77;
+    ASSERT_TRUE(connection.PostCommand(Test("echo"), "cat=3"));
+    EXPECT_EQ(connection.ReplyList().GetString("QUERY"), "data1=77&cat=3");
+    EXPECT_EQ(connection.ReplyList().GetString("BODY"), "loginid=12&sessionid=123456789");
+    ASSERT_TRUE(connection.PostCommand(Test("echo"), QStringList{"X=1"}));
+    EXPECT_EQ(connection.ReplyList().GetString("QUERY"), "data1=77");
+    EXPECT_EQ(connection.ReplyList().GetString("BODY"), "loginid=12&sessionid=123456789&X=1");
+}
+
+TEST_F(HttpConnectionTest, GetCarriesNeitherTerminalNorSession) {
+    AgentData.LoginId = 12;
+    AgentData.TerminalId = 77;
+    ASSERT_TRUE(connection.GetCommand(Test("echo"), "a=1"));
+    EXPECT_EQ(connection.ReplyList().GetString("METHOD"), "GET");
+    EXPECT_EQ(connection.ReplyList().GetString("QUERY"), "a=1");
+    EXPECT_EQ(connection.ReplyList().GetString("BODY"), "");
+}
+
+TEST_F(HttpConnectionTest, StatusRulesPerOperation) {
+    const QString ended = Bytes("STATUS=103<br>ERRCODE=0<br>");
+    EXPECT_FALSE(connection.PostCommand(ended, QString()));
+    EXPECT_EQ(connection.ResultCode(), 103);
+    EXPECT_TRUE(connection.GetCommand(ended, QString()));
+    EXPECT_EQ(connection.ConnectStatus.Status, 0);
+
+    EXPECT_FALSE(connection.GetCommand(Bytes("ERRCODE=0<br>"), QString()));
+    EXPECT_EQ(connection.ResultCode(), 1108);
+    EXPECT_EQ(connection.StatusDescription(), "TRANS_STATUS_EMPTY");
+
+    EXPECT_FALSE(connection.PostCommand(Bytes("STATUS=x<br>"), QString()));
+    EXPECT_EQ(connection.StatusDescription(), "WEB_UNDEFINED");
+
+    EXPECT_TRUE(connection.GetPlain(Bytes("STATUS=5<br>4.11"), QString()));
+    EXPECT_TRUE(connection.RawMode);
+    EXPECT_EQ(connection.ReplyList().GetLine(1), "4.11");
+    EXPECT_EQ(connection.RawReply, "STATUS=5<br>4.11");
+    EXPECT_EQ(connection.ReplyText(), "STATUS=5\r\n4.11\r\n");
+}
+
+TEST_F(HttpConnectionTest, TransportFailuresAreResultsNotErrors) {
+    QTcpServer closed; // a port that was free a moment ago and has nobody listening
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 freePort = closed.serverPort();
+    closed.close();
+
+    struct Case {
+        QString url;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Test("status?code=404"), "HTTP 404"},
+        {QStringLiteral("http://127.0.0.1:%1/x").arg(freePort), "connection refused"},
+        {Test("cut"), "reply cut off"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(connection.PostCommand(Bytes("STATUS=0<br>A=1"), QString()));
+        EXPECT_FALSE(connection.PostCommand(c.url, QString())) << c.what;
+        EXPECT_EQ(connection.ResultCode(), 1108) << c.what;
+        EXPECT_EQ(connection.ConnectStatus.ExceptNum, 201) << c.what;
+        EXPECT_FALSE(connection.ConnectStatus.ExceptMsg.isEmpty()) << c.what;
+        EXPECT_EQ(connection.ReplyList().Count(), 0) << c.what;
+        EXPECT_EQ(connection.ReplyList().GetString("A"), "") << c.what;
+    }
+}
+
+TEST_F(HttpConnectionTest, SilentServerTimesOut) {
+    connection.SetTimeoutSeconds(1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(connection.GetCommand(Test("stall"), "seconds=20"));
+    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_EQ(connection.ResultCode(), 1108);
+    EXPECT_EQ(connection.ConnectStatus.ExceptNum, 201);
+}
+
+TEST_F(HttpConnectionTest, BodyThatIsNotUtf8IsStillRead) {
+    EXPECT_TRUE(connection.GetCommand(Bytes("STATUS=0<br>NAME=caf\xE9<br>"), QString()));
+    EXPECT_EQ(connection.ReplyList().GetString("NAME"), QString("caf") + QChar(0xFFFD));
+    EXPECT_TRUE(connection.GetCommand(Bytes("STATUS=0<br>NAME=caf\xE9", "iso-8859-1"), QString()));
+    EXPECT_EQ(connection.ReplyList().GetString("NAME"), "café");
+}
+
+TEST_F(HttpConnectionTest, LogonFillsAgentDataAndLogoutEndsTheSession) {
+    ASSERT_TRUE(LogOnDemo(true));
+    EXPECT_GT(AgentData.LoginId, 0);
+    EXPECT_GT(AgentData.TerminalId, 0);
+    EXPECT_EQ(AgentData.SessionId, int(connection.Session.SessionId));
+    EXPECT_FALSE(AgentData.LogonRefused);
+    EXPECT_TRUE(connection.IsActivated());
+    EXPECT_FALSE(AgentData.ShopName.isEmpty());
+    EXPECT_FALSE(AgentData.Currency.isEmpty());
+    EXPECT_EQ(connection.ReplyList().GetString("password"), "");
+
+    // A command now carries the session, and the server accepts it.
+    EXPECT_TRUE(connection.PostCommand(urls.CommandUrl("TERMPARAMS"), QString()));
+
+    // A wrong session number is refused with 103.
+    const int session = AgentData.SessionId;
+    AgentData.SessionId = session + 1;
+    EXPECT_FALSE(connection.PostCommand(urls.CommandUrl("TERMPARAMS"), QString()));
+    EXPECT_EQ(connection.ResultCode(), 103);
+    AgentData.SessionId = session;
+
+    const uint32_t previous = connection.Session.SessionId;
+    connection.Logout(urls.CommandUrl("LOGOUT"), AgentData.LoginId);
+    EXPECT_EQ(connection.ResultCode(), 0);
+    EXPECT_FALSE(connection.PostCommand(urls.CommandUrl("TERMPARAMS"), QString()));
+    EXPECT_EQ(connection.ResultCode(), 103);
+
+    ASSERT_TRUE(LogOnDemo());
+    EXPECT_GT(AgentData.LoginId, 0);
+    EXPECT_NE(connection.Session.SessionId, previous);
+    EXPECT_FALSE(server->Log().contains("demo1234")); // the password is never logged
+}
+
+TEST_F(HttpConnectionTest, LogonElsewhereIsRefusedUntilForced) {
+    THttpBaseConnection otherTerminal;
+    ASSERT_TRUE(otherTerminal.Logon(urls.CommandUrl("LOGIN"), "demo", "demo1234", false));
+    AgentData.Clear();
+
+    ASSERT_TRUE(LogOnDemo());
+    EXPECT_EQ(AgentData.LoginId, 0);
+    EXPECT_TRUE(AgentData.LogonRefused);
+
+    ASSERT_TRUE(LogOnDemo(AgentData.LogonRefused));
+    EXPECT_GT(AgentData.LoginId, 0);
+    EXPECT_FALSE(AgentData.LogonRefused);
+}
+
+TEST_F(HttpConnectionTest, WrongPasswordAndOldProgramAreErrorCodes) {
+    ASSERT_TRUE(connection.Logon(urls.CommandUrl("LOGIN"), "demo", "wrong", false));
+    EXPECT_EQ(connection.ReplyList().GetInt("ERRCODE"), 1201);
+
+    AgentData.AppVersion.SetValue(1.0);
+    ASSERT_TRUE(LogOnDemo());
+    EXPECT_EQ(connection.ReplyList().GetInt("ERRCODE"), 1202);
+}
+
+TEST_F(HttpConnectionTest, DiallingCodesAreFetchedOnce) {
+    ASSERT_TRUE(LogOnDemo(true)); // an earlier test may have left the agent logged on
+    ASSERT_GT(AgentData.LoginId, 0);
+    QStringList eu;
+    QStringList others;
+    ASSERT_TRUE(connection.GetDiallingCodes(eu, urls.CommandUrl("INTTELCODES"), true));
+    const int requests = server->Log().count("inttelcodes");
+    ASSERT_TRUE(connection.GetDiallingCodes(others, urls.CommandUrl("INTTELCODES"), false));
+    EXPECT_EQ(server->Log().count("inttelcodes"), requests);
+    EXPECT_FALSE(eu.isEmpty());
+    EXPECT_FALSE(others.isEmpty());
+    for (const QString& line : eu + others) {
+        EXPECT_TRUE(line.contains(", ")) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(", ")) << line.toStdString();
+        EXPECT_FALSE(others.contains(line) && eu.contains(line));
+    }
+    EXPECT_FALSE(connection.DefaultDialCode.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+#!/usr/bin/env python3
+"""Kalvio demo betting server: the betting server's protocol on loopback, for demos and tests.
+
+    python3 demo_server.py --port 0 --db /tmp/demo.sqlite [--test-endpoints]
+
+The first line on standard output is "PORT=<port>"; standard error gets one line per request.
+This module is the HTTP layer only: commands live in commands.py, the database in store.py,
+the seed data in seed.py."""
+
+import argparse
+import datetime
+import decimal
+import http.server
+import os
+import pathlib
+import re
+import signal
+import sys
+import threading
+import time
+import traceback
+import urllib.parse
+
+import commands
+import store
+
+SCRIPT_PATH = "/kalvio/"  # ASPPATH of the sample configuration
+WEB_PATH = "/web/"  # WEB_ROOT_PATH of the sample configuration
+UPDATE_PATH = "/updates/"
+TEST_PATH = "/test/"
+WEB_FOLDER = pathlib.Path(__file__).resolve().parent / "web"
+MAX_BODY = 1 << 20
+CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
+                 ".png": "image/png", ".jpg": "image/jpeg", ".svg": "image/svg+xml"}
+
+
+def reply_line(name, value):
+    # The terminal splits replies at line breaks and at p and br tags, so a value must carry
+    # neither; our own data never does, but a stray one must not shift the lines after it.
+    text = str(value).replace("\r", " ").replace("\n", " ").replace("<", " ")
+    return f"{name}={text}"
+
+
+def format_reply(reply):
+    lines = [("STATUS", reply.status), ("ERRCODE", reply.errcode), ("ERRMSG", reply.errmsg),
+             ("STATUS_DESC", reply.status_desc)] + list(reply.lines)
+    return "<br>".join(reply_line(name, value) for name, value in lines).encode("utf-8")
+
+
+class DemoServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    block_on_close = False  # a stalled test request must not hold up the shutdown
+
+    def __init__(self, port, handler, *, db, options, test_endpoints, versions):
+        self.db = db
+        self.options = options
+        self.test_endpoints = test_endpoints
+        self.versions = versions  # update file name -> version text
+        self.stopping = threading.Event()
+        super().__init__(("127.0.0.1", port), handler)
+
+    @property
+    def web_root(self):
+        return f"http://127.0.0.1:{self.server_address[1]}{WEB_PATH}"
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "KalvioDemo/1.0"
+    sys_version = ""
+
+    def do_GET(self):
+        self.serve()
+
+    do_POST = do_GET
+
+    def log_message(self, format, *args):
+        pass  # serve() writes its own line, without bodies (they may hold passwords)
+
+    def log_error(self, format, *args):
+        self.write_log(f"error: {format % args}")
+
+    # One request
+
+    def serve(self):
+        started = time.monotonic()
+        self.notes = []
+        self.answered = 0
+        try:
+            url = urllib.parse.urlsplit(self.path)
+            body = self.read_body()
+            if body is None:
+                self.send_text(413, "Request body too large")
+            else:
+                self.route(url, body)
+        except Exception:
+            traceback.print_exc(file=sys.stderr)
+            if not self.answered:
+                self.send_bytes(500, format_reply(commands.Reply(
+                    status=1, errcode=500, errmsg="Internal server error.",
+                    status_desc="SERVER_ERROR")))
+        milliseconds = round((time.monotonic() - started) * 1000)
+        path = urllib.parse.urlsplit(self.path).path
+        self.write_log(" ".join([f'"{self.command} {path}"', str(self.answered),
+                                 f"{milliseconds}ms", *self.notes]))
+
+    def write_log(self, text):
+        stamp = datetime.datetime.now().isoformat(sep=" ", timespec="seconds")
+        sys.stderr.write(f"{stamp} {self.client_address[0]} {text}\n")
+        sys.stderr.flush()
+
+    def read_body(self):
+        if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
+            body = b""
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline().strip():  # trailer lines
+                        pass
+                    return body
+                body += self.rfile.read(size)
+                self.rfile.readline()
+                if len(body) > MAX_BODY:
+                    self.close_connection = True
+                    return None
+        length = int(self.headers.get("Content-Length") or 0)
+        if length > MAX_BODY:
+            self.close_connection = True
+            return None
+        return self.rfile.read(length) if length > 0 else b""
+
+    def route(self, url, body):
+        path = url.path
+        lower = path.lower()
+        if lower.startswith(SCRIPT_PATH):
+            self.serve_command(lower[len(SCRIPT_PATH):], url, body)
+        elif lower.startswith(WEB_PATH):
+            self.serve_page(path[len(WEB_PATH):])
+        elif lower.startswith(UPDATE_PATH) and lower[len(UPDATE_PATH):] in self.server.versions:
+            version = self.server.versions[lower[len(UPDATE_PATH):]]
+            self.send_bytes(200, f"{version}\r\n".encode("ascii"), "text/plain; charset=utf-8")
+        elif path.startswith(TEST_PATH) and self.server.test_endpoints:
+            self.serve_test(path[len(TEST_PATH):], url, body)
+        else:
+            self.send_text(404, "Not found")
+
+    def serve_command(self, script, url, body):
+        command = commands.SCRIPTS.get(script)
+        if command is None:
+            self.send_text(404, "No such script")
+            return
+        form_type = self.headers.get("Content-Type", "application/x-www-form-urlencoded")
+        form = []
+        if form_type.lower().startswith("application/x-www-form-urlencoded"):
+            form = urllib.parse.parse_qsl(body.decode("utf-8", errors="replace"),
+                                          keep_blank_values=True, errors="replace")
+        ctx = commands.Context(
+            store=self.server.db, options=self.server.options, web_root=self.server.web_root,
+            query=commands.Fields(urllib.parse.parse_qsl(url.query, keep_blank_values=True,
+                                                         errors="replace")),
+            form=commands.Fields(form))
+        reply = commands.run(command, ctx)
+        self.notes += [command.name, *ctx.log, f"STATUS={reply.status}",
+                       f"ERRCODE={reply.errcode}"]
+        self.send_bytes(200, format_reply(reply))
+
+    def serve_page(self, name):
+        # Only plain file names of the web folder: no sub-folders, no way out of it.
+        page = WEB_FOLDER / name
+        if (not re.fullmatch(r"[A-Za-z0-9_-]+\.[a-z]+", name) or not page.is_file()
+                or page.suffix not in CONTENT_TYPES):
+            self.send_text(404, "Not found")
+            return
+        self.send_bytes(200, page.read_bytes(), CONTENT_TYPES[page.suffix])
+
+    # Test endpoints: the raw material for the terminal's HTTP tests
+
+    def serve_test(self, name, url, body):
+        # A command post appends "?data1=..." to whatever the URL holds, so a test URL that
+        # already has a query arrives as "hex=414243?data1=0": the value ends at that "?".
+        query = {name: value.split("?", 1)[0] for name, value in
+                 reversed(urllib.parse.parse_qsl(url.query, keep_blank_values=True))}
+        if name == "echo":
+            self.test_echo(url, body)
+        elif name == "lines":
+            count = max(0, min(int(query.get("n", "10")), 200_000))
+            lines = [(f"NAME_{i}", f"value {i:07d} of a long reply, padded to 40")
+                     for i in range(1, count + 1)]
+            self.send_bytes(200, format_reply(commands.Reply(lines=lines)))
+        elif name == "status":
+            code = int(query.get("code", "500"))
+            self.send_text(code if 200 <= code <= 599 else 500, f"HTTP status {code}")
+        elif name == "stall":
+            seconds = max(0.0, min(float(query.get("seconds", "30")), 600.0))
+            self.notes.append(f"stalling {seconds}s")
+            self.server.stopping.wait(seconds)
+            self.send_bytes(200, format_reply(commands.Reply()))
+        elif name == "cut":
+            self.test_cut()
+        elif name == "bytes":
+            self.test_bytes(query)
+        else:
+            self.send_text(404, "Not found")
+
+    def test_echo(self, url, body):
+        raw_path = self.path.split("?", 1)
+        lines = [b"STATUS=0", b"ERRCODE=0", b"ERRMSG=", b"STATUS_DESC=OK",
+                 b"METHOD=" + self.command.encode("latin-1"),
+                 b"PATH=" + raw_path[0].encode("latin-1"),
+                 b"QUERY=" + (raw_path[1] if len(raw_path) > 1 else "").encode("latin-1")]
+        # The header parser decoded the bytes as Latin-1; encoding back gives them unchanged.
+        for header, value in self.headers.items():
+            lines.append(b"HEADER_" + header.lower().encode("latin-1") + b"="
+                         + value.encode("latin-1"))
+        lines.append(b"BODY=" + body)
+        self.send_bytes(200, b"<br>".join(lines))
+
+    def test_cut(self):
+        part = b"STATUS=0<br>ERRCODE=0<br>ERRMSG=<br>A=1"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(part) + 1000))
+        self.end_headers()
+        self.wfile.write(part)
+        self.wfile.flush()
+        self.answered = 200
+        self.close_connection = True
+
+    def test_bytes(self, query):
+        try:
+            data = bytes.fromhex(query.get("hex", ""))
+        except ValueError:
+            self.send_text(400, "hex must be pairs of hexadecimal digits")
+            return
+        charset = query.get("charset", "")
+        if charset and not re.fullmatch(r"[A-Za-z0-9._:-]+", charset):
+            self.send_text(400, "bad charset")
+            return
+        self.send_bytes(200, data, f"text/html; charset={charset}" if charset else "text/html")
+
+    # Sending
+
+    def send_text(self, code, text):
+        self.send_bytes(code, text.encode("utf-8"), "text/plain; charset=utf-8")
+
+    def send_bytes(self, code, data, content_type="text/html; charset=utf-8"):
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(data)
+        self.answered = code
+
+
+# Command line
+
+def version_text(text):
+    try:
+        value = decimal.Decimal(text)
+    except decimal.InvalidOperation:
+        raise argparse.ArgumentTypeError(f"not a version number: {text!r}")
+    if not value.is_finite() or value < 0:
+        raise argparse.ArgumentTypeError(f"not a version number: {text!r}")
+    return text
+
+
+def feature_list(text):
+    try:
+        numbers = {int(part) for part in text.split(",") if part.strip()}
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not a list of feature numbers: {text!r}")
+    if any(n < 1 for n in numbers):
+        raise argparse.ArgumentTypeError("feature numbers start at 1")
+    return numbers
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description="Kalvio demo betting server (loopback only).")
+    parser.add_argument("--port", type=int, required=True,
+                        help="port on 127.0.0.1; 0 takes a free one (printed as PORT=<port>)")
+    parser.add_argument("--db", required=True,
+                        help="SQLite database file; created and seeded when it does not exist")
+    parser.add_argument("--test-endpoints", action="store_true",
+                        help="serve /test/echo, /test/lines, /test/status, /test/stall,"
+                             " /test/cut and /test/bytes for HTTP tests")
+    parser.add_argument("--min-app-version", type=version_text, default="4.00",
+                        help="oldest terminal version allowed to log on (default 4.00)")
+    parser.add_argument("--server-version", type=version_text, default="4.11",
+                        help="version offered in /updates/kalvio.txt (default 4.11)")
+    parser.add_argument("--pellam-version", type=version_text,
+                        help="version offered in /updates/pellam.txt (default: --server-version)")
+    parser.add_argument("--feature-off", type=feature_list, action="append", default=[],
+                        metavar="N[,N...]",
+                        help="withdraw these terminal features (FEATUREID[N]=1); repeatable")
+    return parser.parse_args(argv)
+
+
+def main(argv=None):
+    args = parse_arguments(argv)
+    try:
+        db = store.Store(args.db)
+    except (RuntimeError, OSError, store.sqlite3.Error) as error:
+        print(f"demo server: {error}", file=sys.stderr)
+        return 2
+    options = commands.Options(
+        min_app_version=decimal.Decimal(args.min_app_version),
+        features_off=frozenset(n for group in args.feature_off for n in group))
+    versions = {"kalvio.txt": args.server_version,
+                "pellam.txt": args.pellam_version or args.server_version}
+    try:
+        server = DemoServer(args.port, Handler, db=db, options=options,
+                            test_endpoints=args.test_endpoints, versions=versions)
+    except OSError as error:
+        print(f"demo server: cannot listen on 127.0.0.1:{args.port}: {error}", file=sys.stderr)
+        return 2
+    print(f"PORT={server.server_address[1]}", flush=True)
+    print(f"demo server on http://127.0.0.1:{server.server_address[1]}, database"
+          f" {os.path.abspath(args.db)}", file=sys.stderr, flush=True)
+
+    def stop(signum, frame):
+        raise SystemExit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.stopping.set()
+        server.server_close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
