@@ -21,14 +21,17 @@ struct Ratio {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+                means_[run.run_name.function_name] = run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 // The fastest repetition is the least disturbed by other work on the machine.
                 const double t = run.GetAdjustedRealTime();
-                const auto [it, fresh] = seconds_.try_emplace(run.benchmark_name(), t);
+                const auto [it, fresh] = seconds_.try_emplace(run.run_name.function_name, t);
                 if (!fresh && t < it->second)
                     it->second = t;
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -37,9 +40,11 @@ public:
         bool ok = true;
         std::printf("\n");
         for (const Ratio& r : ratios) {
-            const auto m = seconds_.find(r.measured);
-            const auto b = seconds_.find(r.baseline);
-            if (m == seconds_.end() || b == seconds_.end() || b->second <= 0) {
+            // The fastest repetition when each was reported, else the mean.
+            const auto& source = seconds_.count(r.measured) ? seconds_ : means_;
+            const auto m = source.find(r.measured);
+            const auto b = source.find(r.baseline);
+            if (m == source.end() || b == source.end() || b->second <= 0) {
                 std::printf("RATIO %-40s not measured\n", r.what);
                 ok = false;
                 continue;
@@ -55,6 +60,7 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> means_;
 };
 
 // Runs the registered benchmarks and prints the ratios. Exit code 0 even when a target is

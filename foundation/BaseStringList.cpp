@@ -15,6 +15,11 @@ QString ProgramPath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
+QStringView NameView(const QString& line) {
+    const qsizetype eq = line.indexOf(u'=');
+    return eq >= 0 ? QStringView(line).left(eq) : QStringView();
+}
+
 QString NameOf(const QString& line) {
     const qsizetype eq = line.indexOf(u'=');
     return eq >= 0 ? line.left(eq) : QString();
@@ -26,6 +31,21 @@ TBaseStringList::TBaseStringList() {
     const QFileInfo program(ProgramPath());
     AppFolder = program.absolutePath() + u'/';
     ExeName = program.fileName();
+}
+
+TBaseStringList::TBaseStringList(const TBaseStringList& other)
+    : AppFolder(other.AppFolder), ExeName(other.ExeName), lines_(other.lines_), indexValid_(false) {
+}
+
+TBaseStringList& TBaseStringList::operator=(const TBaseStringList& other) {
+    if (this != &other) {
+        AppFolder = other.AppFolder;
+        ExeName = other.ExeName;
+        lines_ = other.lines_;
+        firstByName_.clear();
+        indexValid_ = false;
+    }
+    return *this;
 }
 
 QString TBaseStringList::KeyName(const QString& key, int i, int j) {
@@ -134,13 +154,22 @@ bool TBaseStringList::LoadFromFile(const QString& path) {
     return true;
 }
 
+size_t qHash(TBaseStringList::NameKey key, size_t seed) noexcept {
+    // FNV-1a over case-folded characters; ASCII, by far the common case, folds inline.
+    size_t h = 1469598103934665603ull ^ seed;
+    for (const QChar c : key.name) {
+        const char16_t u = c.unicode();
+        const char16_t folded =
+            u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+        h = (h ^ folded) * 1099511628211ull;
+    }
+    return h;
+}
+
 void TBaseStringList::IndexLine(int i) const {
-    const QString name = NameOf(lines_.at(i));
-    if (name.isEmpty())
-        return;
-    const QString folded = name.toCaseFolded();
-    if (!firstByName_.contains(folded))
-        firstByName_.insert(folded, i);
+    const QStringView name = NameView(lines_.at(i));
+    if (!name.isEmpty() && !firstByName_.contains(NameKey{name}))
+        firstByName_.insert(NameKey{name}, i);
 }
 
 void TBaseStringList::EnsureIndex() const {
@@ -157,7 +186,7 @@ int TBaseStringList::IndexOfName(const QString& name) const {
     if (name.isEmpty())
         return -1;
     EnsureIndex();
-    const auto it = firstByName_.constFind(name.toCaseFolded());
+    const auto it = firstByName_.constFind(NameKey{name});
     return it == firstByName_.cend() ? -1 : it.value();
 }
 

@@ -16,8 +16,9 @@ class TBaseStringList {
 public:
     TBaseStringList();
     virtual ~TBaseStringList() = default;
-    TBaseStringList(const TBaseStringList&) = default;
-    TBaseStringList& operator=(const TBaseStringList&) = default;
+    // A copy builds its own index: the index holds views into the lines it indexed.
+    TBaseStringList(const TBaseStringList& other);
+    TBaseStringList& operator=(const TBaseStringList& other);
 
     // Folder of the running program, with a trailing separator, and its file name.
     QString AppFolder;
@@ -65,8 +66,20 @@ private:
     void IndexLine(int i) const;
     void EnsureIndex() const;
 
+public:
+    // A line's name as a view into the line, hashed and compared without regard to case, so
+    // indexing a reply allocates nothing per line.
+    struct NameKey {
+        QStringView name;
+        friend bool operator==(NameKey a, NameKey b) {
+            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(NameKey key, size_t seed) noexcept;
+    };
+
+private:
     QStringList lines_;
-    // Case-folded name -> index of its first line. Rebuilt lazily after edits that move lines.
-    mutable QHash<QString, int> firstByName_;
+    // Name -> index of its first line. Rebuilt lazily after edits that move lines.
+    mutable QHash<NameKey, int> firstByName_;
     mutable bool indexValid_ = true;
 };

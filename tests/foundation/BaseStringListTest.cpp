@@ -3,6 +3,7 @@
 
 #include "tests/common/QtPrinters.h"
 #include <QCoreApplication>
+#include <memory>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,18 @@ TEST(TBaseStringList, IndexFollowsEdits) {
     EXPECT_EQ(list.IndexOfName(""), -1);
     EXPECT_EQ(list.GetLine(0), "no equals sign");
     EXPECT_EQ(list.GetLine(5), "");
+}
+
+TEST(TBaseStringList, CopiesOutliveTheirSource) {
+    auto source = std::make_unique<TBaseStringList>();
+    source->SetText("Name=1\nnäme=2\nNÄME=3");
+    EXPECT_EQ(source->GetString("NÄME"), "2"); // names compared without regard to case
+    TBaseStringList copy = *source;
+    TBaseStringList assigned;
+    assigned = *source;
+    source.reset();
+    EXPECT_EQ(copy.GetString("name"), "1");
+    EXPECT_EQ(assigned.GetString("NÄME"), "2");
 }
 
 TEST(TBaseStringList, LoadsFilesWhateverTheirLineEnds) {
