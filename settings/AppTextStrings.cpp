@@ -1,0 +1,152 @@
+#include "settings/AppTextStrings.h"
+
+#include "comms/HttpConnection.h"
+#include "comms/WebSession.h"
+#include "foundation/TextUtils.h"
+#include "platform/AppObject.h"
+#include "platform/Messages.h"
+#include "settings/CommandUrl.h"
+
+namespace {
+
+const QString Version = QStringLiteral("Version");
+const QString RegionId = QStringLiteral("RegionID");
+const QString BtnTextColor = QStringLiteral("BtnTextColor");
+
+constexpr int DefaultBtnTextColor = 0xFFFF;
+constexpr int ConnectionFailedText = 384;
+
+} // namespace
+
+const QString TAppTextStrings::Missing = QStringLiteral("!* Unable to find String value!");
+
+TAppTextStrings::TAppTextStrings(const QString& appKey)
+    : TRegistryBase(appKey, KeyAllAccess),
+      TextStringsKey(AppBranch(appKey) + QStringLiteral("\\TextStrings")),
+      TextItemsKey(TextStringsKey + QStringLiteral("\\Items")) {
+    if (!OpenSettingsKey(TextItemsKey, false, Access))
+        OpenSettingsKey(TextItemsKey, true, Access);
+}
+
+QString TAppTextStrings::Text(int n) {
+    return TextByName(QStringLiteral("TEXTSTRING(%1)").arg(n));
+}
+
+QString TAppTextStrings::TextByName(const QString& name) {
+    QString text;
+    if (OpenSettingsKey(TextItemsKey, false, Access)) {
+        text = ReadString(name);
+        CloseKey();
+    }
+    return text.isEmpty() ? Missing : ResolveEscapes(text);
+}
+
+int TAppTextStrings::NumberByName(int n) {
+    return StrToIntDef(TextByName(QString::number(n)), 0);
+}
+
+void TAppTextStrings::StoreText(const QString& name, const QString& text) {
+    WriteStringValue(TextItemsKey, name, text);
+    CloseKey();
+}
+
+int TAppTextStrings::GetVersion() {
+    return ReadIntDefault(TextStringsKey, Version, 0);
+}
+
+void TAppTextStrings::SetVersion(int version) {
+    WriteIntValue(TextStringsKey, Version, version);
+}
+
+int TAppTextStrings::GetRegionId() {
+    return ReadIntDefault(TextStringsKey, RegionId, 0);
+}
+
+void TAppTextStrings::SetRegionId(int regionId) {
+    WriteIntValue(TextStringsKey, RegionId, regionId);
+}
+
+int TAppTextStrings::GetBtnTextColor() {
+    return ReadIntDefault(DataKey, BtnTextColor, DefaultBtnTextColor);
+}
+
+void TAppTextStrings::SetBtnTextColor(int color) {
+    WriteIntValue(DataKey, BtnTextColor, color);
+}
+
+QString TAppTextStrings::ResolveEscapes(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            result += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            break;
+        switch (text[i].unicode()) {
+        case u'n':
+            result += QStringLiteral("\r\n");
+            break;
+        case u'r':
+            result += u'\r';
+            break;
+        case u'h':
+            result += u'\t';
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
+}
+
+bool TAppTextStrings::IsUpToDate(int currentVersion, int regionId) {
+    const int storedVersion = GetVersion();
+    const int storedRegion = GetRegionId();
+    return currentVersion != 0 && currentVersion == storedVersion && regionId == storedRegion;
+}
+
+void TAppTextStrings::RefreshTexts(int currentVersion, int regionId) {
+    if (IsUpToDate(currentVersion, regionId))
+        return;
+    THttpBaseConnection& connection = HttpConnection();
+    if (connection.GetTextStrings(CommandUrl(QStringLiteral("STRDATA")), regionId, 1))
+        StoreTexts(connection.ReplyList(), regionId);
+    else
+        DownloadFailed(currentVersion);
+}
+
+void TAppTextStrings::StoreTexts(const TBaseStringList& reply, int regionId) {
+    for (int i = 0; i < reply.Count(); ++i) {
+        const QString name = reply.Names(i);
+        if (name.startsWith(QStringLiteral("TEXT")))
+            StoreText(name, reply.Values(name));
+    }
+    const QString version = reply.Values(QStringLiteral("VERSION"));
+    // VERSION=0 marks texts that must not be taken as a version: the next logon loads again.
+    if (version != QStringLiteral("0")) {
+        AgentData.StringVersion = StrToIntDef(version, 0);
+        SetVersion(AgentData.StringVersion);
+        if (OnVersionChanged)
+            OnVersionChanged();
+    }
+    SetRegionId(regionId);
+}
+
+void TAppTextStrings::DownloadFailed(int currentVersion) {
+    if (currentVersion != 0) {
+        platform::ShowMessage(Text(ConnectionFailedText));
+        return;
+    }
+    platform::ShowMessage(QStringLiteral("The Connection to the server failed,\n while loading "
+                                         "text strings, the Terminal must close..."));
+    CloseRequested = true;
+}
+
+TAppTextStrings& AppTextStrings() {
+    TAppTextStrings* texts = platform::AppObject<TAppTextStrings>::Get();
+    if (!texts)
+        qFatal("AppTextStrings used before the main window created it");
+    return *texts;
+}

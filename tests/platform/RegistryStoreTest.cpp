@@ -1,0 +1,226 @@
+#include "platform/Messages.h"
+#include "platform/SqliteRegistryStore.h"
+
+#include "tests/common/QtPrinters.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using platform::TRegData;
+using platform::TSqliteRegistryStore;
+
+const QString Key = QStringLiteral("SOFTWARE\\Vendor\\App\\Data");
+
+// Every test gets a fresh store file in its own folder; the scripted messages catch what a
+// store tells the agent (and keep message boxes off the test).
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    QString StorePath() const { return dir.filePath(QStringLiteral("registry.sqlite")); }
+
+    QTemporaryDir dir;
+    platform::TScriptedMessages messages;
+};
+
+TEST_F(RegistryStoreTest, KeysAndValueNamesIgnoreLetterCaseAndKeepTheirOwn) {
+    TSqliteRegistryStore store(StorePath());
+    ASSERT_TRUE(store.CreateKey(Key));
+    EXPECT_TRUE(store.KeyExists(QStringLiteral("software\\VENDOR\\app\\data")));
+    EXPECT_TRUE(store.KeyExists(QStringLiteral("SOFTWARE\\Vendor"))); // keys above are created
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("SOFTWARE\\Vendor\\Other")));
+    EXPECT_TRUE(store.KeyExists(QString())); // the root
+
+    ASSERT_TRUE(store.WriteValue(Key, QStringLiteral("ÄnderungsZeit"), TRegData(qint32(1))));
+    ASSERT_TRUE(store.WriteValue(Key, QStringLiteral("änderungszeit"), TRegData(qint32(2))));
+    ASSERT_TRUE(store.WriteValue(Key, QStringLiteral("Second"), TRegData(qint32(3))));
+    EXPECT_EQ(store.ReadValue(Key.toLower(), QStringLiteral("ÄNDERUNGSZEIT")), TRegData(qint32(2)));
+    EXPECT_EQ(store.ValueNames(Key.toUpper()),
+              QStringList({QStringLiteral("ÄnderungsZeit"), QStringLiteral("Second")}));
+
+    EXPECT_TRUE(store.DeleteValue(Key, QStringLiteral("SECOND")));
+    EXPECT_FALSE(store.DeleteValue(Key, QStringLiteral("SECOND")));
+    EXPECT_EQ(store.ReadValue(Key, QStringLiteral("Second")), std::nullopt);
+    EXPECT_FALSE(store.WriteValue(QStringLiteral("Missing"), QStringLiteral("x"), TRegData(1)));
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(RegistryStoreTest, ValuesSurviveClosingAndReopeningWithTheirTypes) {
+    const TRegData values[] = {
+        TRegData(QStringLiteral("line one\r\nzwei \u20ac\0end")),
+        TRegData(QString()),
+        TRegData(qint32(-2147483647 - 1)),
+        TRegData(qint32(2147483647)),
+        TRegData(QByteArray("\x00\x01\xff", 3)),
+    };
+    {
+        TSqliteRegistryStore store(StorePath());
+        ASSERT_TRUE(store.CreateKey(Key));
+        for (int i = 0; i < int(std::size(values)); ++i)
+            ASSERT_TRUE(store.WriteValue(Key, QString::number(i), values[i]));
+        // A value may change its type.
+        ASSERT_TRUE(store.WriteValue(Key, QStringLiteral("t"), TRegData(QStringLiteral("7"))));
+        ASSERT_TRUE(store.WriteValue(Key, QStringLiteral("t"), TRegData(qint32(7))));
+    }
+    TSqliteRegistryStore reopened(StorePath());
+    for (int i = 0; i < int(std::size(values)); ++i)
+        EXPECT_EQ(reopened.ReadValue(Key, QString::number(i)), values[i]) << i;
+    EXPECT_EQ(reopened.ReadValue(Key, QStringLiteral("t")), TRegData(qint32(7)));
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(RegistryStoreTest, OnlyItsOwnerMayReadTheFile) {
+    TSqliteRegistryStore store(StorePath());
+    ASSERT_TRUE(store.IsOpen());
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                        QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(StorePath()) & others);
+
+    // A file that others could read is closed to them when it is opened.
+    const QString loose = dir.filePath(QStringLiteral("loose.sqlite"));
+    { TSqliteRegistryStore created(loose); }
+    QFile::setPermissions(loose, QFile::permissions(loose) | QFileDevice::ReadOther);
+    TSqliteRegistryStore again(loose);
+    EXPECT_FALSE(QFile::permissions(loose) & others);
+}
+
+TEST_F(RegistryStoreTest, AStoreThatCannotBeOpenedSaysOnceWhereAndWhyThenFailsQuietly) {
+    struct Case {
+        const char* what;
+        QString path;
+        const char* reason;
+    };
+    QFile notAFolder(dir.filePath(QStringLiteral("plain-file")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    QFile corrupt(dir.filePath(QStringLiteral("corrupt.sqlite")));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray(8192, '\x5a'));
+    corrupt.close();
+    const Case cases[] = {
+        {"folder cannot be made", notAFolder.fileName() + "/kalvio/registry.sqlite", "folder"},
+        {"corrupt file", corrupt.fileName(), "not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::TScriptedMessages shown;
+        TSqliteRegistryStore store(c.path);
+        EXPECT_FALSE(store.CreateKey(Key));
+        EXPECT_FALSE(store.KeyExists(Key));
+        EXPECT_FALSE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));
+        EXPECT_EQ(store.ReadValue(Key, QStringLiteral("v")), std::nullopt);
+        EXPECT_TRUE(store.ValueNames(Key).isEmpty());
+        EXPECT_FALSE(store.DeleteValue(Key, QStringLiteral("v")));
+        ASSERT_EQ(shown.Shown.size(), 1);
+        EXPECT_TRUE(shown.Shown[0].contains(c.path)) << shown.Shown[0].toStdString();
+        EXPECT_TRUE(shown.Shown[0].contains(QString::fromLatin1(c.reason)))
+            << shown.Shown[0].toStdString();
+    }
+}
+
+TEST_F(RegistryStoreTest, DefaultPathIsTheVariableElseTheUsersConfigurationFolder) {
+    const QByteArray savedStore = qgetenv(TSqliteRegistryStore::PathVariable);
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/home/agent/.cfg");
+    qunsetenv(TSqliteRegistryStore::PathVariable);
+    EXPECT_EQ(TSqliteRegistryStore::DefaultPath(), "/home/agent/.cfg/kalvio/registry.sqlite");
+    qputenv(TSqliteRegistryStore::PathVariable, "/srv/till2/registry.sqlite");
+    EXPECT_EQ(TSqliteRegistryStore::DefaultPath(), "/srv/till2/registry.sqlite");
+
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore(TSqliteRegistryStore::PathVariable, savedStore);
+    restore("XDG_CONFIG_HOME", savedConfig);
+}
+
+// The tests below run the writer program beside this one on the same file.
+class StoreProcessesTest : public RegistryStoreTest {
+protected:
+    void StartWriter(QProcess& process, const QString& name, int count, int payload) {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(STORE_WRITER),
+                      {StorePath(), name, QString::number(count), QString::number(payload)});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+    // The value must be one whole write of the writer.
+    static void ExpectWhole(const std::optional<TRegData>& data, int payload) {
+        ASSERT_TRUE(data.has_value());
+        const QString text = std::get<QString>(*data);
+        const qsizetype colon = text.indexOf(u':');
+        ASSERT_GT(colon, 0);
+        const int i = text.left(colon).toInt();
+        EXPECT_EQ(text.mid(colon + 1), QString(payload, QChar(char16_t(u'a' + i % 26))))
+            << "write " << i;
+    }
+    std::string IntegrityCheck() const {
+        sqlite3* db = nullptr;
+        std::string result = "cannot open";
+        if (sqlite3_open_v2(QFile::encodeName(StorePath()).constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+            if (sqlite3_step(stmt) == SQLITE_ROW)
+                result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return result;
+    }
+};
+
+TEST_F(StoreProcessesTest, AWriterKilledAtAnyMomentLeavesAReadableStore) {
+    // Large values make each write long, so the kills land inside writes and checkpoints.
+    constexpr int Payload = 200000;
+    const QString name = QStringLiteral("Big");
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        QProcess writer;
+        StartWriter(writer, name, 0, Payload);
+        {
+            TSqliteRegistryStore watcher(StorePath());
+            for (int wait = 0; wait < 1000 && !watcher.ReadValue(QStringLiteral("Test"), name);
+                 ++wait)
+                QThread::msleep(10);
+        }
+        QThread::msleep(QRandomGenerator::global()->bounded(1, 30));
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer stopped on its own";
+
+        TSqliteRegistryStore store(StorePath());
+        ASSERT_TRUE(store.IsOpen()) << store.Problem().toStdString();
+        ExpectWhole(store.ReadValue(QStringLiteral("Test"), name), Payload);
+        EXPECT_EQ(IntegrityCheck(), "ok");
+    }
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(StoreProcessesTest, TwoProgramsWritingAtOnceBothSucceed) {
+    constexpr int Writes = 150;
+    // Both start on a store that does not exist yet, so they also race to create it.
+    QProcess first;
+    QProcess second;
+    StartWriter(first, QStringLiteral("First"), Writes, 100);
+    StartWriter(second, QStringLiteral("Second"), Writes, 100);
+    ASSERT_TRUE(first.waitForFinished(120000));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    TSqliteRegistryStore store(StorePath());
+    for (const QString& name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        const auto data = store.ReadValue(QStringLiteral("Test"), name);
+        ExpectWhole(data, 100);
+        EXPECT_TRUE(std::get<QString>(*data).startsWith(QString::number(Writes) + u':'));
+    }
+}
+
+} // namespace

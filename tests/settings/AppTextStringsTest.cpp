@@ -1,0 +1,169 @@
+#include "SettingsFixture.h"
+
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "settings/AppTextStrings.h"
+
+#include <QTcpServer>
+
+namespace {
+
+using platform::TRegData;
+
+const QString Unable = QStringLiteral("!* Unable to find String value!");
+
+class AppTextStringsTest : public SettingsTest {
+protected:
+    TBaseStringList Reply(const QStringList& lines) {
+        TBaseStringList reply;
+        for (const QString& line : lines)
+            reply.Add(line);
+        return reply;
+    }
+    void StoreVersionAndRegion(int version, int region) {
+        texts.SetVersion(version);
+        texts.SetRegionId(region);
+    }
+
+    TAppTextStrings texts{QStringLiteral("Kalvio")};
+    int renewals = 0;
+};
+
+TEST_F(AppTextStringsTest, LooksUpTextsWithTheirEscapesResolved) {
+    EXPECT_TRUE(KeyStored(keys::TextItems)); // made when the texts were created
+    struct Case {
+        QString stored;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Word\\nOther", "Word\r\nOther"},
+        {"Tax 15\\%", "Tax 15"},
+        {"a\\rb\\hc", "a\rb\tc"},
+        {"end\\", "end"},
+        {"x\\\\ny", "xny"}, // left to right: the first backslash takes the second away
+        {"\\q", ""},        // stored, so not missing, though nothing is left to show
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        texts.StoreText("TEXTSTRING(5)", c.stored);
+        EXPECT_EQ(texts.Text(5), c.shown);
+    }
+}
+
+TEST_F(AppTextStringsTest, AMissingOrEmptyTextReadsUnable) {
+    EXPECT_EQ(texts.Text(7), Unable);
+    Put(keys::TextItems, "TEXTSTRING(7)", Str(""));
+    EXPECT_EQ(texts.Text(7), Unable);
+    EXPECT_EQ(texts.TextByName("NoSuchName"), Unable);
+
+    // A number as the name, as only NumberByName looks texts up.
+    Put(keys::TextItems, "12", Str("40"));
+    Put(keys::TextItems, "13", Str("forty"));
+    EXPECT_EQ(texts.NumberByName(12), 40);
+    EXPECT_EQ(texts.NumberByName(13), 0);
+    EXPECT_EQ(texts.NumberByName(14), 0);
+}
+
+TEST_F(AppTextStringsTest, VersionRegionAndButtonColourDefaults) {
+    EXPECT_EQ(texts.GetVersion(), 0);
+    EXPECT_EQ(texts.GetRegionId(), 0);
+    EXPECT_EQ(texts.GetBtnTextColor(), 0xFFFF);
+    EXPECT_EQ(Stored(keys::TextStrings, "Version"), Int(0));
+    EXPECT_EQ(Stored(keys::TextStrings, "RegionID"), Int(0));
+    EXPECT_EQ(Stored(keys::Data, "BtnTextColor"), Int(65535));
+    texts.SetBtnTextColor(0xFF);
+    EXPECT_EQ(texts.GetBtnTextColor(), 0xFF);
+}
+
+TEST_F(AppTextStringsTest, ADownloadStoresTheTextLinesOnly) {
+    texts.OnVersionChanged = [this] { ++renewals; };
+    texts.StoreTexts(Reply({"STATUS=0", "VERSION=7", "TEXTSTRING(5)=Print", "text1=x", "TEXTX=y",
+                            "TEXTSTRING(5)=Second", "=TEXT", "REGIONID=3"}),
+                     3);
+    EXPECT_EQ(texts.Text(5), "Print"); // a repeated name keeps its first value
+    EXPECT_EQ(texts.TextByName("TEXTX"), "y");
+    EXPECT_EQ(StoredNames(keys::TextItems), QStringList({"TEXTSTRING(5)", "TEXTX"}));
+    EXPECT_EQ(texts.GetVersion(), 7);
+    EXPECT_EQ(AgentData.StringVersion, 7);
+    EXPECT_EQ(texts.GetRegionId(), 3);
+    EXPECT_EQ(renewals, 1);
+}
+
+TEST_F(AppTextStringsTest, OnlyAVersionOtherThanExactlyZeroIsTaken) {
+    struct Case {
+        const char* line;
+        bool taken;
+        int version;
+    };
+    const Case cases[] = {
+        {"VERSION=9", true, 9},  {"VERSION=0", false, 0},  {"VERSION=abc", true, 0},
+        {"VERSION= 0", true, 0}, {"NOVERSION=1", true, 0},
+    };
+    texts.OnVersionChanged = [this] { ++renewals; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StoreVersionAndRegion(4, 1);
+        AgentData.StringVersion = 5;
+        renewals = 0;
+        texts.StoreTexts(Reply({c.line, "TEXTSTRING(1)=One"}), 2);
+        EXPECT_EQ(texts.Text(1), "One");
+        EXPECT_EQ(texts.GetVersion(), c.taken ? c.version : 4);
+        EXPECT_EQ(AgentData.StringVersion, c.taken ? c.version : 5);
+        EXPECT_EQ(renewals, c.taken ? 1 : 0);
+        EXPECT_EQ(texts.GetRegionId(), 2); // the region is stored in every case
+    }
+}
+
+TEST_F(AppTextStringsTest, StoredTextsAreUpToDateOnlyForTheirVersionAndRegion) {
+    StoreVersionAndRegion(4, 2);
+    struct Case {
+        int version;
+        int region;
+        bool upToDate;
+    };
+    const Case cases[] = {{4, 2, true}, {0, 2, false}, {5, 2, false}, {4, 3, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(texts.IsUpToDate(c.version, c.region), c.upToDate)
+            << c.version << "/" << c.region;
+    StoreVersionAndRegion(0, 2);
+    EXPECT_FALSE(texts.IsUpToDate(0, 2)); // version 0 always loads
+}
+
+TEST_F(AppTextStringsTest, AFailedDownloadAtStartUpClosesTheTerminalAfterLogonItOnlySays) {
+    texts.StoreText("TEXTSTRING(384)", "No connection to the server");
+    texts.DownloadFailed(6);
+    EXPECT_EQ(messages.Shown, QStringList({"No connection to the server"}));
+    EXPECT_FALSE(texts.CloseRequested);
+
+    texts.DownloadFailed(0);
+    ASSERT_EQ(messages.Shown.size(), 2);
+    EXPECT_EQ(messages.Shown[1], "The Connection to the server failed,\n while loading text "
+                                 "strings, the Terminal must close...");
+    EXPECT_TRUE(texts.CloseRequested);
+}
+
+// The whole refresh over a connection that is refused: the failure path end to end.
+TEST_F(AppTextStringsTest, RefreshWithoutAServerFailsAndSkipsWhenUpToDate) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close(); // nothing listens there now
+    TUrlList urls;
+    urls.ScriptBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    urls.Add("STRDATA=strdata.asp");
+    platform::ScopedAppObject<TUrlList> installedUrls(urls);
+    THttpBaseConnection connection;
+    platform::ScopedAppObject<THttpBaseConnection> installedConnection(connection);
+
+    StoreVersionAndRegion(4, 2);
+    texts.RefreshTexts(4, 2);
+    EXPECT_TRUE(messages.Shown.isEmpty()); // up to date: no request
+
+    texts.RefreshTexts(0, 1);
+    EXPECT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(texts.CloseRequested);
+    EXPECT_EQ(texts.GetVersion(), 4); // nothing stored
+    EXPECT_EQ(texts.GetRegionId(), 2);
+}
+
+} // namespace
