@@ -20,14 +20,20 @@ struct Ratio {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // "Function" or "Function/arg": the name without repetition or time suffixes.
+    static std::string KeyOf(const Run& run) {
+        const auto& name = run.run_name;
+        return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                means_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                means_[KeyOf(run)] = run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 // The fastest repetition is the least disturbed by other work on the machine.
                 const double t = run.GetAdjustedRealTime();
-                const auto [it, fresh] = seconds_.try_emplace(run.run_name.function_name, t);
+                const auto [it, fresh] = seconds_.try_emplace(KeyOf(run), t);
                 if (!fresh && t < it->second)
                     it->second = t;
             }

@@ -16,7 +16,8 @@ QDateTime DateTimeFromDays(double days) {
         days = 0;
     const double whole = std::floor(days);
     const qint64 ms = qint64(std::llround((days - whole) * double(MsPerDay)));
-    return QDateTime(DayZero.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+    // A plain calendar time, not a local one: no time-zone look-up, no daylight-saving gaps.
+    return QDateTime(DayZero.addDays(qint64(whole)), QTime(0, 0), Qt::UTC).addMSecs(ms);
 }
 
 double DaysFromDateTime(const QDateTime& dateTime) {
@@ -25,11 +26,12 @@ double DaysFromDateTime(const QDateTime& dateTime) {
 }
 
 QString ShortDateText(const QDateTime& dateTime) {
-    return dateTime.date().toString(platform::Locale().shortDateFormat);
+    return dateTime.toString(platform::Locale().shortDateFormat);
 }
 
 QString LongTimeText(const QDateTime& dateTime) {
-    return dateTime.time().toString(platform::Locale().longTimeFormat);
+    // Through the date-time, whose time spec is fixed: QTime alone looks up the local zone.
+    return dateTime.toString(platform::Locale().longTimeFormat);
 }
 
 QString DateTimeText(const QDateTime& dateTime) {

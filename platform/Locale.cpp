@@ -1,6 +1,7 @@
 #include "platform/Locale.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace platform {
 namespace {
@@ -12,7 +13,11 @@ LocaleFormats SystemFormats() {
     if (!point.isEmpty())
         formats.decimalSeparator = point.front();
     formats.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
-    formats.longTimeFormat = system.timeFormat(QLocale::LongFormat);
+    // Qt's long formats may name the time zone ("t"); the terminal's times are plain
+    // clock times, so the zone is left out.
+    formats.longTimeFormat = system.timeFormat(QLocale::LongFormat)
+                                 .remove(QRegularExpression(QStringLiteral("\\s*t+")))
+                                 .trimmed();
     return formats;
 }
 

@@ -1,0 +1,95 @@
+#include "betting/UBBet.h"
+
+#include "foundation/DateTime.h"
+#include "foundation/Errors.h"
+#include "foundation/TextUtils.h"
+#include "platform/Messages.h"
+#include "settings/RegistryTermApp.h"
+
+#include <exception>
+
+namespace {
+
+int StrictInt(const QString& text) {
+    int value = 0;
+    if (!TryStrToInt(text, value))
+        throw EKalvioError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
+}
+
+// A value that the server sends as "null" when it has none keeps the field as it was.
+void StoreUnlessNull(QString& field, const QString& value) {
+    if (value != u"null")
+        field = value;
+}
+
+} // namespace
+
+void TTransactionTime::Read(const TBaseStringList& reply) {
+    Day = reply.GetString(QStringLiteral("DATEDAY"));
+    Month = reply.GetString(QStringLiteral("DATEMONTH"));
+    Year = reply.GetString(QStringLiteral("DATEYEAR"));
+    Hour = reply.GetString(QStringLiteral("DATEHOUR"));
+    Minute = reply.GetString(QStringLiteral("DATEMIN"));
+    Second = reply.GetString(QStringLiteral("DATESEC"));
+    const QDate date(StrictInt(Year), StrictInt(Month), StrictInt(Day));
+    const QTime time(StrictInt(Hour), StrictInt(Minute), StrictInt(Second));
+    if (!date.isValid() || !time.isValid())
+        throw EKalvioError(QStringLiteral("Invalid argument to date encode"));
+    TransTimeText = DateTimeText(QDateTime(date, time, Qt::UTC));
+}
+
+void TUBBetData::ReadBetDetails(const TBaseStringList& reply) {
+    XbdoFlag = reply.GetInt(QStringLiteral("XBDO")) != 0;
+    BetID = reply.GetInt(QStringLiteral("BETID"));
+    NetStake.SetFromText(reply.GetString(QStringLiteral("NETSTAKE")));
+    GrossStake.SetFromText(reply.GetString(QStringLiteral("GROSSTAKE")));
+    StakeTax.SetFromText(reply.GetString(QStringLiteral("STAKETAX")));
+    WinTax.SetFromText(reply.GetString(QStringLiteral("WINTAX")));
+    WinBonus.SetFromText(reply.GetString(QStringLiteral("WINBONUS")));
+    MaxWin.SetFromText(reply.GetString(QStringLiteral("MAXWIN")));
+    StakeTax.MultiplyBy(-1);
+    WinTax.MultiplyBy(-1);
+    MaxWinWithBonus.SetValue(MaxWin.Value() + WinBonus.Value());
+    MaxWinAfterTax.SetValue(MaxWinWithBonus.Value() + WinTax.Value());
+    StoreUnlessNull(WinBonusText, reply.GetString(QStringLiteral("WBDESC")));
+    StoreUnlessNull(WinTaxText, reply.GetString(QStringLiteral("WTDESC")));
+    StoreUnlessNull(WinBeforeTaxCaption, reply.GetString(QStringLiteral("WINBTCAPTION")));
+    StoreUnlessNull(WinAfterTaxCaption, reply.GetString(QStringLiteral("WINATCAPTION")));
+    TransNum = reply.GetString(QStringLiteral("TRANSNUM"));
+    Time.Read(reply);
+    PreBetCode = reply.GetString(QStringLiteral("PREBETCODE"));
+}
+
+int TUBBet::ReadBetReply(const TBaseStringList& reply) {
+    try {
+        BetID = reply.GetInt(QStringLiteral("BETID"));
+        const int code = StrictInt(reply.GetString(QStringLiteral("ERRCODE")));
+        if (code < 0) {
+            const QString message = reply.GetString(QStringLiteral("BETERRMSG"));
+            if (code == -3516 || code == -3522) {
+                MaxBet = reply.GetString(QStringLiteral("MAXBET")); // placement decides
+            } else {
+                MaxBet.clear();
+                platform::ShowMessage(
+                    code == -3523 ? message + u' ' + RegTermApp().GetMinStake().ToText() : message);
+            }
+        } else {
+            MaxBet.clear();
+        }
+        if (code == 0)
+            ReadBetDetails(reply);
+        return code;
+    } catch (const EKalvioError& e) {
+        platform::ShowMessage(QStringLiteral("A error occured when updating bet data: ") +
+                              e.Message);
+    } catch (const std::exception&) {
+        platform::ShowMessage(QStringLiteral("A Unexpected error occured when updating bet data."));
+    }
+    return ReadError;
+}
+
+void TUBDeposit::ReadDepositReply(const TBaseStringList& reply) {
+    TransNum = reply.GetString(QStringLiteral("TRANSNUM"));
+    Time.Read(reply);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/BaseStringList.h"
+#include "foundation/DFValue.h"
+
+#include <QString>
+
+// The six date parts of a bet or deposit reply, as received, and the time made from them.
+struct TTransactionTime {
+    QString Day, Month, Year, Hour, Minute, Second;
+    QString TransTimeText;
+
+    // Reads "DATEDAY" ... "DATESEC" and formats the date and time in the locale's form.
+    // Throws EKalvioError when a part is not a whole number or the date is impossible.
+    void Read(const TBaseStringList& reply);
+};
+
+// What the server said about an accepted bet: amounts, captions and the transaction time.
+class TUBBetData {
+public:
+    virtual ~TUBBetData() = default;
+
+    // Reads the bet details of an accepted bet or an authorised stake. Throws EKalvioError
+    // for an impossible transaction time (the fields read before it keep their values).
+    void ReadBetDetails(const TBaseStringList& reply);
+
+    int BetID = 0;
+    QString WinTaxText;
+    QString WinBonusText;
+    QString WinBeforeTaxCaption;
+    QString WinAfterTaxCaption;
+    TDFValueClass NetStake;
+    TDFValueClass StakeTax; // held with the opposite sign, as printed
+    TDFValueClass GrossStake;
+    TDFValueClass WinTax; // held with the opposite sign, as printed
+    TDFValueClass WinBonus;
+    TDFValueClass MaxWin;
+    TDFValueClass MaxWinAfterTax;
+    TDFValueClass MaxWinWithBonus;
+    QString TransNum;
+    QString MaxBet;
+    TTransactionTime Time;
+    QString PreBetCode;
+    bool XbdoFlag = false;
+
+    const QString& TransTimeText() const { return Time.TransTimeText; }
+};
+
+// A bet reply: the details of an accepted bet, or a refusal that the agent is told about.
+class TUBBet : public TUBBetData {
+public:
+    static constexpr int ReadError = -300;
+
+    // ERRCODE of the reply (0 accepted, negative refused), or ReadError when the reply could
+    // not be read; refusals other than a stake above the allowed one are shown.
+    int ReadBetReply(const TBaseStringList& reply);
+
+    QString Reserved; // stays empty
+};
+
+class TUBDepositData {
+public:
+    virtual ~TUBDepositData() = default;
+
+    TDFValueClass Amount; // stays 0
+    QString TransNum;
+    QString Reserved1;
+    TTransactionTime Time;
+    int Reserved2 = 0;
+
+    const QString& TransTimeText() const { return Time.TransTimeText; }
+};
+
+class TUBDeposit : public TUBDepositData {
+public:
+    // Reads "TRANSNUM" and the transaction time; a bad date part throws EKalvioError.
+    void ReadDepositReply(const TBaseStringList& reply);
+
+    QString Reserved3;
+    QString Reserved4;
+};
