@@ -2,6 +2,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "platform/AppObject.h"
 
 #include <QFileInfo>
 
@@ -90,4 +91,11 @@ QString TUrlList::CommandUrl(const QString& command, bool plainHttp) const {
 
 int TUrlList::TimeoutSeconds() const {
     return StrToIntDef(Timeout, 0);
+}
+
+TUrlList& UrlList() {
+    TUrlList* urls = platform::AppObject<TUrlList>::Get();
+    if (!urls)
+        qFatal("UrlList used before the main window created it");
+    return *urls;
 }

@@ -46,3 +46,6 @@ private:
     QString webRootPath_;
     QString mainPage_;
 };
+
+// The server addresses (installed by the main window, or by a test).
+TUrlList& UrlList();

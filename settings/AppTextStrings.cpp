@@ -1,11 +1,11 @@
 #include "settings/AppTextStrings.h"
 
 #include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "foundation/TextUtils.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
-#include "settings/CommandUrl.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void TAppTextStrings::RefreshTexts(int currentVersion, int regionId) {
     if (IsUpToDate(currentVersion, regionId))
         return;
     THttpBaseConnection& connection = HttpConnection();
-    if (connection.GetTextStrings(CommandUrl(QStringLiteral("STRDATA")), regionId, 1))
+    if (connection.GetTextStrings(UrlList().CommandUrl(QStringLiteral("STRDATA")), regionId, 1))
         StoreTexts(connection.ReplyList(), regionId);
     else
         DownloadFailed(currentVersion);

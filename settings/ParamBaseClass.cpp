@@ -1,10 +1,10 @@
 #include "settings/ParamBaseClass.h"
 
 #include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
 #include "foundation/DFValue.h"
 #include "foundation/TextUtils.h"
 #include "platform/Locale.h"
-#include "settings/CommandUrl.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 
@@ -54,7 +54,7 @@ bool TParamBaseClass::LoadTermParams() {
 
 bool TParamBaseClass::RequestTermParams() {
     THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(CommandUrl(QStringLiteral("TERMPARAMS")), QString()))
+    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("TERMPARAMS")), QString()))
         return false;
     ParamList.SetText(connection.ReplyText());
     return true;
