@@ -52,7 +52,10 @@ void TUrlList::ReadParams() {
             StoreParam(name.toUpper(), TrimBlanks(Values(name)));
     }
 
-    if (ScriptHostName.contains(QStringLiteral("http")))
+    // A host written with its scheme is used as it stands. Only a leading scheme counts: a
+    // host whose name merely contains "http" ("httpgate:8080") still needs one.
+    if (ScriptHostName.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+        ScriptHostName.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
         ScriptHostUrl = ScriptHostName;
     else
         ScriptHostUrl =

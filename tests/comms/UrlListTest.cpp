@@ -49,6 +49,13 @@ TEST_F(UrlListTest, PlainHttpAndSchemeGivenInTheFile) {
     Write("MerrowParams.ini", "x\r\ny\r\nSCRIPT_HOST_NAME=https://h2\r\nUSE_SSL=0\r\n");
     other.LoadConfig("Kalvio40.ini", "MerrowParams.ini");
     EXPECT_EQ(other.ScriptHostUrl, "https://h2");
+
+    // A host whose name merely contains "http" still gets a scheme.
+    Write("MerrowParams.ini", "x\r\ny\r\nSCRIPT_HOST_NAME=httpgate:8080\r\nUSE_SSL=1\r\n");
+    TUrlList third;
+    third.AppFolder = dir.path() + "/";
+    third.LoadConfig("Kalvio40.ini", "MerrowParams.ini");
+    EXPECT_EQ(third.ScriptHostUrl, "https://httpgate:8080");
 }
 
 TEST_F(UrlListTest, ReadingRulesOfTheParametersFile) {

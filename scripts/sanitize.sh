@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds with clang, AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
+# the whole test suite (GUI tests included, offscreen). Leaks in our own code fail the run;
+# tools/sanitizers/lsan.supp lists what belongs to Qt and the system libraries.
+#   scripts/sanitize.sh [ctest arguments...]   e.g. -R 'foundation|comms'
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KALVIO_ASAN_DIR:-$root/build-asan}
+bash "$root/scripts/install-deps.sh"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKALVIO_SANITIZE=ON -DKALVIO_BUILD_BENCH=OFF -DKALVIO_BUILD_FUZZERS=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
+cd "$build"
+ctest --output-on-failure --timeout 900 -j "$(nproc)" "$@"
