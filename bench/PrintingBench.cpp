@@ -1,0 +1,144 @@
+#include "BenchRatio.h"
+
+#include "betting/BetReceipt.h"
+#include "comms/WebSession.h"
+#include "foundation/DateTime.h"
+#include "platform/AppObject.h"
+#include "platform/QtPrintSurface.h"
+#include "platform/RecordingPrintSurface.h"
+#include "platform/SqliteRegistryStore.h"
+#include "settings/AppTextStrings.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+const QString App = QStringLiteral("Kalvio");
+
+// A terminal with a till-roll receipt printer that prints to PDF, its settings in a
+// temporary store, and an accepted bet of 20 selections.
+struct Terminal {
+    Terminal() {
+        AgentData.ReceiptHeader = QStringLiteral("Corner Shop");
+        AgentData.Currency = QStringLiteral("EUR");
+        const std::pair<int, const char*> shown[] = {
+            {21, "Selection"}, {23, "Selections"},     {38, "Receipt No"},    {121, "Stake"},
+            {187, "Time"},     {218, "Potential win"}, {414, "Pre-bet code"},
+        };
+        for (const auto& [n, text] : shown)
+            texts.StoreText(QStringLiteral("TEXTSTRING(%1)").arg(n), QString::fromLatin1(text));
+        TRegistryPrinterCfg(App).SetIsTillRollPrinter(true);
+        const double kickOff = DaysFromDateTime(QDateTime(QDate(2024, 5, 4), QTime(15, 0)));
+        for (int n = 1; n <= TBetSlip400::MaxSelections; ++n) {
+            auto s = std::make_unique<TBetEvent400>(
+                1, n, n, 0, 1, QStringLiteral("E%1").arg(n), QStringLiteral("Match result"),
+                QStringLiteral("League %1").arg(n), QStringLiteral("Home %1 v Away %1").arg(n),
+                QString(), kickOff, 4, 100 + n, QStringLiteral("Home"), QStringLiteral("1"),
+                TOdds::FromValue(1.5));
+            slip.AddSelection(s);
+        }
+        TBaseStringList reply;
+        reply.SetText("NETSTAKE=10\nGROSSTAKE=10\nMAXWIN=33252.55\nPREBETCODE=PB9\n"
+                      "DATEDAY=15\nDATEMONTH=11\nDATEYEAR=2017\nDATEHOUR=12\nDATEMIN=5\n"
+                      "DATESEC=9\n");
+        bet.ReadBetDetails(reply);
+    }
+
+    void PrintReceipt() {
+        TReceiptPrinter printer{App};
+        TBetReceipt(slip, 4711, bet, QString()).Print(printer);
+    }
+
+    // The texts of the receipt, in order, as the layout draws them.
+    QStringList Lines() {
+        platform::TRecordingPrintSurface recording;
+        PrintReceipt();
+        return recording.TextLines();
+    }
+
+    QTemporaryDir dir;
+    platform::TSqliteRegistryStore store{dir.filePath(QStringLiteral("registry.sqlite"))};
+    platform::ScopedAppObject<platform::TRegistryStore> installedStore{store};
+    TAppTextStrings texts{App};
+    platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
+    TBetSlip400 slip;
+    TUBBet bet;
+};
+
+// Made in main, while the application lives.
+Terminal* shop = nullptr;
+
+Terminal& Shop() {
+    return *shop;
+}
+
+platform::TQtPrintOptions PdfInto(const QString& folder) {
+    platform::TQtPrintOptions options;
+    options.ToPdf = true;
+    options.PdfFolder = folder;
+    return options;
+}
+
+void BM_TillRollReceiptToPdf(benchmark::State& state) {
+    Terminal& shop = Shop();
+    platform::TQtPrintSurface surface{PdfInto(shop.dir.filePath(QStringLiteral("receipts")))};
+    platform::ScopedAppObject<platform::TPrintSurface> installed{surface};
+    for (auto _ : state)
+        shop.PrintReceipt();
+}
+BENCHMARK(BM_TillRollReceiptToPdf)->Unit(benchmark::kMillisecond);
+
+// The same lines drawn one under the other with plain QPainter calls, on a roll page of the
+// same size, in the same font, into a PDF file of its own each time.
+void BM_BaselinePlainQPainterPdf(benchmark::State& state) {
+    Terminal& shop = Shop();
+    const QStringList lines = shop.Lines();
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(qRound(8 * 300 / 72.0));
+    const int lineHeight = qCeil(QFontMetricsF(font).height());
+    const double lengthMm = lines.size() * lineHeight * 25.4 / 300 + 4;
+    const QPageLayout layout(
+        QPageSize(QSizeF(80, lengthMm), QPageSize::Millimeter, "Roll", QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(4, 2, 4, 2), QPageLayout::Millimeter);
+    const QString folder = shop.dir.filePath(QStringLiteral("plain"));
+    QDir().mkpath(folder);
+    int n = 0;
+    for (auto _ : state) {
+        QFile file(QDir(folder).filePath(QStringLiteral("plain-%1.pdf").arg(++n)));
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setPageLayout(layout);
+        QPainter painter(&writer);
+        painter.setFont(font);
+        const qreal ascent = painter.fontMetrics().ascent();
+        int y = 1;
+        for (const QString& line : lines) {
+            painter.drawText(QPointF(0, y + ascent), line);
+            y += lineHeight;
+        }
+        painter.end();
+    }
+}
+BENCHMARK(BM_BaselinePlainQPainterPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Terminal terminal;
+    shop = &terminal;
+    const int result =
+        kalvio_bench::RunWithRatios(argc, argv,
+                                    {{"BM_TillRollReceiptToPdf", "BM_BaselinePlainQPainterPdf", 2.0,
+                                      "20-selection till-roll receipt vs QPainter"}});
+    shop = nullptr;
+    return result;
+}

@@ -1,0 +1,451 @@
+#include "tests/settings/SettingsFixture.h"
+
+#include "foundation/Errors.h"
+#include "platform/RecordingPrintSurface.h"
+#include "printing/ReceiptPrinter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+using platform::TPrintFont;
+using platform::TPrintOp;
+using platform::TPrintPicture;
+using Kind = TPrintOp::TKind;
+
+const QString App = QStringLiteral("Kalvio");
+
+// A recording printer on a fresh store. Its metrics make every position a sum by hand: in a
+// font of s points a character is s units wide and a line 2 * s high; the page is 512 wide.
+class ReceiptPrinterTest : public SettingsTest {
+protected:
+    std::vector<TPrintOp> Pictures() const { return surface.OfKind(Kind::Picture); }
+    int Count(Kind kind) const { return int(surface.OfKind(kind).size()); }
+
+    platform::TRecordingPrintSurface surface;
+    TRegistryPrinterCfg config{App};
+};
+
+TEST_F(ReceiptPrinterTest, NothingReachesThePrinterBeforeTheFirstDrawing) {
+    {
+        TReceiptPrinter printer{App};
+        EXPECT_EQ(printer.CurrentY, 1);
+        EXPECT_EQ(printer.PageWidth, 512);
+        printer.SetFontSize(8);
+        printer.IsTillRoll();
+        printer.LogoPosition();
+        printer.AverageCharWidth();
+        printer.SavePosition();
+        EXPECT_TRUE(surface.Ops.empty());
+
+        printer.PrintLine(QStringLiteral("first"), 0);
+        ASSERT_EQ(surface.Ops.size(), 2u);
+        EXPECT_EQ(surface.Ops[0].Kind, Kind::BeginDoc);
+        EXPECT_EQ(surface.Ops[1].Rect.topLeft(), QPoint(0, 1));
+        EXPECT_EQ(printer.CurrentY, 17);
+        EXPECT_TRUE(surface.Printing());
+    }
+    // The destructor ended the job.
+    EXPECT_EQ(surface.Ops.back().Kind, Kind::EndDoc);
+    EXPECT_EQ(surface.JobsStarted, 1);
+}
+
+TEST_F(ReceiptPrinterTest, AnExplicitEndIsNotRepeatedByTheDestructor) {
+    {
+        TReceiptPrinter printer{App};
+        printer.BeginDocument();
+        printer.BeginDocument();
+        printer.PrintLine(QStringLiteral("x"), 0);
+        printer.EndDocument();
+        EXPECT_FALSE(surface.Printing());
+    }
+    EXPECT_EQ(surface.JobsStarted, 1);
+    EXPECT_EQ(Count(Kind::EndDoc), 1);
+}
+
+TEST_F(ReceiptPrinterTest, APrinterFailureAtTheEndReachesTheCallerButNeverTheDestructor) {
+    surface.Refusal = QStringLiteral("Out of paper");
+    {
+        TReceiptPrinter printer{App};
+        printer.PrintLine(QStringLiteral("x"), 0);
+        EXPECT_THROW(printer.EndDocument(), platform::EPrinterError);
+    }
+    {
+        // Ended by the destructor, which has nobody to tell.
+        TReceiptPrinter printer{App};
+        printer.PrintLine(QStringLiteral("y"), 0);
+    }
+    EXPECT_EQ(Count(Kind::EndDoc), 2);
+    EXPECT_EQ(surface.PrinterIndex(), -1);
+}
+
+TEST_F(ReceiptPrinterTest, TheReceiptPrinterIsSelectedOnlyWhileTheObjectLives) {
+    ASSERT_TRUE(surface.SetPrinterIndex(1)); // what the rest of the program had chosen
+    config.SetReceiptPrinterIndex(0);
+    config.SetIsTillRollPrinter(true);
+    {
+        TReceiptPrinter printer{App};
+        EXPECT_EQ(printer.PreviousPrinterIndex, 1);
+        EXPECT_EQ(surface.PrinterIndex(), 0);
+        EXPECT_EQ(printer.PrinterName(), "Till roll");
+        EXPECT_TRUE(surface.RollPaper());
+    }
+    // Never used: no job, yet the selection is back.
+    EXPECT_EQ(surface.JobsStarted, 0);
+    EXPECT_TRUE(surface.Ops.empty());
+    EXPECT_EQ(surface.PrinterIndex(), 1);
+    EXPECT_FALSE(surface.RollPaper());
+}
+
+TEST_F(ReceiptPrinterTest, AFreshTerminalPrintsOnTheDefaultPrinter) {
+    surface.DefaultPrinter = 1;
+    TReceiptPrinter printer{App};
+    EXPECT_EQ(surface.PrinterIndex(), -1);
+    EXPECT_EQ(printer.PrinterName(), "Office laser");
+    EXPECT_EQ(Stored(keys::Printers, "ReceiptPrinterIndex"), Int(-1));
+}
+
+TEST_F(ReceiptPrinterTest, APrinterThatIsNotInstalledFailsTheConstructionWithAClearError) {
+    for (int index : {2, -2}) {
+        SCOPED_TRACE(index);
+        config.SetReceiptPrinterIndex(index);
+        try {
+            TReceiptPrinter printer{App};
+            ADD_FAILURE() << "constructed";
+        } catch (const EKalvioError& e) {
+            EXPECT_TRUE(
+                e.Message.contains(QStringLiteral("(number %1) is not installed").arg(index)))
+                << e.Message.toStdString();
+        }
+        EXPECT_EQ(surface.PrinterIndex(), -1);
+    }
+    EXPECT_EQ(surface.JobsStarted, 0);
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(ReceiptPrinterTest, PrintLinePlacesTheTextByItsAlignment) {
+    struct Case {
+        int characters;
+        int alignment;
+        int x;
+    };
+    const Case cases[] = {
+        {512, 1, 0},   // exactly as wide as the page
+        {511, 1, 0},   // (512 - 511) / 2
+        {510, 1, 1},   //
+        {100, 1, 206}, //
+        {100, 2, 412}, //
+        {100, 0, 0},   //
+        {100, 3, 0},   // an unknown code prints as left
+        {600, 2, 0},   // wider than the page
+        {512, 2, 0},   //
+    };
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(1);
+    int y = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.characters << " characters, alignment " << c.alignment);
+        printer.PrintLine(QString(c.characters, u'x'), c.alignment);
+        const TPrintOp& op = surface.Ops.back();
+        EXPECT_EQ(op.Rect.topLeft(), QPoint(c.x, y));
+        y += 2;
+        EXPECT_EQ(printer.CurrentY, y);
+    }
+}
+
+TEST_F(ReceiptPrinterTest, PrintLinesPrintsEachLineInOrder) {
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(2);
+    printer.PrintLines({QStringLiteral("a"), QStringLiteral("bb")}, 2);
+    EXPECT_EQ(surface.TextLines(), QStringList({"a", "bb"}));
+    EXPECT_EQ(surface.FindText("a").Rect.topLeft(), QPoint(510, 1));
+    EXPECT_EQ(surface.FindText("bb").Rect.topLeft(), QPoint(508, 5));
+    EXPECT_EQ(printer.CurrentY, 9);
+}
+
+TEST_F(ReceiptPrinterTest, ASeparatorRepeatsItsCharacterAcrossThePage) {
+    struct Case {
+        QString character;
+        int size;
+        int count;
+    };
+    const Case cases[] = {
+        {"-", 7, 73}, // 512 / 7
+        {".", 8, 64},
+        {"", 8, 0}, // nothing to repeat: an empty line, no division by zero
+    };
+    TReceiptPrinter printer{App};
+    int y = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character.toStdString());
+        printer.SetFontSize(c.size);
+        printer.PrintSeparator(c.character);
+        const TPrintOp& op = surface.Ops.back();
+        EXPECT_EQ(op.Text, c.character.repeated(c.count));
+        EXPECT_EQ(op.Rect.topLeft(), QPoint(0, y));
+        y += 2 * c.size;
+        EXPECT_EQ(printer.CurrentY, y);
+    }
+}
+
+TEST_F(ReceiptPrinterTest, PrintColumnsPlacesCellsOnTheCharacterGrid) {
+    // Size 2: a character unit of 2 and 256 characters across the page.
+    struct Case {
+        const char* what;
+        QStringList cells;
+        QList<int> widths;
+        int startMode;
+        QList<int> characters; // where each cell starts
+    };
+    const Case cases[] = {
+        {"label from 21, value ending at 61", {"Stake", "12345"}, {-20, 20}, 0, {21, 56}},
+        {"from the middle of the page", {"Label", "1"}, {-10, 10}, 1, {139, 158}},
+        {"any other start mode starts at the left", {"Label"}, {-10}, 2, {11}},
+        {"an over-long right-aligned value runs over its neighbour",
+         {"Label", "1234567"},
+         {0, 3},
+         0,
+         {1, 0}},
+        {"the sheet's three columns", {"a", "b", "c"}, {0, -40, -20}, 0, {1, 41, 61}},
+        {"a cell without a width", {"a", "b"}, {-5}, 0, {6, 6}},
+    };
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(2);
+    ASSERT_EQ(printer.AverageCharWidth(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int y = printer.CurrentY;
+        const size_t first = surface.Ops.size();
+        printer.PrintColumns(c.cells, c.widths, c.startMode);
+        QList<int> starts;
+        for (size_t i = first; i < surface.Ops.size(); ++i) {
+            if (surface.Ops[i].Kind != Kind::Text)
+                continue;
+            EXPECT_EQ(surface.Ops[i].Rect.y(), y);
+            starts << surface.Ops[i].Rect.x() / 2;
+        }
+        EXPECT_EQ(starts, c.characters);
+        EXPECT_EQ(printer.CurrentY, y + 4);
+    }
+}
+
+TEST_F(ReceiptPrinterTest, PrintColumnsAtPlacesCellsAtFractionsOfThePage) {
+    struct Case {
+        QStringList cells;
+        QList<double> fractions;
+        QList<int> xs;
+    };
+    const Case cases[] = {
+        {{"Total", "Amount"}, {-1, 0.0}, {502, 0}}, // flush right, then the left edge
+        {{"a", "b"}, {0.0, 0.5}, {0, 256}},
+        {{"a"}, {0.333}, {170}}, // truncated toward zero
+    };
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells.join(",").toStdString());
+        const int y = printer.CurrentY;
+        const size_t first = surface.Ops.size();
+        printer.PrintColumnsAt(c.cells, c.fractions);
+        QList<int> xs;
+        for (size_t i = first; i < surface.Ops.size(); ++i) {
+            if (surface.Ops[i].Kind != Kind::Text)
+                continue;
+            EXPECT_EQ(surface.Ops[i].Rect.y(), y);
+            xs << surface.Ops[i].Rect.x();
+        }
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(printer.CurrentY, y + 4);
+    }
+}
+
+TEST_F(ReceiptPrinterTest, ASavedPositionPrintsTwoBlocksSideBySide) {
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(2);
+    printer.PrintLine(QStringLiteral("above"), 0);
+    printer.SavePosition();
+    printer.PrintColumns({QStringLiteral("L1")}, {0}, 0);
+    printer.PrintColumns({QStringLiteral("L2")}, {0}, 0);
+    printer.RestorePosition();
+    printer.PrintColumns({QStringLiteral("R1")}, {0}, 1);
+    printer.PrintTextAt(QStringLiteral("note"), 30);
+
+    EXPECT_EQ(surface.FindText("R1").Rect.topLeft(), QPoint(2 * 129, 5));
+    EXPECT_EQ(surface.FindText("L1").Rect.topLeft(), QPoint(2, 5));
+    EXPECT_EQ(surface.FindText("note").Rect.topLeft(), QPoint(30, 9));
+    EXPECT_EQ(printer.CurrentY, 9); // text at a point leaves the cursor where it was
+}
+
+TEST_F(ReceiptPrinterTest, ATitleUsesTheTitleFontLeavesAGapAndPutsTheFontBack) {
+    TReceiptPrinter printer{App};
+    printer.SetFontName(QStringLiteral("Arial"));
+    printer.SetFontSize(8);
+    printer.PrintTitle(QStringLiteral("SHOP"), 1);
+
+    const TPrintOp title = surface.FindText("SHOP");
+    EXPECT_EQ(title.Font, (TPrintFont{"Fixedsys", 15, false}));
+    EXPECT_EQ(title.Rect.topLeft(), QPoint((512 - 4 * 15) / 2, 1));
+    // The height of "WWW" in the title font, then a gap as high as the title.
+    EXPECT_EQ(printer.CurrentY, 1 + 30 + 30);
+    EXPECT_EQ(surface.Font(), (TPrintFont{"Arial", 8, false}));
+}
+
+TEST_F(ReceiptPrinterTest, TheFontStaysAsSetBeyondThePrintout) {
+    {
+        TReceiptPrinter printer{App};
+        printer.SetFontName(QStringLiteral("Fixedsys"));
+        printer.SetFontSize(9);
+        EXPECT_EQ(printer.AverageCharWidth(), 9);
+    }
+    EXPECT_EQ(surface.Font(), (TPrintFont{"Fixedsys", 9, false}));
+    TReceiptPrinter next{App};
+    next.PrintLine(QStringLiteral("x"), 0);
+    EXPECT_EQ(surface.FindText("x").Font, (TPrintFont{"Fixedsys", 9, false}));
+}
+
+TEST_F(ReceiptPrinterTest, APictureIsScaledDownToThePageAndAligned) {
+    surface.Width = 500;
+    struct Case {
+        QSize picture;
+        int alignment;
+        QRect printed;
+    };
+    const Case cases[] = {
+        {{1000, 400}, 0, {0, 1, 500, 200}}, // half the width, half the height
+        {{1000, 400}, 2, {0, 1, 500, 200}},  {{1001, 3}, 0, {0, 1, 500, 1}}, // height truncated
+        {{300, 120}, 2, {200, 1, 300, 120}}, {{300, 120}, 1, {100, 1, 300, 120}},
+        {{300, 120}, 0, {0, 1, 300, 120}},   {{300, 120}, 5, {0, 1, 300, 120}},
+        {{500, 10}, 2, {0, 1, 500, 10}}, // as wide as the page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height()
+                                        << " alignment " << c.alignment);
+        TReceiptPrinter printer{App};
+        QImage image(c.picture, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        EXPECT_EQ(printer.PrintGraphic(TPrintPicture(image), c.alignment), 1 + c.printed.height());
+        EXPECT_EQ(printer.CurrentY, 1 + c.printed.height());
+        EXPECT_EQ(Pictures().back().Rect, c.printed);
+    }
+}
+
+// Logo files in the companion package's folder, as the server's parameters name them.
+class ReceiptLogoTest : public ReceiptPrinterTest {
+protected:
+    ReceiptLogoTest() {
+        surface.Width = 500;
+        QDir().mkpath(folder + QStringLiteral("/sub"));
+    }
+    void WriteLogo(const QString& name, const char* format, QSize size = {100, 40}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        ASSERT_TRUE(image.save(QDir(folder).filePath(name), format));
+    }
+    // The server's logo parameters as the terminal parameters leave them.
+    void Logos(const QString& tillRoll, const QString& sheet, bool sheetSelected, int sheetAlign,
+               int tillRollAlign) {
+        Put(keys::Parameters, "PARAM_4", Str(tillRoll));
+        Put(keys::Parameters, "PARAM_5", Str(sheet));
+        Put(keys::Parameters, "SheetReceiptLogoSelected", Int(sheetSelected));
+        Put(keys::Parameters, "PARAM_6", Int(sheetAlign));
+        Put(keys::Parameters, "PARAM_9", Int(tillRollAlign));
+    }
+
+    const QString folder = dir.filePath(QStringLiteral("Pellam"));
+};
+
+TEST_F(ReceiptLogoTest, TheLogoOfEachKindFollowsTheServersParameters) {
+    WriteLogo("till.jpg", "JPEG");
+    WriteLogo("sheet.bmp", "BMP");
+    WriteLogo("sub/inner.jpeg", "JPEG");
+    struct Case {
+        const char* what;
+        int kind;
+        QString tillRoll;
+        QString sheet;
+        bool sheetSelected;
+        int x; // -1: no logo
+    };
+    const Case cases[] = {
+        {"till roll, right", 0, "till.jpg", "", false, 400},
+        {"sheet, centred", 1, "", "sheet.bmp", true, 200},
+        {"sheet logo switched off", 1, "", "sheet.bmp", false, -1},
+        {"no till-roll logo named", 0, "", "sheet.bmp", true, -1},
+        {"a kind that has no logo", 2, "till.jpg", "sheet.bmp", true, -1},
+        {"a folder named with a backslash", 0, "sub\\inner.jpeg", "", false, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Logos(c.tillRoll, c.sheet, c.sheetSelected, 1, 2);
+        TReceiptPrinter printer{App};
+        const size_t pictures = Pictures().size();
+        const int y = printer.PrintLogo(c.kind, folder);
+        if (c.x < 0) {
+            EXPECT_EQ(Pictures().size(), pictures);
+            EXPECT_EQ(y, 1);
+            continue;
+        }
+        ASSERT_EQ(Pictures().size(), pictures + 1);
+        EXPECT_EQ(Pictures().back().Rect, QRect(c.x, 1, 100, 40));
+        EXPECT_EQ(y, 41);
+        EXPECT_EQ(printer.LogoFileName, c.kind == 0 ? c.tillRoll : c.sheet);
+    }
+}
+
+TEST_F(ReceiptLogoTest, ALogoThatCannotBePrintedIsLeftOutAndForgottenQuietly) {
+    WriteLogo("shop.png", "PNG");
+    QFile broken(QDir(folder).filePath("broken.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    for (const QString name : {"gone.jpg", "shop.png", "broken.bmp"}) {
+        SCOPED_TRACE(name.toStdString());
+        Logos(name, "", false, 0, 0);
+        config.SetSheetLogoFileName(QStringLiteral("fixtures.jpg"));
+        Put(keys::Parameters, "SlipLogoSelected", Int(1));
+
+        TReceiptPrinter printer{App};
+        EXPECT_EQ(printer.PrintLogo(0, folder), 1);
+        printer.PrintLine(QStringLiteral("the receipt goes on"), 0);
+
+        EXPECT_TRUE(Pictures().empty());
+        EXPECT_EQ(surface.FindText("the receipt goes on").Rect.y(), 1);
+        EXPECT_TRUE(messages.Shown.isEmpty());
+        EXPECT_EQ(printer.LogoFileName, "");
+        EXPECT_EQ(Stored(keys::Parameters, "SlipLogoSelected"), Int(0));
+        EXPECT_EQ(config.GetSheetLogoFileName(), "");
+        EXPECT_FALSE(config.GetSheetLogoSelected());
+        // The server's setting stays, so the next receipt tries again.
+        EXPECT_EQ(config.GetTillRollLogoFile(), name);
+    }
+}
+
+TEST_F(ReceiptLogoTest, ARelativeFolderIsTheProgramsSubfolder) {
+    QTemporaryDir beside(QCoreApplication::applicationDirPath() + QStringLiteral("/logoXXXXXX"));
+    ASSERT_TRUE(beside.isValid());
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(beside.filePath("till.bmp"), "BMP"));
+    Logos("till.bmp", "", false, 0, 0);
+
+    TReceiptPrinter printer{App};
+    printer.PrintLogo(0, QFileInfo(beside.path()).fileName());
+    ASSERT_EQ(Pictures().size(), 1u);
+    EXPECT_EQ(Pictures().back().Rect, QRect(0, 1, 10, 10));
+}
+
+TEST_F(ReceiptPrinterTest, TheKindAndTheLogoPlaceAreReadAtEachAsking) {
+    Put(keys::Parameters, "PARAM_7", Int(1)); // sheet: below
+    Put(keys::Parameters, "PARAM_8", Int(0)); // till roll: above
+    TReceiptPrinter printer{App};
+    EXPECT_FALSE(printer.IsTillRoll());
+    EXPECT_EQ(printer.LogoPosition(), 1);
+    config.SetIsTillRollPrinter(true);
+    EXPECT_TRUE(printer.IsTillRoll());
+    EXPECT_EQ(printer.LogoPosition(), 0);
+}
+
+} // namespace
