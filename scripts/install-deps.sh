@@ -2,6 +2,7 @@
 # Installs the Debian packages that the build, the tests, the benchmarks and the demo need.
 # Idempotent and quiet when everything is there. Works as root or through sudo.
 #   --with-webengine   also install Qt WebEngine (the embedded browser; large)
+#   --with-vnc         also install a VNC display server (to run the terminal without a display)
 set -euo pipefail
 
 packages=(
@@ -14,9 +15,13 @@ packages=(
   python3
   clang libclang-rt-14-dev
 )
-if [[ "${1:-}" == "--with-webengine" ]]; then
-  packages+=(qt6-webengine-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    --with-webengine) packages+=(qt6-webengine-dev) ;;
+    --with-vnc) packages+=(tigervnc-standalone-server) ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

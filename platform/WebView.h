@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+
+namespace platform {
+
+// The embedded browser of a window: it is only ever told to go to an address.
+class TWebView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // Goes to the address; only http and https addresses are followed, anything else (a file,
+    // a script) leaves the view where it is and returns false.
+    bool Navigate(const QString& address);
+    // The address last navigated to.
+    const QString& Address() const { return address; }
+
+    static bool IsWebAddress(const QString& address);
+
+protected:
+    virtual void Show(const QString& address) = 0;
+
+private:
+    QString address;
+};
+
+// Makes the web views of windows.
+class TWebViewMaker {
+public:
+    virtual ~TWebViewMaker() = default;
+    virtual TWebView* Create(QWidget* parent) = 0;
+};
+
+// The maker in force: Qt WebEngine when the build has it, else a view that shows the address
+// as text; a test installs a recorder.
+TWebViewMaker& WebViewMaker();
+TWebView* CreateWebView(QWidget* parent);
+
+// True when this build shows pages (Qt WebEngine); false when it shows addresses only.
+bool HasWebEngine();
+
+// Without Qt WebEngine: the address as plain text, for the agent to open elsewhere.
+class TAddressView : public TWebView {
+    Q_OBJECT
+public:
+    explicit TAddressView(QWidget* parent);
+
+protected:
+    void Show(const QString& address) override;
+
+private:
+    QLabel* label;
+};
+
+// For tests: installs itself while it lives; its views show nothing and record every address
+// they are sent to.
+class TRecordingWebViews : public TWebViewMaker {
+public:
+    TRecordingWebViews();
+    ~TRecordingWebViews() override;
+    TRecordingWebViews(const TRecordingWebViews&) = delete;
+    TRecordingWebViews& operator=(const TRecordingWebViews&) = delete;
+
+    TWebView* Create(QWidget* parent) override;
+
+    QStringList Navigated; // by every view made, in order
+
+private:
+    TWebViewMaker* previous;
+};
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+// The main window's buttons: their tags select the function, their feature numbers withdraw
+// them (a feature flag that is not 0 hides the button).
+namespace ButtonTag {
+enum : int {
+    Close = 0,
+    OpenNewAC = 1,
+    Deposit = 2,
+    Report = 3,
+    ACPayout = 4,
+    EnterBet = 5,
+    DizUvo = 6,
+    WinPayout = 7,
+    ViewFixtures = 8,
+    Liability = 9,
+    Settings = 11,
+    Login = 12,
+};
+}
+
+struct TMainButton {
+    const char* Name;    // the design-time button
+    int Tag;             // selects the function
+    int Feature;         // its feature flag; 0 for none
+    int CaptionText;     // interface text of its caption
+    const char* Caption; // design-time caption, shown until the texts are there
+    bool DesignEnabled;  // usable before a logon
+    bool InColumn;       // placed in the column from the top; the bottom three keep their place
+    int Step;            // how far the column moves down after it when it is shown
+};
+
+// In the order the picture buttons are created.
+inline constexpr std::array<TMainButton, 12> MainButtons = {{
+    {"btnEnterBet", ButtonTag::EnterBet, 1, 4, "Enter Bet", false, true, 40},
+    {"btnDizUvo", ButtonTag::DizUvo, 2, 263, "DizUvo", false, true, 40},
+    {"btnDeposit", ButtonTag::Deposit, 3, 230, "Deposit", false, true, 50},
+    {"btnWinPayout", ButtonTag::WinPayout, 4, 11, "Win Payout", false, true, 40},
+    {"btnACPayout", ButtonTag::ACPayout, 5, 271, "AC Payout", false, true, 40},
+    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, 240, "Open New AC", false, true, 50},
+    {"btnReport", ButtonTag::Report, 7, 294, "A/C Report", false, true, 40},
+    {"btnLiability", ButtonTag::Liability, 8, 321, "Liability", false, true, 50},
+    {"btnViewFixtures", ButtonTag::ViewFixtures, 9, 308, "Print Fixtures", false, true, 0},
+    {"btnLogin", ButtonTag::Login, 10, 52, "Login", true, false, 0},
+    {"btnSettings", ButtonTag::Settings, 11, 72, "Settings", true, false, 0},
+    {"btnClose", ButtonTag::Close, 0, 8, "Close", true, false, 0},
+}};
+
+// The place of each button in the column.
+struct TButtonPlace {
+    bool Visible = true;
+    int Top = -1; // -1: the button keeps its own place (Login, Settings, Close)
+};
+
+// The column from the top of the right panel: the function buttons follow each other from 6
+// pixels down, and a withdrawn button leaves no gap. featureOff tells whether feature n is
+// withdrawn.
+std::array<TButtonPlace, MainButtons.size()>
+LayOutButtons(const std::function<bool(int)>& featureOff);
+
+// Where a button's row is in MainButtons; -1 for an unknown tag.
+int MainButtonIndex(int tag);

@@ -1,0 +1,22 @@
+#include "shell/FunctionWindows.h"
+
+#include "shell/ButtonTable.h"
+
+const QString TFunctionWindows::NotAvailable =
+    QStringLiteral("This function is not available yet.");
+
+TFunctionWindows TFunctionWindows::Standard() {
+    TFunctionWindows windows;
+    // One line per function window as it is built, for example:
+    //   windows.Register(ButtonTag::EnterBet, Make<TF_SelectFixtures>());
+    // Liability hands the window AgentData.TerminalId as decimal text, Settings the button
+    // text colour: those two register a lambda that passes it.
+    return windows;
+}
+
+std::unique_ptr<QDialog> TFunctionWindows::Create(int tag, QWidget* owner) const {
+    const auto found = factories.find(tag);
+    if (found == factories.end())
+        return nullptr;
+    return found->second(owner);
+}

@@ -1,0 +1,388 @@
+#include "shell/Kalvio400Main.h"
+
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "comms/WebSession.h"
+#include "foundation/Errors.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/WebView.h"
+#include "settings/AppTextStrings.h"
+#include "settings/ParamBaseClass.h"
+#include "settings/RegistryTermApp.h"
+#include "shell/ColorRef.h"
+#include "shell/LogonHttps.h"
+#include "shell/MainPage.h"
+#include "shell/TerminalButton.h"
+#include "shell/TerminalUpdate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+constexpr int DesignWidth = 914;
+constexpr int DesignHeight = 616;
+constexpr int PanelWidth = 170;
+constexpr int ButtonLeft = 20;
+constexpr int ButtonWidth = 130;
+constexpr int ButtonHeight = 35;
+// Design-time distances of the bottom three buttons to the bottom of the panel.
+constexpr int LoginDistance = 130;
+constexpr int SettingsDistance = 87;
+constexpr int CloseDistance = 44;
+constexpr int ReadCouponTag = 199;
+const QColor clGreen(0, 128, 0);
+
+constexpr int TitleText = 50;
+constexpr int MainPageText = 268;
+constexpr int ConnectionFailedText = 384;
+constexpr int NotActivatedText = 394;
+constexpr int SessionEndedText = 425;
+constexpr int MissingTextProbe = 1;
+
+QString Text(int n) {
+    return AppTextStrings().Text(n);
+}
+
+int DesignDistance(int tag) {
+    switch (tag) {
+    case ButtonTag::Login:
+        return LoginDistance;
+    case ButtonTag::Settings:
+        return SettingsDistance;
+    case ButtonTag::Close:
+        return CloseDistance;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+const QString TF_Kalvio400Main::CloseSuffix = QStringLiteral(", Sorry the program has to close...");
+const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ");
+
+TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
+    : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
+      panRight(new QFrame(this)),
+      ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
+                                            : programFolder) {
+    setObjectName(QStringLiteral("F_Kalvio400Main"));
+    setWindowTitle(QStringLiteral("Kalvio"));
+    resize(DesignWidth, DesignHeight);
+    panMain->setObjectName(QStringLiteral("panMain"));
+    auto* layout = new QVBoxLayout(panMain);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(WebBrowserMain);
+    panRight->setObjectName(QStringLiteral("panRight"));
+    panRight->setAutoFillBackground(true);
+    CreateDesignButtons();
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
+}
+
+TF_Kalvio400Main::~TF_Kalvio400Main() {
+    FormClose();
+}
+
+void TF_Kalvio400Main::CreateDesignButtons() {
+    const auto designPlaces = LayOutButtons([](int) { return false; });
+    for (std::size_t i = 0; i < MainButtons.size(); ++i) {
+        const TMainButton& row = MainButtons[i];
+        auto* button = new QPushButton(QString::fromLatin1(row.Caption), panRight);
+        button->setObjectName(QString::fromLatin1(row.Name));
+        const int top = row.InColumn ? designPlaces[i].Top : DesignHeight - DesignDistance(row.Tag);
+        button->setGeometry(ButtonLeft, top, ButtonWidth, ButtonHeight);
+        button->setEnabled(row.DesignEnabled);
+        SetTag(button, row.Tag);
+        designButtons[i] = button;
+    }
+    const auto design = [this](int tag) {
+        return designButtons[std::size_t(MainButtonIndex(tag))];
+    };
+    btnEnterBet = design(ButtonTag::EnterBet);
+    btnDizUvo = design(ButtonTag::DizUvo);
+    btnDeposit = design(ButtonTag::Deposit);
+    btnWinPayout = design(ButtonTag::WinPayout);
+    btnACPayout = design(ButtonTag::ACPayout);
+    btnOpenNewAC = design(ButtonTag::OpenNewAC);
+    btnReport = design(ButtonTag::Report);
+    btnLiability = design(ButtonTag::Liability);
+    btnViewFixtures = design(ButtonTag::ViewFixtures);
+    btnLogin = design(ButtonTag::Login);
+    btnSettings = design(ButtonTag::Settings);
+    btnClose = design(ButtonTag::Close);
+    btnReadCoupon = new QPushButton(QStringLiteral("Read Coupon"), panRight);
+    btnReadCoupon->setObjectName(QStringLiteral("btnReadCoupon"));
+    SetTag(btnReadCoupon, ReadCouponTag);
+    btnReadCoupon->setEnabled(false);
+    btnReadCoupon->hide();
+}
+
+TTerminalButton* TF_Kalvio400Main::ImageButton(int tag) const {
+    const int index = MainButtonIndex(tag);
+    return index < 0 ? nullptr : imageButtons[std::size_t(index)];
+}
+
+void TF_Kalvio400Main::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_Kalvio400Main::FormShow() {
+    LastUpdateCheck = platform::Now();
+    try {
+        StartUp();
+    } catch (const EKalvioError& error) {
+        Closing = true;
+        platform::ShowMessage(error.Message + CloseSuffix);
+    } catch (const std::exception& error) {
+        Closing = true;
+        platform::ShowMessage(QString::fromUtf8(error.what()) + CloseSuffix);
+    }
+    if (Closing || AutoLogon)
+        Timer1.start();
+}
+
+void TF_Kalvio400Main::StartUp() {
+    QPalette colors = panRight->palette();
+    colors.setColor(QPalette::Window, clGreen);
+    panRight->setPalette(colors);
+    LoggedOn = false;
+    TitleSuffix.clear();
+
+    objects.CreateUrlList(ProgramFolder);
+    ProgramFile = QCoreApplication::applicationFilePath();
+    ApplicationName = UrlList().AppName;
+    QApplication::setApplicationName(ApplicationName);
+    objects.CreateSettings(ApplicationName);
+    AppTextStrings().OnVersionChanged = [this] { SetCaptions(); };
+
+    if (!CreateImageButtons()) {
+        // The buttons asked for the program to close; nothing more should start.
+        Closing = true;
+        return;
+    }
+    EnableButtons(false);
+
+    AgentData.StringVersion = AppTextStrings().GetVersion();
+    if (RunUpdateCheck())
+        Closing = true;
+    const QString versionText = AgentData.AppVersion.ToText();
+
+    if (AppTextStrings().GetVersion() == 0 ||
+        Text(MissingTextProbe).contains(QStringLiteral("Unable"))) {
+        AppTextStrings().RefreshTexts(0, 1);
+        if (AppTextStrings().CloseRequested)
+            Closing = true;
+    }
+
+    Title = Text(TitleText) + QStringLiteral(" V ") + versionText;
+    SetCaptions();
+    setWindowTitle(Title);
+    move(25, 25);
+}
+
+bool TF_Kalvio400Main::CreateImageButtons() {
+    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+    bool pictures = true;
+    for (std::size_t i = 0; i < MainButtons.size(); ++i) {
+        const int tag = MainButtons[i].Tag;
+        auto* button = new TTerminalButton(designButtons[i], tag, color, true, false);
+        imageButtons[i] = button;
+        pictures = pictures && button->PictureLoaded();
+        if (DesignDistance(tag) > 0)
+            bottomDistances[i] = DesignDistance(tag);
+        if (tag == ButtonTag::Login)
+            connect(button, &TTerminalButton::Click, this, &TF_Kalvio400Main::btnLoginClick);
+        else if (tag == ButtonTag::Close)
+            connect(button, &TTerminalButton::Click, this, &TF_Kalvio400Main::btnCloseClick);
+        else
+            connect(button, &TTerminalButton::Click, this, &TF_Kalvio400Main::ButtonClick);
+    }
+    FormResize();
+    return pictures;
+}
+
+void TF_Kalvio400Main::SetCaptions() {
+    for (std::size_t i = 0; i < MainButtons.size(); ++i)
+        if (imageButtons[i])
+            imageButtons[i]->SetCaption(Text(MainButtons[i].CaptionText));
+}
+
+void TF_Kalvio400Main::Timer1Timer() {
+    QCoreApplication::processEvents();
+    if (Countdown > 0) {
+        --Countdown;
+        return;
+    }
+    Timer1.stop();
+    if (Closing)
+        close();
+    else if (AutoLogon && !LogonSequence())
+        CloseLater(0);
+    QCoreApplication::processEvents();
+}
+
+void TF_Kalvio400Main::CloseLater(int seconds) {
+    hide();
+    Countdown = seconds;
+    Closing = true;
+    Timer1.start();
+}
+
+bool TF_Kalvio400Main::LogonSequence() {
+    AutoLogon = false;
+    LoggedOn = false;
+    LoginLogId = 0;
+    EnableButtons(false);
+    {
+        TF_LogonHttps dialog(this, AgentData.AppVersion.ToText());
+        if (platform::RunModal(dialog) == QDialog::Accepted && AgentData.LoginId > 0) {
+            LoginLogId = AgentData.LoginId;
+            LoggedOn = true;
+            TitleSuffix = LoggedInAs + AgentData.ShopName;
+            RegTermApp().SetTeleAreaIntl(AgentData.IsEuMember);
+            setWindowTitle(Title + TitleSuffix);
+            EnableButtons(true);
+        }
+    }
+    if (!LoggedOn)
+        return false;
+    if (!HttpConnection().IsActivated()) {
+        platform::ShowMessage(Text(NotActivatedText));
+        CloseLater(0);
+        return true;
+    }
+    AppTextStrings().RefreshTexts(AgentData.StringVersion, AgentData.RegionId);
+    TParamBaseClass().LoadTermParams();
+    ShowMainPage();
+    EnableButtons(true);
+    return true;
+}
+
+void TF_Kalvio400Main::ShowMainPage() {
+    MainPageUrl = TMainPage::Address(UrlList(), Text(MainPageText));
+    if (!MainPageUrl.isEmpty())
+        WebBrowserMain->Navigate(MainPageUrl);
+}
+
+void TF_Kalvio400Main::EnableButtons(bool enabled) {
+    const auto places =
+        LayOutButtons([](int feature) { return RegTermApp().IsFeatureOff(feature); });
+    for (std::size_t i = 0; i < MainButtons.size(); ++i) {
+        TTerminalButton* button = imageButtons[i];
+        if (!button)
+            continue;
+        button->SetVisible(places[i].Visible);
+        button->SetEnabled(enabled);
+        if (places[i].Top >= 0)
+            button->SetTop(places[i].Top);
+    }
+}
+
+void TF_Kalvio400Main::ButtonClick(TTerminalButton* sender) {
+    const int tag = sender->Tag();
+    std::unique_ptr<QDialog> window = FunctionWindows.Create(tag, this);
+    if (!window) {
+        platform::ShowMessage(TFunctionWindows::NotAvailable);
+        return;
+    }
+    platform::RunModal(*window);
+    window.reset();
+    if (SessionCheck() && tag != ButtonTag::Close && tag != ButtonTag::Settings)
+        DailyUpdateCheck();
+}
+
+bool TF_Kalvio400Main::SessionCheck() {
+    switch (HttpConnection().ResultCode()) {
+    case THttpBaseConnection::SessionEnded:
+        platform::ShowMessage(Text(SessionEndedText));
+        EnableButtons(false);
+        return false;
+    case THttpBaseConnection::Failed:
+        platform::ShowMessage(Text(ConnectionFailedText));
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool TF_Kalvio400Main::RunUpdateCheck() {
+    return TTerminalUpdate(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName"))).Run();
+}
+
+void TF_Kalvio400Main::DailyUpdateCheck() {
+    const QDateTime now = platform::Now();
+    if (!TTerminalUpdate::IsDailyCheckDue(LastUpdateCheck, now))
+        return;
+    LastUpdateCheck = now;
+    if (RunUpdateCheck()) {
+        Closing = true;
+        Timer1.start();
+    }
+}
+
+void TF_Kalvio400Main::btnLoginClick() {
+    Logout();
+    LogonSequence();
+}
+
+void TF_Kalvio400Main::btnCloseClick() {
+    close();
+}
+
+void TF_Kalvio400Main::Logout() {
+    if (!LoggedOn || LoginLogId == 0 || !objects.HasSettings())
+        return;
+    const QString url = UrlList().CommandUrl(QStringLiteral("LOGOUT"));
+    if (url.isEmpty())
+        return;
+    LoggedOn = false;
+    HttpConnection().Logout(url, LoginLogId);
+}
+
+void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    panMain->setGeometry(0, 0, width() - PanelWidth, height());
+    panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+    FormResize();
+}
+
+void TF_Kalvio400Main::FormResize() {
+    for (std::size_t i = 0; i < MainButtons.size(); ++i)
+        if (imageButtons[i] && bottomDistances[i] > 0)
+            imageButtons[i]->SetTop(panRight->height() - bottomDistances[i]);
+}
+
+void TF_Kalvio400Main::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TF_Kalvio400Main::FormClose() {
+    if (formClosed)
+        return;
+    formClosed = true;
+    Timer1.stop();
+    Logout();
+    // Later, not now: the click that closes the window may still be running in one of them.
+    for (TTerminalButton*& button : imageButtons) {
+        if (button)
+            button->deleteLater();
+        button = nullptr;
+    }
+    if (objects.HasSettings())
+        AppTextStrings().OnVersionChanged = nullptr;
+    objects.Free();
+    emit Closed();
+}

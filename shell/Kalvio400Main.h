@@ -1,0 +1,111 @@
+#pragma once
+
+#include "shell/AppObjects.h"
+#include "shell/ButtonTable.h"
+#include "shell/FunctionWindows.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class QFrame;
+class QPushButton;
+class TTerminalButton;
+
+namespace platform {
+class TWebView;
+}
+
+// The terminal's main window: the server's main page on the left, the column of function
+// buttons on the right. It owns the application-wide objects from its start-up (when it is
+// first shown) until it closes, opens the logon dialog one timer tick after start-up, and
+// opens one function window per button press.
+class TF_Kalvio400Main : public QWidget {
+    Q_OBJECT
+public:
+    // programFolder: where the configuration, the button pictures and "uninstall.ini" lie;
+    // the program's own folder when empty.
+    explicit TF_Kalvio400Main(const QString& programFolder = QString(), QWidget* parent = nullptr);
+    ~TF_Kalvio400Main() override;
+
+    static const QString CloseSuffix;
+    static const QString LoggedInAs;
+
+    QWidget* panMain;
+    platform::TWebView* WebBrowserMain;
+    QFrame* panRight;
+    QPushButton* btnEnterBet;
+    QPushButton* btnDizUvo;
+    QPushButton* btnDeposit;
+    QPushButton* btnWinPayout;
+    QPushButton* btnACPayout;
+    QPushButton* btnOpenNewAC;
+    QPushButton* btnReport;
+    QPushButton* btnLiability;
+    QPushButton* btnViewFixtures;
+    QPushButton* btnLogin;
+    QPushButton* btnSettings;
+    QPushButton* btnClose;
+    QPushButton* btnReadCoupon;
+    QTimer Timer1;
+
+    bool AutoLogon = true;
+    bool Closing = false;
+    int Countdown = 0;
+    bool LoggedOn = false;
+    qint32 LoginLogId = 0;
+    QDateTime LastUpdateCheck;
+    QString Title;
+    QString TitleSuffix;
+    QString ProgramFolder;
+    QString ProgramFile;
+    QString MainPageUrl;
+    // The window each function button opens.
+    TFunctionWindows FunctionWindows = TFunctionWindows::Standard();
+
+    // The picture button of a tag: null before the start-up made it and after closing.
+    TTerminalButton* ImageButton(int tag) const;
+
+    void FormShow();
+    void Timer1Timer();
+    void ButtonClick(TTerminalButton* sender);
+    void btnLoginClick();
+    void btnCloseClick();
+    void FormResize();
+    void FormClose();
+
+    // The logon dialog and what follows an accepted logon; true when the agent logged on.
+    bool LogonSequence();
+    void CloseLater(int seconds);
+    void EnableButtons(bool enabled);
+    // After a function window: false when the server ended the session.
+    bool SessionCheck();
+    void Logout();
+    void ShowMainPage();
+
+signals:
+    // The window has closed and let go of everything: the program may end.
+    void Closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void StartUp();
+    bool CreateImageButtons();
+    void SetCaptions();
+    bool RunUpdateCheck();
+    void DailyUpdateCheck();
+    void CreateDesignButtons();
+
+    TAppObjects objects;
+    std::array<QPushButton*, MainButtons.size()> designButtons{};
+    std::array<TTerminalButton*, MainButtons.size()> imageButtons{};
+    // Distance of a button's top to the bottom of panRight; 0 for the column's buttons.
+    std::array<int, MainButtons.size()> bottomDistances{};
+    bool shown = false;
+    bool formClosed = false;
+};

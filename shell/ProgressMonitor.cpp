@@ -1,0 +1,83 @@
+#include "shell/ProgressMonitor.h"
+
+#include "platform/AppObject.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QString TF_ProgressMonitor::DefaultText = QStringLiteral("Loading data...");
+
+TF_ProgressMonitor::TF_ProgressMonitor(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowContextHelpButtonHint),
+      panLog(new QLabel(this)) {
+    setObjectName(QStringLiteral("F_ProgressMonitor"));
+    setWindowTitle(QStringLiteral("Loading in Progress, please wait..."));
+    setFixedSize(244, 69);
+    panLog->setObjectName(QStringLiteral("panLog"));
+    panLog->setTextFormat(Qt::PlainText);
+    panLog->setAlignment(Qt::AlignCenter);
+    panLog->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panLog->setAutoFillBackground(true);
+    QPalette colors = panLog->palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    colors.setColor(QPalette::WindowText, Qt::black);
+    panLog->setPalette(colors);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(panLog);
+    FormCreate();
+}
+
+void TF_ProgressMonitor::FormCreate() {
+    panLog->setText(DefaultText);
+}
+
+void TF_ProgressMonitor::FormShow() {
+    if (panLog->text().isEmpty())
+        panLog->setText(DefaultText);
+    QCoreApplication::processEvents();
+}
+
+void TF_ProgressMonitor::FormActivate() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void TF_ProgressMonitor::FormClose() {
+    panLog->setText(DefaultText);
+}
+
+void TF_ProgressMonitor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TF_ProgressMonitor::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+bool TF_ProgressMonitor::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+TF_ProgressMonitor& F_ProgressMonitor() {
+    TF_ProgressMonitor* monitor = platform::AppObject<TF_ProgressMonitor>::Get();
+    if (!monitor)
+        qFatal("F_ProgressMonitor used before the program entry created it");
+    return *monitor;
+}
+
+void RestartTimer(QTimer& timer) {
+    timer.stop();
+    timer.setInterval(500);
+    timer.start();
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,36 @@
+#include "shell/TerminalUpdate.h"
+
+#include "comms/UpdateClass.h"
+#include "comms/WebSession.h"
+
+namespace {
+
+constexpr qint64 DayMilliseconds = 24LL * 60 * 60 * 1000;
+
+} // namespace
+
+TTerminalUpdate::TTerminalUpdate(const QString& programFolder, const QString& pellamName)
+    : programFolder(programFolder), pellamName(pellamName.trimmed()) {}
+
+QString TTerminalUpdate::CompanionFolder() const {
+    if (pellamName.isEmpty() || pellamName.contains(u'/') || pellamName.contains(u'\\') ||
+        pellamName == u"." || pellamName == u"..")
+        return QString();
+    return programFolder + pellamName + u'/';
+}
+
+bool TTerminalUpdate::Run() const {
+    TUpdateClass own(programFolder);
+    const bool updated = own.CheckAndRun();
+    AgentData.AppVersion.SetValue(own.InstalledVersion);
+    if (updated)
+        return true;
+    const QString companion = CompanionFolder();
+    if (!companion.isEmpty())
+        TUpdateClass(companion).CheckAndRun();
+    return false;
+}
+
+bool TTerminalUpdate::IsDailyCheckDue(const QDateTime& lastCheck, const QDateTime& now) {
+    return lastCheck.msecsTo(now) > DayMilliseconds;
+}

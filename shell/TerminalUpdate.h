@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The terminal's update check: its own package first, then, when that one did not update,
+// the updater's package in its sub-folder. Both are looked for by absolute path below the
+// program's folder, never in the current folder.
+class TTerminalUpdate {
+public:
+    // programFolder ends with "/"; pellamName is the sub-folder of the updater's package.
+    TTerminalUpdate(const QString& programFolder, const QString& pellamName);
+
+    // Runs both checks. True when the terminal's own updater ran: the terminal must close.
+    // Sets AgentData.AppVersion to the installed version whatever the outcome.
+    bool Run() const;
+
+    // The updater's package folder; empty when the name is not a plain folder name (so
+    // nothing outside the program's folder is ever checked).
+    QString CompanionFolder() const;
+
+    // True when more than one day has passed since the last check.
+    static bool IsDailyCheckDue(const QDateTime& lastCheck, const QDateTime& now);
+
+private:
+    QString programFolder;
+    QString pellamName;
+};

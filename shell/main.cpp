@@ -1,0 +1,69 @@
+#include "foundation/Errors.h"
+#include "platform/AppObject.h"
+#include "platform/Messages.h"
+#include "shell/Kalvio400Main.h"
+#include "shell/ProgressMonitor.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+const char* const Usage =
+    "Usage: kalvio [Qt options]\n"
+    "\n"
+    "Kalvio, the counter terminal of a retail betting shop. It reads Kalvio40.ini and\n"
+    "MerrowParams.ini from its own folder, checks for updates, and asks the agent to log on.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       show this text and end\n"
+    "  -v, --version    show the program's version and end\n"
+    "  -platform NAME   Qt's display platform, for example offscreen or\n"
+    "                   vnc:size=1280x800:port=5900\n"
+    "\n"
+    "Environment:\n"
+    "  KALVIO_SETTINGS_STORE   the settings store file to use instead of\n"
+    "                          ~/.config/kalvio/registry.sqlite\n";
+
+bool Asked(int argc, char** argv, const char* shortName, const char* longName) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], shortName) == 0 || std::strcmp(argv[i], longName) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Answered before Qt starts, so they work without a display.
+    if (Asked(argc, argv, "-h", "--help")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (Asked(argc, argv, "-v", "--version")) {
+        std::printf("kalvio %s\n", KALVIO_VERSION);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kalvio388"));
+    // The main window decides when the program ends: after its logout, not when a message
+    // box happens to be the last window to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        TF_Kalvio400Main window;
+        TF_ProgressMonitor progress(&window);
+        const platform::ScopedAppObject<TF_ProgressMonitor> installed(progress);
+        QObject::connect(&window, &TF_Kalvio400Main::Closed, &app, &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        window.show();
+        return QApplication::exec();
+    } catch (const EKalvioError& error) {
+        platform::ShowMessage(error.Message);
+    } catch (const std::exception& error) {
+        platform::ShowMessage(QString::fromUtf8(error.what()));
+    }
+    return 1;
+}

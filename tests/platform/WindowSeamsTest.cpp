@@ -1,0 +1,123 @@
+#include "platform/Clock.h"
+#include "platform/ModalRunner.h"
+#include "platform/WebView.h"
+
+#include "tests/common/QtPrinters.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dialog that counts how often it was shown, as a window's show handling would run.
+class TCountingDialog : public QDialog {
+public:
+    int Shown = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        ++Shown;
+    }
+};
+
+TEST(ModalRunnerTest, ATestDrivesTheWindowAndEndsIt) {
+    platform::TScriptedModalRunner modal;
+    TCountingDialog dialog;
+    modal.Queue([](QDialog& shown) {
+        EXPECT_TRUE(shown.isVisible());
+        shown.done(7);
+    });
+    EXPECT_EQ(platform::RunModal(dialog), 7);
+    EXPECT_EQ(dialog.Shown, 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(ModalRunnerTest, AWindowLeftOpenOrWithoutADriverIsRejected) {
+    platform::TScriptedModalRunner modal;
+    QDialog dialog;
+    modal.Queue([](QDialog&) {});
+    EXPECT_EQ(platform::RunModal(dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.setResult(QDialog::Accepted);
+    EXPECT_EQ(platform::RunModal(dialog), QDialog::Rejected);
+    EXPECT_EQ(modal.Opened, (QStringList{"QDialog", "QDialog"}));
+}
+
+TEST(ModalRunnerTest, ADriverForAnotherKindOfWindowIsReported) {
+    platform::TScriptedModalRunner modal;
+    bool driven = false;
+    modal.QueueFor<TCountingDialog>([&driven](TCountingDialog&) { driven = true; });
+    QDialog plain;
+    EXPECT_EQ(platform::RunModal(plain), QDialog::Rejected);
+    EXPECT_FALSE(driven);
+    EXPECT_EQ(modal.Mismatched, QStringList{"QDialog"});
+}
+
+TEST(ModalRunnerTest, RunsNestInTheirOrder) {
+    platform::TScriptedModalRunner modal;
+    QDialog outer;
+    QDialog inner(&outer);
+    modal.Queue([&inner](QDialog& shown) {
+        EXPECT_EQ(platform::RunModal(inner), QDialog::Accepted);
+        shown.accept();
+    });
+    modal.Queue([](QDialog& shown) { shown.accept(); });
+    EXPECT_EQ(platform::RunModal(outer), QDialog::Accepted);
+    EXPECT_EQ(modal.Pending(), 0);
+}
+
+TEST(WebViewTest, OnlyWebAddressesAreFollowed) {
+    platform::TRecordingWebViews views;
+    QWidget parent;
+    platform::TWebView* view = platform::CreateWebView(&parent);
+    const struct {
+        QString address;
+        bool followed;
+    } cases[] = {
+        {"http://127.0.0.1:8400/web/main.html", true},
+        {"https://shop.example/", true},
+        {"HTTP://shop.example/a", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"!* Unable to find String value!", false},
+        {"http://", false},
+        {"", false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        EXPECT_EQ(view->Navigate(c.address), c.followed);
+        if (c.followed)
+            expected.append(c.address);
+    }
+    EXPECT_EQ(views.Navigated, expected);
+    EXPECT_EQ(view->Address(), expected.last());
+}
+
+TEST(WebViewTest, WithoutWebEngineTheAddressIsShownAsPlainText) {
+    if (platform::HasWebEngine())
+        GTEST_SKIP() << "this build shows pages";
+    QWidget parent;
+    platform::TWebView* view = platform::CreateWebView(&parent);
+    ASSERT_NE(dynamic_cast<platform::TAddressView*>(view), nullptr);
+    EXPECT_TRUE(view->Navigate("http://shop.example/main.html?a=1&b=2"));
+    const auto* label = view->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(label->text().endsWith("http://shop.example/main.html?a=1&b=2"));
+}
+
+TEST(ClockTest, AFixedClockStandsUntilItIsMoved) {
+    const QDateTime start(QDate(2024, 3, 1), QTime(9, 0));
+    {
+        platform::TFixedClock clock(start);
+        EXPECT_EQ(platform::Now(), start);
+        clock.AdvanceSeconds(25 * 3600);
+        EXPECT_EQ(platform::Now(), start.addSecs(25 * 3600));
+    }
+    EXPECT_LE(qAbs(platform::Now().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "comms/WebSession.h"
+#include "platform/AppObject.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/SqliteRegistryStore.h"
+#include "platform/WebView.h"
+#include "shell/TerminalButton.h"
+
+#include "tests/common/DemoServer.h"
+#include "tests/common/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The settings branch of the application "Kalvio", written out so a wrong name shows up.
+namespace keys {
+const QString Branch = QStringLiteral("SOFTWARE\\MerrowApps\\Kalvio");
+const QString Data = Branch + QStringLiteral("\\Data");
+const QString Parameters = Branch + QStringLiteral("\\Parameters");
+} // namespace keys
+
+inline const QString PictureSource = QStringLiteral(KALVIO_SOURCE_DIR "/shell/resources/");
+
+inline void WriteFile(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text.toUtf8());
+}
+
+// The demo server's log once it has settled: a request's line is written just after its reply
+// went out, so right after a request the line may not be there yet.
+inline QString SettledLog(const TDemoServer& server) {
+    QString log = server.Log();
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(25);
+        const QString again = server.Log();
+        if (again == log)
+            break;
+        log = again;
+    }
+    return log;
+}
+
+inline void CopyPictures(const QString& folder, bool normal = true, bool pressed = true) {
+    if (normal) {
+        ASSERT_TRUE(QFile::copy(PictureSource + "BtnBlank1.jpg", folder + "BtnBlank1.jpg"));
+    }
+    if (pressed) {
+        ASSERT_TRUE(QFile::copy(PictureSource + "BtnBlank2.jpg", folder + "BtnBlank2.jpg"));
+    }
+}
+
+// Everything a window of the shell reaches outside, replaced for the duration of a test:
+// a fresh settings store (nothing of the user's is touched), scripted messages and modal runs
+// (nothing blocks), recording web views and process starts (no browser, no updater runs), a
+// fixed clock, and button pictures from a folder of the test's own. AgentData lives for the
+// whole process, so each test starts and ends with a cleared one.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        AgentData.Clear();
+        AgentData.AppVersion.SetValue(0);
+        CopyPictures(pictureFolder());
+    }
+    ~ShellTest() override {
+        AgentData.Clear();
+        AgentData.AppVersion.SetValue(0);
+    }
+
+    QString pictureFolder() const { return pictures.path() + u'/'; }
+
+    std::optional<platform::TRegData> Stored(const QString& key, const QString& name) {
+        return store.ReadValue(key, name);
+    }
+    QString StoredText(const QString& key, const QString& name) {
+        const auto value = Stored(key, name);
+        return value && std::holds_alternative<QString>(*value) ? std::get<QString>(*value)
+                                                                : QString();
+    }
+    void Put(const QString& key, const QString& name, const QString& text) {
+        ASSERT_TRUE(store.CreateKey(key));
+        ASSERT_TRUE(store.WriteValue(key, name, platform::TRegData(text)));
+    }
+
+    QTemporaryDir storeDir;
+    platform::TSqliteRegistryStore store{storeDir.filePath(QStringLiteral("registry.sqlite"))};
+    platform::ScopedAppObject<platform::TRegistryStore> installedStore{store};
+    platform::TScriptedMessages messages;
+    platform::TScriptedModalRunner modal;
+    platform::TRecordingWebViews webViews;
+    platform::TRecordingLauncher launcher;
+    platform::TFixedClock clock;
+    QTemporaryDir pictures;
+    TTerminalButton::ScopedPictureFolder installedPictures{pictureFolder()};
+};
