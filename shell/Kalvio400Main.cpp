@@ -11,10 +11,10 @@
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
 #include "settings/RegistryTermApp.h"
-#include "shell/ColorRef.h"
+#include "controls/ColorRef.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
-#include "shell/TerminalButton.h"
+#include "controls/TerminalButton.h"
 #include "shell/TerminalUpdate.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
-#include "shell/ColorRef.h"
+#include "controls/ColorRef.h"
 #include "shell/LogonAttempt.h"
-#include "shell/TerminalButton.h"
+#include "controls/TerminalButton.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
 #include "shell/Kalvio400Main.h"
-#include "shell/ProgressMonitor.h"
+#include "controls/ProgressMonitor.h"
 
 #include <QApplication>
 #include <cstdio>

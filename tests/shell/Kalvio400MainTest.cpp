@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/common/WindowFixture.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -28,7 +28,7 @@ const QStringList FunctionTags = {"5", "6", "2", "7", "4", "1", "3", "9", "8"};
 // The main window in a terminal folder of its own (configuration pointed at the demo server,
 // button pictures, and an "uninstall.ini" when a test writes one). The logon dialog is driven
 // through the modal seam; the one-second timer is ticked by the tests.
-class MainWindowTest : public ShellTest {
+class MainWindowTest : public WindowTest {
 protected:
     static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
     static void TearDownTestSuite() {

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/common/WindowFixture.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -14,7 +14,7 @@ const QString Failed13 = QStringLiteral("Login failed. Please check your user na
 const QString Connection384 = QStringLiteral("The connection to the server failed");
 
 // The reply interpretation on its own: the replies are made up, the texts stored.
-class LogonAttemptTest : public ShellTest {
+class LogonAttemptTest : public WindowTest {
 protected:
     LogonAttemptTest() {
         texts.StoreText("TEXTSTRING(13)", Failed13);

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "tests/common/WindowFixture.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -27,7 +27,7 @@ const QString ForceQuestion =
 
 // The dialog against the demo server over loopback, with the application-wide objects
 // installed as the main window installs them and the server's texts loaded.
-class LogonHttpsTest : public ShellTest {
+class LogonHttpsTest : public WindowTest {
 protected:
     static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
     static void TearDownTestSuite() {

@@ -1,7 +1,7 @@
 // Draws the two faces of the terminal's picture buttons: BtnBlank1.jpg (normal) and
 // BtnBlank2.jpg (pressed or disabled). Run once when the look changes and commit the JPEGs:
 //   cmake --build <build> --target kalvio_draw_button_pictures
-//   <build>/shell/kalvio_draw_button_pictures shell/resources
+//   <build>/controls/kalvio_draw_button_pictures controls/resources
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "shell/ProgressMonitor.h"
+#include "controls/ProgressMonitor.h"
 
 #include "platform/AppObject.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ColorRef.h"
+#include "controls/ColorRef.h"
 
 QColor ColorFromColorRef(int colorRef) {
     return QColor(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF);

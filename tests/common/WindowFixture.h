@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "platform/SqliteRegistryStore.h"
 #include "platform/WebView.h"
-#include "shell/TerminalButton.h"
+#include "controls/TerminalButton.h"
 
 #include "tests/common/DemoServer.h"
 #include "tests/common/QtPrinters.h"
@@ -27,7 +27,7 @@ const QString Data = Branch + QStringLiteral("\\Data");
 const QString Parameters = Branch + QStringLiteral("\\Parameters");
 } // namespace keys
 
-inline const QString PictureSource = QStringLiteral(KALVIO_SOURCE_DIR "/shell/resources/");
+inline const QString PictureSource = QStringLiteral(KALVIO_SOURCE_DIR "/controls/resources/");
 
 inline void WriteFile(const QString& path, const QString& text) {
     QFile file(path);
@@ -63,14 +63,14 @@ inline void CopyPictures(const QString& folder, bool normal = true, bool pressed
 // (nothing blocks), recording web views and process starts (no browser, no updater runs), a
 // fixed clock, and button pictures from a folder of the test's own. AgentData lives for the
 // whole process, so each test starts and ends with a cleared one.
-class ShellTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
 protected:
-    ShellTest() {
+    WindowTest() {
         AgentData.Clear();
         AgentData.AppVersion.SetValue(0);
         CopyPictures(pictureFolder());
     }
-    ~ShellTest() override {
+    ~WindowTest() override {
         AgentData.Clear();
         AgentData.AppVersion.SetValue(0);
     }

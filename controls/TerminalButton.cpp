@@ -1,4 +1,4 @@
-#include "shell/TerminalButton.h"
+#include "controls/TerminalButton.h"
 
 #include "platform/Messages.h"
 

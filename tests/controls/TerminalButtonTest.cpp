@@ -1,7 +1,7 @@
-#include "ShellFixture.h"
+#include "tests/common/WindowFixture.h"
 
-#include "shell/ColorRef.h"
-#include "shell/ProgressMonitor.h"
+#include "controls/ColorRef.h"
+#include "controls/ProgressMonitor.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,7 +14,7 @@ namespace {
 const QString PictureMissing = QStringLiteral("Graphics file not found, program must close...");
 
 // A window with design-time buttons to hand over to picture buttons.
-class TerminalButtonTest : public ShellTest {
+class TerminalButtonTest : public WindowTest {
 protected:
     TerminalButtonTest() { window.resize(300, 200); }
 
