@@ -27,4 +27,14 @@ private:
     T* previous;
 };
 
+// The implementation of a seam in force: the one a test installed (ScopedAppObject, usually a
+// member of the test double, so it is in force exactly while the double lives), else the
+// program's own, made on first use.
+template <class Interface, class ProgramImplementation> Interface& InForce() {
+    if (Interface* installed = AppObject<Interface>::Get())
+        return *installed;
+    static ProgramImplementation program;
+    return program;
+}
+
 } // namespace platform

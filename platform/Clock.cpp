@@ -1,25 +1,14 @@
 #include "platform/Clock.h"
 
+#include "platform/AppObject.h"
+
 namespace platform {
-namespace {
-
-TClock* installed = nullptr;
-
-} // namespace
+namespace {} // namespace
 
 TClock& Clock() {
-    if (installed)
-        return *installed;
-    static TSystemClock system;
-    return system;
+    return InForce<TClock, TSystemClock>();
 }
 
-TFixedClock::TFixedClock(const QDateTime& time) : time(time), previous(installed) {
-    installed = this;
-}
-
-TFixedClock::~TFixedClock() {
-    installed = previous;
-}
+TFixedClock::TFixedClock(const QDateTime& time) : time(time) {}
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include <QDateTime>
 
 namespace platform {
@@ -27,9 +29,6 @@ public:
 class TFixedClock : public TClock {
 public:
     explicit TFixedClock(const QDateTime& time = QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
-    ~TFixedClock() override;
-    TFixedClock(const TFixedClock&) = delete;
-    TFixedClock& operator=(const TFixedClock&) = delete;
 
     QDateTime Now() override { return time; }
     void Set(const QDateTime& now) { time = now; }
@@ -37,7 +36,7 @@ public:
 
 private:
     QDateTime time;
-    TClock* previous;
+    ScopedAppObject<TClock> installed{*this};
 };
 
 } // namespace platform

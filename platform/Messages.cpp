@@ -1,12 +1,12 @@
 #include "platform/Messages.h"
 
+#include "platform/AppObject.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace platform {
 namespace {
-
-TMessages* installed = nullptr;
 
 QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text, buttons,
@@ -18,10 +18,7 @@ QMessageBox::StandardButton Ask(const QString& text, QMessageBox::StandardButton
 } // namespace
 
 TMessages& Messages() {
-    if (installed)
-        return *installed;
-    static TQtMessages qt;
-    return qt;
+    return InForce<TMessages, TQtMessages>();
 }
 
 void ShowMessage(const QString& text) {
@@ -51,14 +48,6 @@ TAnswer TQtMessages::AskYesCancel(const QString& text) {
 
 void TQtMessages::Beep() {
     QApplication::beep();
-}
-
-TScriptedMessages::TScriptedMessages() : previous(installed) {
-    installed = this;
-}
-
-TScriptedMessages::~TScriptedMessages() {
-    installed = previous;
 }
 
 TAnswer TScriptedMessages::AskYesNo(const QString& text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -39,11 +41,6 @@ public:
 // the queue is empty, the safe choice) and records every text shown and every beep.
 class TScriptedMessages : public TMessages {
 public:
-    TScriptedMessages();
-    ~TScriptedMessages() override;
-    TScriptedMessages(const TScriptedMessages&) = delete;
-    TScriptedMessages& operator=(const TScriptedMessages&) = delete;
-
     void QueueAnswer(TAnswer answer) { answers.push_back(answer); }
 
     void ShowMessage(const QString& text) override { Shown.append(text); }
@@ -59,7 +56,7 @@ private:
     TAnswer Next(const QString& question, TAnswer whenEmpty);
 
     std::deque<TAnswer> answers;
-    TMessages* previous;
+    ScopedAppObject<TMessages> installed{*this};
 };
 
 } // namespace platform

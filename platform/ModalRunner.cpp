@@ -1,20 +1,15 @@
 #include "platform/ModalRunner.h"
 
+#include "platform/AppObject.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 
 namespace platform {
-namespace {
-
-TModalRunner* installed = nullptr;
-
-} // namespace
+namespace {} // namespace
 
 TModalRunner& ModalRunner() {
-    if (installed)
-        return *installed;
-    static TExecModalRunner exec;
-    return exec;
+    return InForce<TModalRunner, TExecModalRunner>();
 }
 
 int RunModal(QDialog& dialog) {
@@ -23,14 +18,6 @@ int RunModal(QDialog& dialog) {
 
 int TExecModalRunner::RunModal(QDialog& dialog) {
     return dialog.exec();
-}
-
-TScriptedModalRunner::TScriptedModalRunner() : previous(installed) {
-    installed = this;
-}
-
-TScriptedModalRunner::~TScriptedModalRunner() {
-    installed = previous;
 }
 
 QString TScriptedModalRunner::ClassName(const QDialog& dialog) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -34,11 +36,6 @@ class TScriptedModalRunner : public TModalRunner {
 public:
     using TDriver = std::function<void(QDialog&)>;
 
-    TScriptedModalRunner();
-    ~TScriptedModalRunner() override;
-    TScriptedModalRunner(const TScriptedModalRunner&) = delete;
-    TScriptedModalRunner& operator=(const TScriptedModalRunner&) = delete;
-
     void Queue(TDriver driver) { drivers.push_back(std::move(driver)); }
     // A driver for one kind of window; a run of any other kind is recorded in Mismatched and
     // rejected.
@@ -61,7 +58,7 @@ private:
     static QString ClassName(const QDialog& dialog);
 
     std::deque<TDriver> drivers;
-    TModalRunner* previous;
+    ScopedAppObject<TModalRunner> installed{*this};
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/AppObject.h"
+
 #include <QDir>
 #include <cerrno>
 #include <spawn.h>
@@ -8,17 +10,10 @@
 extern char** environ;
 
 namespace platform {
-namespace {
-
-TProcessLauncher* installed = nullptr;
-
-} // namespace
+namespace {} // namespace
 
 TProcessLauncher& ProcessLauncher() {
-    if (installed)
-        return *installed;
-    static TSpawnLauncher spawn;
-    return spawn;
+    return InForce<TProcessLauncher, TSpawnLauncher>();
 }
 
 TProcessResult TSpawnLauncher::Start(const QString& program, bool wait) {
@@ -43,14 +38,6 @@ TProcessResult TSpawnLauncher::Start(const QString& program, bool wait) {
         }
     }
     return result;
-}
-
-TRecordingLauncher::TRecordingLauncher() : previous(installed) {
-    installed = this;
-}
-
-TRecordingLauncher::~TRecordingLauncher() {
-    installed = previous;
 }
 
 TProcessResult TRecordingLauncher::Start(const QString& program, bool wait) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,11 +32,6 @@ public:
 // For tests: installs itself while it lives, records every start and answers with Result.
 class TRecordingLauncher : public TProcessLauncher {
 public:
-    TRecordingLauncher();
-    ~TRecordingLauncher() override;
-    TRecordingLauncher(const TRecordingLauncher&) = delete;
-    TRecordingLauncher& operator=(const TRecordingLauncher&) = delete;
-
     TProcessResult Start(const QString& program, bool wait) override;
 
     QStringList Started; // programs, in order
@@ -42,7 +39,7 @@ public:
     TProcessResult Result{true, 0};
 
 private:
-    TProcessLauncher* previous;
+    ScopedAppObject<TProcessLauncher> installed{*this};
 };
 
 } // namespace platform

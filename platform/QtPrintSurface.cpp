@@ -47,10 +47,7 @@ QString NewPdfPath(const QString& folder) {
 } // namespace
 
 TPrintSurface& PrintSurface() {
-    if (TPrintSurface* installed = AppObject<TPrintSurface>::Get())
-        return *installed;
-    static TQtPrintSurface program;
-    return program;
+    return InForce<TPrintSurface, TQtPrintSurface>();
 }
 
 TQtPrintOptions TQtPrintOptions::FromEnvironment() {

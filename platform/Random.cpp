@@ -1,11 +1,11 @@
 #include "platform/Random.h"
 
+#include "platform/AppObject.h"
+
 #include <chrono>
 
 namespace platform {
 namespace {
-
-TRandomSource* installed = nullptr;
 
 uint32_t ClockSeed() {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
@@ -13,13 +13,16 @@ uint32_t ClockSeed() {
     return uint32_t(ticks) ^ uint32_t(uint64_t(ticks) >> 32);
 }
 
+// The program's generator, seeded from the clock once per run.
+class TPerRunRandom : public TLcgRandom {
+public:
+    TPerRunRandom() : TLcgRandom(ClockSeed()) {}
+};
+
 } // namespace
 
 TRandomSource& RandomSource() {
-    if (installed)
-        return *installed;
-    static TLcgRandom perRun(ClockSeed());
-    return perRun;
+    return InForce<TRandomSource, TPerRunRandom>();
 }
 
 int TLcgRandom::Random(int n) {
@@ -29,13 +32,7 @@ int TLcgRandom::Random(int n) {
     return int((uint64_t(seed) * uint64_t(n)) >> 32);
 }
 
-TFixedRandom::TFixedRandom(uint32_t seed) : generator(seed), previous(installed) {
-    installed = this;
-}
-
-TFixedRandom::~TFixedRandom() {
-    installed = previous;
-}
+TFixedRandom::TFixedRandom(uint32_t seed) : generator(seed) {}
 
 int TFixedRandom::Random(int n) {
     if (n <= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include <cstdint>
 #include <deque>
 
@@ -35,9 +37,6 @@ private:
 class TFixedRandom : public TRandomSource {
 public:
     explicit TFixedRandom(uint32_t seed = 1);
-    ~TFixedRandom() override;
-    TFixedRandom(const TFixedRandom&) = delete;
-    TFixedRandom& operator=(const TFixedRandom&) = delete;
 
     void Queue(int value) { queued.push_back(value); }
     int Random(int n) override;
@@ -45,7 +44,7 @@ public:
 private:
     std::deque<int> queued;
     TLcgRandom generator;
-    TRandomSource* previous;
+    ScopedAppObject<TRandomSource> installed{*this};
 };
 
 } // namespace platform

@@ -4,14 +4,6 @@
 
 namespace platform {
 
-TRecordingPrintSurface::TRecordingPrintSurface() : previous(AppObject<TPrintSurface>::Get()) {
-    AppObject<TPrintSurface>::Install(this);
-}
-
-TRecordingPrintSurface::~TRecordingPrintSurface() {
-    AppObject<TPrintSurface>::Install(previous);
-}
-
 std::vector<TPrintOp> TRecordingPrintSurface::Texts() const {
     return OfKind(TPrintOp::TKind::Text);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include "platform/PrintSurface.h"
 
 #include <QList>
@@ -12,10 +14,6 @@ namespace platform {
 // s points every character is s units wide and every text, whatever it holds, 2 * s high.
 class TRecordingPrintSurface : public TPrintSurface {
 public:
-    TRecordingPrintSurface();
-    ~TRecordingPrintSurface() override;
-    TRecordingPrintSurface(const TRecordingPrintSurface&) = delete;
-    TRecordingPrintSurface& operator=(const TRecordingPrintSurface&) = delete;
 
     QStringList Installed{QStringLiteral("Till roll"), QStringLiteral("Office laser")};
     // The installed printer that index -1 stands for.
@@ -71,7 +69,7 @@ private:
     bool roll = false;
     bool printing = false;
     TPrintFont font{QStringLiteral("Default"), 10, false};
-    TPrintSurface* previous;
+    ScopedAppObject<TPrintSurface> installed{*this};
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/WebView.h"
 
+#include "platform/AppObject.h"
+
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -10,8 +12,6 @@
 
 namespace platform {
 namespace {
-
-TWebViewMaker* installed = nullptr;
 
 #ifdef KALVIO_HAVE_WEBENGINE
 class TEngineView : public TWebView {
@@ -69,10 +69,7 @@ bool TWebView::Navigate(const QString& address) {
 }
 
 TWebViewMaker& WebViewMaker() {
-    if (installed)
-        return *installed;
-    static TStandardMaker standard;
-    return standard;
+    return InForce<TWebViewMaker, TStandardMaker>();
 }
 
 TWebView* CreateWebView(QWidget* parent) {
@@ -99,14 +96,6 @@ TAddressView::TAddressView(QWidget* parent) : TWebView(parent), label(new QLabel
 void TAddressView::Show(const QString& address) {
     label->setText(QStringLiteral("This build has no embedded browser.\nThe page is at:\n") +
                    address);
-}
-
-TRecordingWebViews::TRecordingWebViews() : previous(installed) {
-    installed = this;
-}
-
-TRecordingWebViews::~TRecordingWebViews() {
-    installed = previous;
 }
 
 TWebView* TRecordingWebViews::Create(QWidget* parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppObject.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -60,17 +62,12 @@ private:
 // they are sent to.
 class TRecordingWebViews : public TWebViewMaker {
 public:
-    TRecordingWebViews();
-    ~TRecordingWebViews() override;
-    TRecordingWebViews(const TRecordingWebViews&) = delete;
-    TRecordingWebViews& operator=(const TRecordingWebViews&) = delete;
-
     TWebView* Create(QWidget* parent) override;
 
     QStringList Navigated; // by every view made, in order
 
 private:
-    TWebViewMaker* previous;
+    ScopedAppObject<TWebViewMaker> installed{*this};
 };
 
 } // namespace platform
