@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 // The demo betting server on a free loopback port, started for a test and stopped after it.
 // Each instance has its own database, so tests do not see each other's sessions.
@@ -29,4 +30,20 @@ private:
     QTemporaryDir folder;
     QProcess process;
     int port = 0;
+};
+
+// A demo server shared by every test of a suite, since starting one takes a moment:
+// `class MyTest : public TWithDemoServer<MyTest> {...}`. A fixture that needs the server
+// started differently hides ServerArguments.
+template <class Fixture, class Base = ::testing::Test> class TWithDemoServer : public Base {
+public:
+    static void SetUpTestSuite() { server = new TDemoServer(Fixture::ServerArguments()); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    static QStringList ServerArguments() { return {QStringLiteral("--test-endpoints")}; }
+
+protected:
+    static inline TDemoServer* server = nullptr;
 };

@@ -14,13 +14,8 @@ namespace {
 
 // Talks to the demo server over real HTTP on loopback; AgentData is process-wide, so every
 // test starts from a logged-off agent.
-class HttpConnectionTest : public ::testing::Test {
+class HttpConnectionTest : public TWithDemoServer<HttpConnectionTest> {
 protected:
-    static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(server->IsRunning()) << "demo server did not start";
         AgentData.Clear();
@@ -40,12 +35,9 @@ protected:
         return connection.Logon(urls.CommandUrl("LOGIN"), "demo", "demo1234", force);
     }
 
-    static TDemoServer* server;
     TUrlList urls;
     THttpBaseConnection connection;
 };
-
-TDemoServer* HttpConnectionTest::server = nullptr;
 
 TEST_F(HttpConnectionTest, PostBeforeLogonCarriesNoSessionLine) {
     ASSERT_TRUE(connection.PostCommand(Test("echo"), "cat=3", {"NOTE=a&b=c d", "N=1"}));

@@ -16,13 +16,8 @@ namespace {
 
 // A package folder with its uninstall.ini, checked against the demo server's version file
 // (4.11); the updater start is recorded instead of run.
-class UpdateClassTest : public ::testing::Test {
+class UpdateClassTest : public TWithDemoServer<UpdateClassTest> {
 protected:
-    static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override { ASSERT_TRUE(server->IsRunning()); }
 
     QString Package(const QString& ini) {
@@ -36,15 +31,12 @@ protected:
                "/test/bytes?hex=" + QString::fromLatin1((firstLine + "\r\n").toHex());
     }
 
-    static TDemoServer* server;
     QTemporaryDir package;
     THttpBaseConnection connection;
     platform::ScopedAppObject<THttpBaseConnection> installed{connection};
     platform::TScriptedMessages messages;
     platform::TRecordingLauncher launcher;
 };
-
-TDemoServer* UpdateClassTest::server = nullptr;
 
 TEST_F(UpdateClassTest, NewerServerVersionRunsTheUpdaterAndWaits) {
     const QString folder =

@@ -12,13 +12,11 @@ namespace {
 
 // The demo server over real HTTP on loopback, with feature 3 withdrawn for its shop; the
 // server addresses and the connection are installed as the main window installs them.
-class SettingsServerTest : public SettingsTest {
+class SettingsServerTest : public TWithDemoServer<SettingsServerTest, SettingsTest> {
+public:
+    static QStringList ServerArguments() { return {"--feature-off", "3"}; }
+
 protected:
-    static void SetUpTestSuite() { server = new TDemoServer({"--feature-off", "3"}); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(server->IsRunning()) << "demo server did not start";
         urls.AppFolder = server->TerminalFolder();
@@ -27,14 +25,11 @@ protected:
     }
     qsizetype Requests() const { return server->Log().count(u'\n'); }
 
-    static TDemoServer* server;
     TUrlList urls;
     platform::ScopedAppObject<TUrlList> installedUrls{urls};
     THttpBaseConnection connection;
     platform::ScopedAppObject<THttpBaseConnection> installedConnection{connection};
 };
-
-TDemoServer* SettingsServerTest::server = nullptr;
 
 TEST_F(SettingsServerTest, TextsAtStartUpThenParametersAfterLogon) {
     TAppTextStrings texts("Kalvio");

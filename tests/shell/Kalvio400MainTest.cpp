@@ -28,13 +28,8 @@ const QStringList FunctionTags = {"5", "6", "2", "7", "4", "1", "3", "9", "8"};
 // The main window in a terminal folder of its own (configuration pointed at the demo server,
 // button pictures, and an "uninstall.ini" when a test writes one). The logon dialog is driven
 // through the modal seam; the one-second timer is ticked by the tests.
-class MainWindowTest : public WindowTest {
+class MainWindowTest : public TWithDemoServer<MainWindowTest, WindowTest> {
 protected:
-    static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(server->IsRunning());
         for (const char* name : {"Kalvio40.ini", "MerrowParams.ini"})
@@ -109,13 +104,10 @@ protected:
         return probe.serverPort();
     }
 
-    static TDemoServer* server;
     QTemporaryDir program;
     TTerminalButton::ScopedPictureFolder programPictures{program.path()};
     std::unique_ptr<TF_Kalvio400Main> window;
 };
-
-TDemoServer* MainWindowTest::server = nullptr;
 
 TEST_F(MainWindowTest, StartsUpWithTheButtonColumnAndTheLogonOneTickLater) {
     InstallCurrent();

@@ -27,13 +27,8 @@ const QString ForceQuestion =
 
 // The dialog against the demo server over loopback, with the application-wide objects
 // installed as the main window installs them and the server's texts loaded.
-class LogonHttpsTest : public WindowTest {
+class LogonHttpsTest : public TWithDemoServer<LogonHttpsTest, WindowTest> {
 protected:
-    static void SetUpTestSuite() { server = new TDemoServer({"--test-endpoints"}); }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
     void SetUp() override {
         ASSERT_TRUE(server->IsRunning());
         urls.AppFolder = server->TerminalFolder();
@@ -76,7 +71,6 @@ protected:
     QString Text(int n) { return texts.Text(n); }
     qsizetype Count(const QString& note) const { return SettledLog(*server).count(note); }
 
-    static TDemoServer* server;
     TUrlList urls;
     platform::ScopedAppObject<TUrlList> installedUrls{urls};
     THttpBaseConnection connection;
@@ -86,8 +80,6 @@ protected:
     TAppTextStrings texts{QStringLiteral("Kalvio")};
     platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
 };
-
-TDemoServer* LogonHttpsTest::server = nullptr;
 
 TEST_F(LogonHttpsTest, ShowsTheServersTextsAndAStoredUserName) {
     settings.SetUserName("maria");
