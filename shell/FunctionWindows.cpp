@@ -1,5 +1,7 @@
 #include "shell/FunctionWindows.h"
 
+#include "settings/AppTextStrings.h"
+#include "settings/ApplicationSettings.h"
 #include "shell/ButtonTable.h"
 
 const QString TFunctionWindows::NotAvailable =
@@ -11,6 +13,9 @@ TFunctionWindows TFunctionWindows::Standard() {
     //   windows.Register(ButtonTag::EnterBet, Make<TF_SelectFixtures>());
     // Liability hands the window AgentData.TerminalId as decimal text, Settings the button
     // text colour: those two register a lambda that passes it.
+    windows.Register(ButtonTag::Settings, [](QWidget* owner) {
+        return std::make_unique<TF_ApplicationSettings>(owner, AppTextStrings().GetBtnTextColor());
+    });
     return windows;
 }
 

@@ -2,12 +2,13 @@
 
 #include "comms/HttpConnection.h"
 #include "comms/WebSession.h"
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/TerminalButton.h"
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
-#include "controls/ColorRef.h"
 #include "shell/LogonAttempt.h"
-#include "controls/TerminalButton.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -37,25 +38,11 @@ QString Text(int n) {
     return AppTextStrings().Text(n);
 }
 
-QLabel* NewLabel(const QString& caption, const QRect& place, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(MaxLength);
     edit->setGeometry(place);
     return edit;
-}
-
-QPushButton* NewButton(const QString& caption, const QRect& place, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setGeometry(place);
-    return button;
 }
 
 } // namespace

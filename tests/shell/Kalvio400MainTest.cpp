@@ -2,8 +2,11 @@
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
+#include "controls/RadioGroup.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
+#include "settings/ApplicationSettings.h"
+#include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
 
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -280,12 +284,22 @@ TEST_F(MainWindowTest, AfterAFunctionWindowTheLastRequestDecides) {
 
 TEST_F(MainWindowTest, AFunctionWithoutItsWindowSaysSo) {
     StartLoggedOn();
-    for (int tag : {ButtonTag::EnterBet, ButtonTag::Settings}) {
-        messages.Shown.clear();
-        Press(tag);
-        EXPECT_EQ(messages.Shown, QStringList{"This function is not available yet."}) << tag;
-    }
+    Press(ButtonTag::EnterBet);
+    EXPECT_EQ(messages.Shown, QStringList{"This function is not available yet."});
     EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});
+}
+
+TEST_F(MainWindowTest, SettingsOpensTheApplicationSettingsDialog) {
+    StartLoggedOn();
+    modal.QueueFor<TF_ApplicationSettings>([](TF_ApplicationSettings& settings) {
+        settings.rgOddsType->Item(2)->click();
+        settings.btnCancel->click();
+    });
+    Press(ButtonTag::Settings);
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_ApplicationSettings"}));
+    EXPECT_TRUE(modal.Mismatched.isEmpty());
+    EXPECT_EQ(RegTermApp().GetOddsType(), 3);
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, ResizingKeepsTheBottomButtonsAtTheirDistance) {

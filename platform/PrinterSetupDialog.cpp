@@ -1,0 +1,67 @@
+#include "platform/PrinterSetupDialog.h"
+
+#include "platform/ModalRunner.h"
+#include "platform/PrintSurface.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace platform {
+
+const QString TPrinterSetupDialog::Title = QStringLiteral("Printer Setup");
+const QString TPrinterSetupDialog::Prompt = QStringLiteral("Installed printers:");
+const QString TPrinterSetupDialog::NoPrinters =
+    QStringLiteral("No printer is installed. Install the printer on this computer first.");
+
+TPrinterSetupDialog::TPrinterSetupDialog(QWidget* owner)
+    : QDialog(owner), labPrompt(new QLabel(Prompt, this)), lbPrinters(new QListWidget(this)),
+      btnOk(new QPushButton(QStringLiteral("OK"), this)),
+      btnCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setObjectName(QStringLiteral("PrnSetupDlg"));
+    setWindowTitle(Title);
+    setFixedSize(380, 260);
+    labPrompt->setTextFormat(Qt::PlainText);
+    labPrompt->setWordWrap(true);
+    labPrompt->setGeometry(12, 10, 356, 36);
+    lbPrinters->setGeometry(12, 50, 356, 156);
+    btnOk->setGeometry(180, 218, 90, 30);
+    btnCancel->setGeometry(278, 218, 90, 30);
+    btnOk->setDefault(true);
+    connect(lbPrinters, &QListWidget::currentRowChanged, this,
+            &TPrinterSetupDialog::SelectionChanged);
+    connect(lbPrinters, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPrinterSetupDialog::Fill() {
+    TPrintSurface& surface = PrintSurface();
+    const QStringList installed = surface.Printers();
+    lbPrinters->clear();
+    lbPrinters->addItems(installed);
+    lbPrinters->setEnabled(!installed.isEmpty());
+    labPrompt->setText(installed.isEmpty() ? NoPrinters : Prompt);
+    // The surface's own choice first; the default printer stands behind index -1.
+    int row = surface.PrinterIndex();
+    if (row < 0)
+        row = int(installed.indexOf(surface.PrinterName()));
+    if (row < 0 && !installed.isEmpty())
+        row = 0;
+    lbPrinters->setCurrentRow(row);
+    SelectionChanged();
+}
+
+void TPrinterSetupDialog::SelectionChanged() {
+    btnOk->setEnabled(lbPrinters->currentRow() >= 0);
+}
+
+bool TPrinterSetupDialog::Execute() {
+    Fill();
+    if (RunModal(*this) != QDialog::Accepted)
+        return false;
+    const int row = lbPrinters->currentRow();
+    return row >= 0 && PrintSurface().SetPrinterIndex(row);
+}
+
+} // namespace platform

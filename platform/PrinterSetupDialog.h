@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace platform {
+
+// The printer setup dialog: the installed printers of the printing surface, one of them to
+// choose. Confirming makes the choice the surface's selected printer. With no printer
+// installed it says so and cannot be confirmed.
+class TPrinterSetupDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrinterSetupDialog(QWidget* owner = nullptr);
+
+    static const QString Title;
+    static const QString Prompt;
+    static const QString NoPrinters;
+
+    QLabel* labPrompt;
+    QListWidget* lbPrinters;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+
+    // Lists the printers afresh and runs the dialog through the modal seam. True when it was
+    // confirmed and the surface now has the chosen printer selected.
+    bool Execute();
+
+private:
+    void Fill();
+    void SelectionChanged();
+};
+
+} // namespace platform

@@ -1,0 +1,226 @@
+#include "settings/ApplicationSettings.h"
+
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/PlainCaption.h"
+#include "controls/RadioGroup.h"
+#include "platform/Messages.h"
+#include "platform/PrintSurface.h"
+#include "platform/PrinterSetupDialog.h"
+#include "settings/AppTextStrings.h"
+#include "settings/RegistryTermApp.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// An interface text and the caption the form shows until the server's texts are there.
+struct TCaption {
+    int Text;
+    const char* Design;
+};
+
+constexpr TCaption TitleCaption{349, "Application Settings"};
+constexpr TCaption MsgTextCaption{296, "Please select a printer for printing receipts. Also "
+                                       "indicate if the selected printer is a till-roll printer "
+                                       "or sheet printer."};
+constexpr TCaption SetSlipPrinterCaption{297, "Select Receipt Printer"};
+constexpr TCaption SelPrnPromptCaption{298, "Selected Receipt Printer: "};
+constexpr TCaption NoPrinterCaption{299, "No printer selected"};
+constexpr TCaption PrinterTypeCaption{
+    300, " You must indicate if the receipt printer is a till roll printer or not."};
+constexpr TCaption PrinterTypeItems[] = {{301, "Till Roll Printer"}, {302, "Sheet Printer"}};
+constexpr TCaption SelLogoCaption{362, "Logo File: "};
+constexpr TCaption SheetLogoFileCaption{361, "Select Logo"};
+constexpr TCaption OddsTypeCaption{348, "Odds Type"};
+constexpr TCaption OddsTypeItems[] = {{350, "Decimal"}, {351, "Uk"}, {363, "US"}};
+constexpr TCaption OkCaption{73, "OK"};
+constexpr TCaption CancelCaption{3, "Cancel"};
+constexpr TCaption LogoPositionCaption{412, "Logo Position"};
+constexpr TCaption LogoPositionItems[] = {{407, "Above Text"}, {408, "Below Text"}};
+constexpr TCaption AlignmentCaption{413, "Alignment"};
+constexpr TCaption AlignmentItems[] = {{409, "Left"}, {410, "Centre"}, {411, "Right"}};
+constexpr TCaption TouchScreenCaption{303, "Touch Screen"};
+
+const QString SheetPrnLogoCaption = QStringLiteral("Sheet Printer Logo");
+const QString BtnColorCaption = QStringLiteral("Button Colour");
+constexpr int NoPrinterSelectedText = 304;
+constexpr int TillRollItem = 0;
+constexpr int SheetItem = 1;
+
+QString Design(const TCaption& caption) {
+    return QString::fromUtf8(caption.Design);
+}
+
+// The interface text, with its suffix; the design caption while the text is missing.
+QString Shown(const TCaption& caption, const QString& suffix = QString()) {
+    const QString text = AppTextStrings().Text(caption.Text);
+    return text == TAppTextStrings::Missing ? Design(caption) : text + suffix;
+}
+
+template <std::size_t N> QStringList Designs(const TCaption (&captions)[N]) {
+    QStringList designs;
+    for (const TCaption& caption : captions)
+        designs.append(Design(caption));
+    return designs;
+}
+
+template <std::size_t N>
+void ShowCaptions(TRadioGroup& group, const TCaption& title, const TCaption (&items)[N]) {
+    group.SetCaption(Shown(title));
+    for (std::size_t i = 0; i < N; ++i)
+        group.SetItemCaption(int(i), Shown(items[i]));
+}
+
+template <std::size_t N>
+TRadioGroup* NewRadioGroup(const TCaption& title, const TCaption (&items)[N], int columns,
+                           const QRect& place, QWidget* parent) {
+    auto* group = new TRadioGroup(Design(title), Designs(items), columns, parent);
+    group->setGeometry(place);
+    return group;
+}
+
+// A panel that the form carries but never shows or lets be used.
+QWidget* NewHiddenPanel(const QRect& place, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setGeometry(place);
+    panel->setEnabled(false);
+    panel->hide();
+    return panel;
+}
+
+} // namespace
+
+const QString TF_ApplicationSettings::LogoDialogTitle = QStringLiteral("Select Logo Graphics File");
+const QString TF_ApplicationSettings::LogoFilter =
+    QStringLiteral("All (*.jpg;*.bmp)|*.jpg;*.bmp|Jpg Image(*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
+
+TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
+    : QDialog(owner), labMsgText(NewLabel(Design(MsgTextCaption), QRect(16, 10, 448, 44), this)),
+      btnSetSlipPrinter(NewButton(Design(SetSlipPrinterCaption), QRect(16, 60, 200, 30), this)),
+      labSelPrnPrompt(NewLabel(Design(SelPrnPromptCaption), QRect(16, 100, 170, 22), this)),
+      labPrnName(NewLabel(Design(NoPrinterCaption), QRect(190, 100, 274, 22), this)),
+      rgPrinterType(
+          NewRadioGroup(PrinterTypeCaption, PrinterTypeItems, 1, QRect(16, 128, 448, 84), this)),
+      cbEnDisSheetPrnLogo(NewCheckBox(SheetPrnLogoCaption, QRect(16, 222, 240, 24), this)),
+      labSelLogo(NewLabel(Design(SelLogoCaption), QRect(16, 252, 90, 22), this)),
+      labSheetPrnLogoFile(NewLabel(QString(), QRect(110, 252, 354, 22), this)),
+      btnSheetLogoFile(NewButton(Design(SheetLogoFileCaption), QRect(16, 280, 200, 30), this)),
+      rgOddsType(NewRadioGroup(OddsTypeCaption, OddsTypeItems, 3, QRect(16, 320, 448, 60), this)),
+      btnOk(NewButton(Design(OkCaption), QRect(256, 394, 100, 32), this)),
+      btnCancel(NewButton(Design(CancelCaption), QRect(364, 394, 100, 32), this)),
+      panLogoPlacement(NewHiddenPanel(QRect(16, 440, 448, 84), this)),
+      rgLogoPosition(NewRadioGroup(LogoPositionCaption, LogoPositionItems, 1, QRect(0, 0, 200, 84),
+                                   panLogoPlacement)),
+      rgLogoAlignment(NewRadioGroup(AlignmentCaption, AlignmentItems, 1, QRect(208, 0, 240, 84),
+                                    panLogoPlacement)),
+      panTouchScreen(NewHiddenPanel(QRect(16, 530, 448, 40), this)),
+      cbTouchScreen(NewCheckBox(Design(TouchScreenCaption), QRect(0, 8, 200, 24), panTouchScreen)),
+      btnBtnColor(NewButton(BtnColorCaption, QRect(208, 4, 160, 30), panTouchScreen)),
+      PrnSetupDlg(new platform::TPrinterSetupDialog(this)), Editor(RegTermApp().AppKey) {
+    setObjectName(QStringLiteral("F_ApplicationSettings"));
+    setWindowTitle(Design(TitleCaption));
+    setFixedSize(480, 440);
+    labMsgText->setWordWrap(true);
+    labSheetPrnLogoFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette colour = btnBtnColor->palette();
+    colour.setColor(QPalette::ButtonText, ColorFromColorRef(btnTextColor));
+    btnBtnColor->setPalette(colour);
+
+    OpenDlg.Title = LogoDialogTitle;
+    OpenDlg.Filter = LogoFilter;
+    OpenDlg.FileMustExist = true;
+
+    connect(rgOddsType, &TRadioGroup::Click, this, &TF_ApplicationSettings::rgOddsTypeClick);
+    connect(cbEnDisSheetPrnLogo, &QCheckBox::clicked, this,
+            &TF_ApplicationSettings::cbEnDisSheetPrnLogoClick);
+    connect(btnSheetLogoFile, &QPushButton::clicked, this,
+            &TF_ApplicationSettings::btnSheetLogoFileClick);
+    connect(btnSetSlipPrinter, &QPushButton::clicked, this,
+            &TF_ApplicationSettings::btnSetSlipPrinterClick);
+    connect(btnOk, &QPushButton::clicked, this, &TF_ApplicationSettings::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_ApplicationSettings::btnCancelClick);
+}
+
+TF_ApplicationSettings::~TF_ApplicationSettings() = default;
+
+void TF_ApplicationSettings::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_ApplicationSettings::SetCaptions() {
+    setWindowTitle(Shown(TitleCaption));
+    labMsgText->setText(Shown(MsgTextCaption));
+    btnSetSlipPrinter->setText(PlainCaption(Shown(SetSlipPrinterCaption)));
+    labSelPrnPrompt->setText(Shown(SelPrnPromptCaption));
+    ShowCaptions(*rgPrinterType, PrinterTypeCaption, PrinterTypeItems);
+    labSelLogo->setText(Shown(SelLogoCaption, QStringLiteral(":")));
+    btnSheetLogoFile->setText(PlainCaption(Shown(SheetLogoFileCaption)));
+    ShowCaptions(*rgOddsType, OddsTypeCaption, OddsTypeItems);
+    btnOk->setText(PlainCaption(Shown(OkCaption)));
+    btnCancel->setText(PlainCaption(Shown(CancelCaption)));
+    ShowCaptions(*rgLogoPosition, LogoPositionCaption, LogoPositionItems);
+    ShowCaptions(*rgLogoAlignment, AlignmentCaption, AlignmentItems);
+    cbTouchScreen->setText(PlainCaption(Shown(TouchScreenCaption)));
+}
+
+void TF_ApplicationSettings::FormShow() {
+    SetCaptions();
+    const TApplicationSettingsEditor::TShown stored =
+        Editor.Show(QCoreApplication::applicationDirPath());
+    rgOddsType->SetItemIndex(stored.OddsIndex);
+    labPrnName->setText(stored.PrinterName.isEmpty() ? Shown(NoPrinterCaption)
+                                                     : stored.PrinterName);
+    rgPrinterType->SetItemIndex(stored.SheetPrinter ? SheetItem : TillRollItem);
+    cbEnDisSheetPrnLogo->setChecked(stored.LogoTicked);
+    labSheetPrnLogoFile->setText(stored.LogoFile);
+}
+
+void TF_ApplicationSettings::rgOddsTypeClick() {
+    Editor.OddsTypeChosen(rgOddsType->ItemIndex());
+}
+
+void TF_ApplicationSettings::cbEnDisSheetPrnLogoClick() {
+    Editor.LogoTicked(cbEnDisSheetPrnLogo->isChecked());
+}
+
+void TF_ApplicationSettings::btnSheetLogoFileClick() {
+    // The dialog opens where the logo in force lies.
+    OpenDlg.InitialDir = QFileInfo(labSheetPrnLogoFile->text()).absolutePath();
+    if (!OpenDlg.Execute(this))
+        return;
+    Editor.LogoChosen(OpenDlg.FileName);
+    labSheetPrnLogoFile->setText(OpenDlg.FileName);
+}
+
+void TF_ApplicationSettings::btnSetSlipPrinterClick() {
+    if (!PrnSetupDlg->Execute())
+        return;
+    platform::TPrintSurface& surface = platform::PrintSurface();
+    labPrnName->setText(Editor.PrinterChosen(surface.PrinterIndex(), surface.Printers()));
+}
+
+void TF_ApplicationSettings::btnOkClick() {
+    if (!Editor.Confirm(rgPrinterType->ItemIndex() == TillRollItem)) {
+        platform::ShowMessage(AppTextStrings().Text(NoPrinterSelectedText));
+        return;
+    }
+    accept();
+}
+
+void TF_ApplicationSettings::btnCancelClick() {
+    Editor.Cancel();
+    QDialog::reject();
+}
+
+void TF_ApplicationSettings::reject() {
+    btnCancelClick();
+}
