@@ -88,7 +88,7 @@ protected:
     TRegistryPrinterCfg config{App};
     TBetSlip400 slip;
     TUBBet bet;
-    const QString logoFolder = dir.filePath(QStringLiteral("Pellam"));
+    const QString logoFolder = storeDir.filePath(QStringLiteral("Pellam"));
 };
 
 // On the recording surface: a page 512 units wide for the till roll (64 characters of the
@@ -388,7 +388,7 @@ protected:
     std::pair<QString, int> PrintToPdf(bool tillRoll) {
         platform::TQtPrintOptions options;
         options.ToPdf = true;
-        options.PdfFolder = dir.filePath(QStringLiteral("receipts"));
+        options.PdfFolder = storeDir.filePath(QStringLiteral("receipts"));
         platform::TQtPrintSurface surface{options};
         platform::ScopedAppObject<platform::TPrintSurface> installed{surface};
         config.SetIsTillRollPrinter(tillRoll);

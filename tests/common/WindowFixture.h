@@ -1,31 +1,23 @@
 #pragma once
 
 #include "comms/WebSession.h"
+#include "controls/TerminalButton.h"
 #include "platform/AppObject.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/Process.h"
-#include "platform/Registry.h"
-#include "platform/SqliteRegistryStore.h"
 #include "platform/WebView.h"
-#include "controls/TerminalButton.h"
 
 #include "tests/common/DemoServer.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/StoreFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-
-// The settings branch of the application "Kalvio", written out so a wrong name shows up.
-namespace keys {
-const QString Branch = QStringLiteral("SOFTWARE\\MerrowApps\\Kalvio");
-const QString Data = Branch + QStringLiteral("\\Data");
-const QString Parameters = Branch + QStringLiteral("\\Parameters");
-} // namespace keys
 
 inline const QString PictureSource = QStringLiteral(KALVIO_SOURCE_DIR "/controls/resources/");
 
@@ -63,7 +55,7 @@ inline void CopyPictures(const QString& folder, bool normal = true, bool pressed
 // (nothing blocks), recording web views and process starts (no browser, no updater runs), a
 // fixed clock, and button pictures from a folder of the test's own. AgentData lives for the
 // whole process, so each test starts and ends with a cleared one.
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected TTestStore {
 protected:
     WindowTest() {
         AgentData.Clear();
@@ -77,22 +69,6 @@ protected:
 
     QString pictureFolder() const { return pictures.path() + u'/'; }
 
-    std::optional<platform::TRegData> Stored(const QString& key, const QString& name) {
-        return store.ReadValue(key, name);
-    }
-    QString StoredText(const QString& key, const QString& name) {
-        const auto value = Stored(key, name);
-        return value && std::holds_alternative<QString>(*value) ? std::get<QString>(*value)
-                                                                : QString();
-    }
-    void Put(const QString& key, const QString& name, const QString& text) {
-        ASSERT_TRUE(store.CreateKey(key));
-        ASSERT_TRUE(store.WriteValue(key, name, platform::TRegData(text)));
-    }
-
-    QTemporaryDir storeDir;
-    platform::TSqliteRegistryStore store{storeDir.filePath(QStringLiteral("registry.sqlite"))};
-    platform::ScopedAppObject<platform::TRegistryStore> installedStore{store};
     platform::TScriptedMessages messages;
     platform::TScriptedModalRunner modal;
     platform::TRecordingWebViews webViews;

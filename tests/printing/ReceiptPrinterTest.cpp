@@ -354,7 +354,7 @@ protected:
         Put(keys::Parameters, "PARAM_9", Int(tillRollAlign));
     }
 
-    const QString folder = dir.filePath(QStringLiteral("Pellam"));
+    const QString folder = storeDir.filePath(QStringLiteral("Pellam"));
 };
 
 TEST_F(ReceiptLogoTest, TheLogoOfEachKindFollowsTheServersParameters) {
