@@ -7,6 +7,8 @@ import dataclasses
 import decimal
 import re
 
+import commands_accounts
+import commands_betting
 import store as storemod
 
 
@@ -205,6 +207,11 @@ SCRIPTS = {
     "strdata.asp": Command("STRDATA", strdata, needs_session=False),
     "termparams.asp": Command("TERMPARAMS", termparams),
     "inttelcodes.asp": Command("INTTELCODES", inttelcodes),
+    "getwin.asp": Command("GETWIN", commands_accounts.getwin),
+    "inspay.asp": Command("INSPAY", commands_accounts.inspay),
+    "getreport.asp": Command("GETREPORT", commands_accounts.getreport),
+    "smsreceipt.asp": Command("SMSRECEIPT", commands_betting.smsreceipt),
+    "babauth.asp": Command("BABAUTHURL", commands_betting.babauth),
 }
 
 

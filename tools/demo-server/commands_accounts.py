@@ -1,0 +1,230 @@
+"""Win payouts and the shop's account: GETWIN, INSPAY and GETREPORT, with their tables and
+seed data. The tables are made and seeded on a store's first use, so a database made before
+this module existed gains them too.
+
+Amounts are kept in cents (integers), so sums are exact."""
+
+import datetime
+import decimal
+import threading
+
+import store as storemod
+
+
+def _commands():
+    # Imported when a request runs: commands.py imports this module to list its scripts.
+    import commands
+    return commands
+
+
+def Reply(**fields):
+    return _commands().Reply(**fields)
+
+
+def refused(errcode, errmsg, status_desc):
+    return _commands().refused(errcode, errmsg, status_desc)
+
+SCHEMA = """
+CREATE TABLE IF NOT EXISTS bet_receipts (
+    receipt TEXT PRIMARY KEY,
+    shop_id INTEGER NOT NULL REFERENCES shops(id),
+    bet_id INTEGER NOT NULL UNIQUE,
+    state TEXT NOT NULL CHECK (state IN ('open', 'won', 'lost')),
+    win_cents INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS win_payouts (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    receipt TEXT NOT NULL UNIQUE REFERENCES bet_receipts(receipt),
+    terminal_id INTEGER NOT NULL,
+    at TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS account_entries (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    shop_id INTEGER NOT NULL REFERENCES shops(id),
+    at TEXT NOT NULL,
+    kind TEXT NOT NULL CHECK (kind IN ('bet', 'cancel', 'win', 'deposit', 'acpay')),
+    cents INTEGER NOT NULL,
+    tax_cents INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS account_entries_at ON account_entries(shop_id, at);
+"""
+
+# Payout ids start high, so a PAYID never looks like a receipt or bet number.
+FIRST_PAY_ID = 7001
+
+# The shop's cash float before its first entry: the balance starts there.
+OPENING_CENTS = {1: 50000}
+
+# Receipts of shop 1: (receipt, bet id, state, win in cents, already paid at).
+RECEIPTS = [
+    ("100001", 17, "won", 12550, None),
+    ("100002", 18, "won", 4000, "2024-03-05 16:00:00"),
+    ("100003", 19, "lost", 0, None),
+    ("100004", 20, "open", 0, None),
+    ("100005", 21, "won", 125000, None),
+    ("100006", 22, "won", 875, None),
+]
+
+# Entries of shop 1 on fixed days, so a report of March 2024 always gives the same figures:
+# (time, kind, cents, tax cents).
+ENTRIES = [
+    ("2024-03-04 10:15:00", "bet", 1000, 50),
+    ("2024-03-04 11:20:00", "bet", 2500, 125),
+    ("2024-03-05 09:05:00", "bet", 500, 25),
+    ("2024-03-05 12:40:00", "cancel", 500, 0),
+    ("2024-03-05 16:00:00", "win", 4000, 0),
+    ("2024-03-06 13:30:00", "deposit", 10000, 0),
+    ("2024-03-06 15:10:00", "acpay", 3000, 0),
+    ("2024-03-07 18:45:00", "bet", 5000, 250),
+]
+
+# A working day's entries around the day the database is made, for demos of today's report:
+# (days before that day, time of day, kind, cents, tax cents).
+RECENT_ENTRIES = [
+    (1, "17:30:00", "bet", 2000, 100),
+    (0, "09:12:00", "bet", 1500, 75),
+    (0, "10:05:00", "deposit", 5000, 0),
+    (0, "11:48:00", "bet", 800, 40),
+    (0, "12:20:00", "cancel", 800, 0),
+    (0, "14:02:00", "acpay", 2500, 0),
+]
+
+_ready = set()
+_ready_lock = threading.Lock()
+
+
+def _seed(q):
+    db = q.db
+    for receipt, bet_id, state, cents, paid_at in RECEIPTS:
+        db.execute("INSERT INTO bet_receipts (receipt, shop_id, bet_id, state, win_cents)"
+                   " VALUES (?, 1, ?, ?, ?)", (receipt, bet_id, state, cents))
+    db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('win_payouts', ?)",
+               (FIRST_PAY_ID - 1,))
+    for receipt, _, _, _, paid_at in RECEIPTS:
+        if paid_at:
+            db.execute("INSERT INTO win_payouts (receipt, terminal_id, at) VALUES (?, 1001, ?)",
+                       (receipt, paid_at))
+    today = datetime.date.today()
+    entries = list(ENTRIES) + [
+        (f"{today - datetime.timedelta(days=back)} {time}", kind, cents, tax)
+        for back, time, kind, cents, tax in RECENT_ENTRIES]
+    db.executemany("INSERT INTO account_entries (shop_id, at, kind, cents, tax_cents)"
+                   " VALUES (1, ?, ?, ?, ?)", entries)
+
+
+def _ensure(store):
+    with _ready_lock:
+        if store.path in _ready:
+            return
+        with store.write() as q:
+            for statement in SCHEMA.split(";"):
+                if statement.strip():
+                    q.db.execute(statement)
+            if q.db.execute("SELECT COUNT(*) FROM bet_receipts").fetchone()[0] == 0:
+                _seed(q)
+        _ready.add(store.path)
+
+
+def _shop_of(q, ctx):
+    return q.terminal(ctx.session["terminal_id"])["shop_id"]
+
+
+def money(cents):
+    return str((decimal.Decimal(cents) / 100).quantize(decimal.Decimal("0.01")))
+
+
+# GETWIN and INSPAY
+
+def getwin(ctx):
+    _ensure(ctx.store)
+    if ctx.form.get("Type").strip() != "1":
+        return refused(1401, "Unknown request type.", "BAD_REQUEST")
+    receipt = ctx.form.get("RECEIPT").strip()
+    ctx.log.append(f"receipt={receipt}")
+    with ctx.store.read() as q:
+        row = q.db.execute(
+            "SELECT r.bet_id, r.state, r.win_cents, p.id AS pay_id FROM bet_receipts r"
+            " LEFT JOIN win_payouts p ON p.receipt = r.receipt"
+            " WHERE r.receipt = ? AND r.shop_id = ?", (receipt, _shop_of(q, ctx))).fetchone()
+    if row is None:
+        return refused(1, "No bet was found for this receipt number.", "NOT_FOUND")
+    if row["state"] == "open":
+        return refused(2, "This bet has not been settled yet.", "NOT_SETTLED")
+    if row["state"] == "lost":
+        return refused(3, "This bet did not win.", "NOT_A_WIN")
+    return Reply(lines=[("BETID", row["bet_id"]),
+                        ("PAYSTATUS", 1 if row["pay_id"] is not None else 0),
+                        ("AMOUNT", money(row["win_cents"]))])
+
+
+def inspay(ctx):
+    _ensure(ctx.store)
+    if ctx.form.get("Type").strip() != "2":
+        return refused(1401, "Unknown request type.", "BAD_REQUEST")
+    receipt = ctx.form.get("RECEIPT").strip()
+    ctx.log.append(f"receipt={receipt}")
+    with ctx.store.write() as q:
+        shop_id = _shop_of(q, ctx)
+        row = q.db.execute(
+            "SELECT r.state, r.win_cents, p.id AS pay_id FROM bet_receipts r"
+            " LEFT JOIN win_payouts p ON p.receipt = r.receipt"
+            " WHERE r.receipt = ? AND r.shop_id = ?", (receipt, shop_id)).fetchone()
+        if row is None or row["state"] != "won":
+            return Reply(errcode=1, errmsg="No winning bet was found for this receipt number.",
+                         status_desc="NOT_A_WIN", lines=[("PAYID", 0)])
+        if row["pay_id"] is not None:
+            return Reply(errcode=4, errmsg="This bet has already been paid out.",
+                         status_desc="ALREADY_PAID", lines=[("PAYID", 0)])
+        now = storemod.now_text()
+        pay_id = q.db.execute(
+            "INSERT INTO win_payouts (receipt, terminal_id, at) VALUES (?, ?, ?)",
+            (receipt, ctx.session["terminal_id"], now)).lastrowid
+        q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
+                     " 'win', ?)", (shop_id, now, row["win_cents"]))
+    ctx.log.append(f"payid={pay_id}")
+    return Reply(lines=[("PAYID", pay_id)])
+
+
+# GETREPORT
+
+def _day(text):
+    try:
+        return datetime.date.fromisoformat(text.strip())
+    except ValueError:
+        return None
+
+
+def getreport(ctx):
+    _ensure(ctx.store)
+    start, end = _day(ctx.form.get("STARTDATE")), _day(ctx.form.get("ENDDATE"))
+    if start is None or end is None:
+        return refused(1402, "STARTDATE and ENDDATE must be dates as yyyy-mm-dd.", "BAD_REQUEST")
+    ctx.log.append(f"from={start} to={end}")
+    with ctx.store.read() as q:
+        shop_id = _shop_of(q, ctx)
+        # ENDDATE is the day after the last one reported: the range ends at its midnight.
+        rows = q.db.execute(
+            "SELECT kind, COUNT(*) AS n, SUM(cents) AS cents, SUM(tax_cents) AS tax"
+            " FROM account_entries WHERE shop_id = ? AND at >= ? AND at < ? GROUP BY kind",
+            (shop_id, str(start), str(end))).fetchall()
+        flows = q.db.execute(
+            "SELECT COALESCE(SUM(CASE kind WHEN 'bet' THEN cents WHEN 'deposit' THEN cents"
+            " ELSE -cents END), 0) FROM account_entries WHERE shop_id = ? AND at < ?",
+            (shop_id, str(end))).fetchone()[0]
+    totals = {row["kind"]: row for row in rows}
+
+    def count(kind):
+        return totals[kind]["n"] if kind in totals else 0
+
+    def amount(kind):
+        return money(totals[kind]["cents"] if kind in totals else 0)
+
+    return Reply(lines=[
+        ("BCOUNT", count("bet")), ("STAKES", amount("bet")),
+        ("TAX", money(totals["bet"]["tax"] if "bet" in totals else 0)),
+        ("CCOUNT", count("cancel")), ("CAMOUNT", amount("cancel")),
+        ("WINSCOUNT", count("win")), ("WINSAMOUNT", amount("win")),
+        ("DCOUNT", count("deposit")), ("DAMOUNT", amount("deposit")),
+        ("ACPAYCOUNT", count("acpay")), ("ACPAYAMOUNT", amount("acpay")),
+        ("BALANCE", money(OPENING_CENTS.get(shop_id, 0) + flows)),
+    ])

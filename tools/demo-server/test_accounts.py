@@ -1,0 +1,93 @@
+"""Tests of the win payout and account report commands over real HTTP on loopback."""
+
+import unittest
+import urllib.request
+
+import test_demo_server
+
+
+class AccountsTest(unittest.TestCase):
+    """A server of its own per test, as in DemoServerTest (whose helpers it borrows without
+    running its tests again)."""
+
+    # Through the module: a test class bound to a name here would run here again.
+    extra_arguments = []
+    setUp = test_demo_server.DemoServerTest.setUp
+    tearDown = test_demo_server.DemoServerTest.tearDown
+    request = test_demo_server.DemoServerTest.request
+    log_on = test_demo_server.DemoServerTest.log_on
+    command = test_demo_server.DemoServerTest.command
+
+    def getwin(self, logon, receipt, kind="1"):
+        return self.command("getwin.asp", logon, {"Type": kind, "RECEIPT": receipt})
+
+    def inspay(self, logon, receipt):
+        return self.command("inspay.asp", logon, {"Type": "2", "RECEIPT": receipt})
+
+    def test_lookups_tell_each_kind_of_receipt_apart(self):
+        logon = self.log_on()
+        cases = [  # receipt, ERRCODE, BETID, PAYSTATUS, AMOUNT
+            ("100001", "0", "17", "0", "125.50"),
+            ("100002", "0", "18", "1", "40.00"),
+            ("100003", "3", None, None, None),
+            ("100004", "2", None, None, None),
+            ("999999", "1", None, None, None),
+            ("100001'--", "1", None, None, None),
+        ]
+        for receipt, errcode, bet_id, paystatus, amount in cases:
+            with self.subTest(receipt=receipt):
+                reply = self.getwin(logon, receipt)
+                self.assertEqual(reply["STATUS"], "0")
+                self.assertEqual(reply["ERRCODE"], errcode)
+                self.assertEqual(reply.get("BETID"), bet_id)
+                self.assertEqual(reply.get("PAYSTATUS"), paystatus)
+                self.assertEqual(reply.get("AMOUNT"), amount)
+        self.assertEqual(self.getwin(logon, "100001", kind="2")["ERRCODE"], "1401")
+
+    def test_a_win_is_paid_once_and_then_counts_in_the_report(self):
+        logon = self.log_on()
+        first = self.inspay(logon, "100006")
+        self.assertEqual(first["STATUS"], "0")
+        self.assertGreaterEqual(int(first["PAYID"]), 7001)
+        self.assertEqual(self.getwin(logon, "100006")["PAYSTATUS"], "1")
+        self.assertEqual(self.inspay(logon, "100006")["PAYID"], "0")
+        self.assertEqual(self.inspay(logon, "100003")["PAYID"], "0")
+        self.assertEqual(self.inspay(logon, "100004")["PAYID"], "0")
+
+        report = self.command("getreport.asp", logon, {"STARTDATE": "2000-01-01",
+                                                       "ENDDATE": "2999-01-01"})
+        self.assertGreaterEqual(int(report["WINSCOUNT"]), 2)
+
+    def test_the_report_sums_the_range_up_to_the_end_date(self):
+        logon = self.log_on()
+        cases = [  # start, end (the day after the last), expected values
+            ("2024-03-05", "2024-03-06",
+             {"BCOUNT": "1", "STAKES": "5.00", "TAX": "0.25", "CCOUNT": "1", "CAMOUNT": "5.00",
+              "WINSCOUNT": "1", "WINSAMOUNT": "40.00", "DCOUNT": "0", "DAMOUNT": "0.00",
+              "ACPAYCOUNT": "0", "ACPAYAMOUNT": "0.00", "BALANCE": "495.00"}),
+            ("2024-03-04", "2024-03-08",
+             {"BCOUNT": "4", "STAKES": "90.00", "TAX": "4.50", "DCOUNT": "1",
+              "DAMOUNT": "100.00", "ACPAYCOUNT": "1", "ACPAYAMOUNT": "30.00",
+              "BALANCE": "615.00"}),
+            ("2024-03-06", "2024-03-07", {"BCOUNT": "0", "TAX": "0.00", "BALANCE": "565.00"}),
+        ]
+        for start, end, expected in cases:
+            with self.subTest(start=start, end=end):
+                reply = self.command("getreport.asp", logon,
+                                     {"STARTDATE": start, "ENDDATE": end})
+                self.assertEqual(reply["STATUS"], "0")
+                self.assertEqual({k: reply[k] for k in expected}, expected)
+        bad = self.command("getreport.asp", logon, {"STARTDATE": "5.3.2024", "ENDDATE": ""})
+        self.assertEqual(bad["ERRCODE"], "1402")
+
+    def test_commands_need_a_session_and_the_ledger_page_is_served(self):
+        logon = self.log_on()
+        self.assertEqual(self.command("getwin.asp", logon, {"Type": "1", "RECEIPT": "100001"},
+                                      session_id=1)["STATUS"], "103")
+        with urllib.request.urlopen(self.origin + "/web/ledger.html?terminalid=1001",
+                                    timeout=10) as page:
+            self.assertIn(b"Terminal ledger", page.read())
+
+
+if __name__ == "__main__":
+    unittest.main()
