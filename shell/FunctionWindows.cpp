@@ -1,5 +1,9 @@
 #include "shell/FunctionWindows.h"
 
+#include "accounts/GetACReport.h"
+#include "accounts/Ledger.h"
+#include "accounts/PayoutBetWin.h"
+#include "comms/WebSession.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ApplicationSettings.h"
 #include "shell/ButtonTable.h"
@@ -15,6 +19,11 @@ TFunctionWindows TFunctionWindows::Standard() {
     // text colour: those two register a lambda that passes it.
     windows.Register(ButtonTag::Settings, [](QWidget* owner) {
         return std::make_unique<TF_ApplicationSettings>(owner, AppTextStrings().GetBtnTextColor());
+    });
+    windows.Register(ButtonTag::WinPayout, Make<TF_PayoutBetWin>());
+    windows.Register(ButtonTag::Report, Make<TF_GetACReport>());
+    windows.Register(ButtonTag::Liability, [](QWidget* owner) {
+        return std::make_unique<TF_Ledger>(owner, QString::number(AgentData.TerminalId));
     });
     return windows;
 }

@@ -1,0 +1,143 @@
+#include "accounts/PayoutBetWin.h"
+
+#include "accounts/Captions.h"
+#include "accounts/KeyFilter.h"
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/PlainCaption.h"
+#include "controls/TerminalButton.h"
+#include "platform/Messages.h"
+#include "settings/AppTextStrings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace {
+
+constexpr TCaption TitleCaption{174, "Payout"};
+constexpr TCaption ReceiptNoCaption{38, "Receipt Number:"};
+constexpr TCaption AmountCaption{175, "Amount:"};
+constexpr TCaption GetWinCaption{170, "Receipt"};
+constexpr TCaption OkCaption{255, "Payout"};
+constexpr TCaption CancelCaption{3, "Cancel"};
+
+QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(place);
+    return edit;
+}
+
+} // namespace
+
+TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      labReceiptNo(NewLabel(ReceiptNoCaption.DesignText(), QRect(24, 28, 130, 22), this)),
+      edReceiptNo(NewEdit(QRect(160, 26, 180, 26), this)),
+      labAmount(NewLabel(AmountCaption.DesignText(), QRect(24, 72, 130, 22), this)),
+      edAmount(NewEdit(QRect(160, 70, 180, 26), this)),
+      btnGetWin(NewButton(GetWinCaption.DesignText(), QRect(360, 22, 130, 35), this)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(60, 130, 130, 35), this)),
+      btnCancel(NewButton(CancelCaption.DesignText(), QRect(240, 130, 130, 35), this)),
+      Memo1(new QPlainTextEdit(this)), BitBtn3(NewButton(QString(), QRect(), this)),
+      receiptKeys(TKeyFilter::ReceiptNumber(this)) {
+    setObjectName(QStringLiteral("F_PayoutBetWin"));
+    setWindowTitle(TitleCaption.DesignText());
+    setFixedSize(510, 190);
+    edAmount->setEnabled(false);
+    edAmount->setReadOnly(true);
+    btnGetWin->setEnabled(false);
+    btnOk->setEnabled(false);
+    Memo1->hide();
+    BitBtn3->hide();
+
+    // Enter is a press on the lookup button, which an empty field leaves disabled.
+    receiptKeys->OnEnter = [this] {
+        if (btnGetWin->isEnabled())
+            btnGetWinClick();
+    };
+    edReceiptNo->installEventFilter(receiptKeys);
+    connect(edReceiptNo, &QLineEdit::textChanged, this, &TF_PayoutBetWin::edReceiptNoChange);
+    connect(btnGetWin, &QPushButton::clicked, this, &TF_PayoutBetWin::btnGetWinClick);
+    connect(btnOk, &QPushButton::clicked, this, &TF_PayoutBetWin::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_PayoutBetWin::btnCancelClick);
+}
+
+TF_PayoutBetWin::~TF_PayoutBetWin() = default;
+
+void TF_PayoutBetWin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_PayoutBetWin::FormShow() {
+    setWindowTitle(TitleCaption.Shown());
+    labReceiptNo->setText(ReceiptNoCaption.Shown());
+    labAmount->setText(AmountCaption.Shown());
+    btnGetWin->setText(PlainCaption(GetWinCaption.Shown()));
+    btnOk->setText(PlainCaption(OkCaption.Shown()));
+    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
+
+    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
+    GetWinButton = new TTerminalButton(btnGetWin, 0, color, true, false);
+    CancelButton = new TTerminalButton(btnCancel, 0, color, true, false);
+    edReceiptNoChange();
+    edReceiptNo->setFocus();
+}
+
+void TF_PayoutBetWin::edReceiptNoChange() {
+    const bool typed = !edReceiptNo->text().isEmpty();
+    btnGetWin->setEnabled(typed);
+    if (GetWinButton)
+        GetWinButton->SetEnabled(typed);
+}
+
+void TF_PayoutBetWin::EnablePayout(bool enabled) {
+    btnOk->setEnabled(enabled);
+    if (OkButton)
+        OkButton->SetEnabled(enabled);
+}
+
+void TF_PayoutBetWin::ShowText(int n) {
+    platform::ShowMessage(AppTextStrings().Text(n));
+}
+
+void TF_PayoutBetWin::btnGetWinClick() {
+    EnablePayout(false);
+    try {
+        const TWinPayout::TLookup found = Payout.Lookup(edReceiptNo->text());
+        if (!found.Payable) {
+            ShowText(found.MessageText);
+            return;
+        }
+        edAmount->setText(found.Amount);
+        EnablePayout(true);
+    } catch (const std::exception& error) {
+        EnablePayout(false);
+        platform::ShowMessage(QStringLiteral("ERROR: ") + QString::fromStdString(error.what()));
+    }
+}
+
+void TF_PayoutBetWin::btnOkClick() {
+    // The payout button never closes the window: the agent may pay out the next receipt.
+    setResult(QDialog::Rejected);
+    const TWinPayout::TPayout paid = Payout.Pay(edReceiptNo->text());
+    ShowText(paid.MessageText);
+    if (!paid.Answered)
+        return;
+    if (paid.Registered) {
+        edReceiptNo->clear();
+        edAmount->clear();
+    }
+    EnablePayout(false);
+}
+
+void TF_PayoutBetWin::btnCancelClick() {
+    reject();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "accounts/WinPayout.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TKeyFilter;
+class TTerminalButton;
+
+// The win payout window: the agent types a receipt number, looks the bet up, sees the amount
+// and registers the payout. It stays open after a payout; Cancel closes it.
+class TF_PayoutBetWin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PayoutBetWin(QWidget* owner);
+    ~TF_PayoutBetWin() override;
+
+    QLabel* labReceiptNo;
+    QLineEdit* edReceiptNo;
+    QLabel* labAmount;
+    QLineEdit* edAmount;
+    QPushButton* btnGetWin;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+    // On the form, hidden: they take no part.
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn3;
+    // The picture buttons over the three buttons while the window is shown.
+    TTerminalButton* GetWinButton = nullptr;
+    TTerminalButton* OkButton = nullptr;
+    TTerminalButton* CancelButton = nullptr;
+
+    TWinPayout Payout;
+
+    void FormShow();
+    void edReceiptNoChange();
+    void btnGetWinClick();
+    void btnOkClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void EnablePayout(bool enabled);
+    void ShowText(int n);
+
+    TKeyFilter* receiptKeys;
+    bool shown = false;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "settings/AppTextStrings.h"
+#include "settings/RegistryTermApp.h"
+
+#include "tests/common/DemoServer.h"
+#include "tests/common/WindowFixture.h"
+
+#include <QByteArray>
+
+// A window of the accounts on the window seams, with the demo server of the suite: the
+// server addresses of the sample configuration, the connection, the terminal's settings and
+// interface texts installed as the main window installs them. Message texts are stored as
+// "Text <n>", so a test sees which one was shown.
+template <class Fixture> class TAccountsTest : public TWithDemoServer<Fixture, WindowTest> {
+protected:
+    using Base = TWithDemoServer<Fixture, WindowTest>;
+
+    void SetUp() override {
+        ASSERT_TRUE(Base::server->IsRunning()) << "demo server did not start";
+        urls.AppFolder = Base::server->TerminalFolder();
+        urls.LoadConfig(QStringLiteral("Kalvio40.ini"), QStringLiteral("MerrowParams.ini"));
+        AgentData.AppVersion.SetValue(4.11);
+    }
+
+    void StoreTexts(std::initializer_list<int> numbers) {
+        for (int n : numbers)
+            texts.StoreText(QStringLiteral("TEXTSTRING(%1)").arg(n), TextOf(n));
+    }
+    static QString TextOf(int n) { return QStringLiteral("Text %1").arg(n); }
+
+    // The command answers with exactly these lines (a status block of their own included).
+    void Script(const QString& command, const QByteArray& reply) {
+        urls.ScriptBaseUrl = Base::server->Origin() + QStringLiteral("/test/");
+        urls.Insert(0,
+                    command + QStringLiteral("=bytes?hex=") + QString::fromLatin1(reply.toHex()));
+    }
+    // The command's request comes back as the reply's METHOD, QUERY and BODY.
+    void Echo(const QString& command) {
+        urls.ScriptBaseUrl = Base::server->Origin() + QStringLiteral("/test/");
+        urls.Insert(0, command + QStringLiteral("=echo"));
+    }
+    // The command fails: the server answers HTTP 500.
+    void Fail(const QString& command) {
+        urls.ScriptBaseUrl = Base::server->Origin() + QStringLiteral("/test/");
+        urls.Insert(0, command + QStringLiteral("=status?code=500"));
+    }
+    // The body of the request the last echo received (no session line: not logged on).
+    QString Echoed() const { return connection.ReplyList().GetString(QStringLiteral("BODY")); }
+    void LogOn() {
+        ASSERT_TRUE(connection.Logon(urls.CommandUrl(QStringLiteral("LOGIN")),
+                                     QStringLiteral("demo"), QStringLiteral("demo1234"), true));
+        ASSERT_GT(AgentData.LoginId, 0);
+    }
+
+    TUrlList urls;
+    platform::ScopedAppObject<TUrlList> installedUrls{urls};
+    THttpBaseConnection connection;
+    platform::ScopedAppObject<THttpBaseConnection> installedConnection{connection};
+    TRegistryTermApp settings{QStringLiteral("Kalvio")};
+    platform::ScopedAppObject<TRegistryTermApp> installedSettings{settings};
+    TAppTextStrings texts{QStringLiteral("Kalvio")};
+    platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
+};

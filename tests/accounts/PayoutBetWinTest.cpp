@@ -1,0 +1,195 @@
+#include "accounts/PayoutBetWin.h"
+
+#include "controls/TerminalButton.h"
+
+#include "tests/accounts/AccountsFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QByteArray Payable = "STATUS=0<br>ERRCODE=0<br>BETID=17<br>PAYSTATUS=0<br>AMOUNT=12.50";
+
+class PayoutBetWinTest : public TAccountsTest<PayoutBetWinTest> {
+protected:
+    void SetUp() override {
+        TAccountsTest::SetUp();
+        StoreTexts({38, 170, 173, 174, 175, 216, 217, 255, 384, 399, 424});
+        window.show();
+    }
+
+    void Type(const QString& keys) { QTest::keyClicks(window.edReceiptNo, keys); }
+    void LookUp() { emit window.GetWinButton->Click(window.GetWinButton); }
+    void PayOut() { emit window.OkButton->Click(window.OkButton); }
+    bool PayoutEnabled() const { return window.OkButton->Enabled(); }
+    // The receipt looked up with a reply that lets it be paid.
+    void LookedUp() {
+        Script("GETWIN", Payable);
+        LookUp();
+        ASSERT_TRUE(PayoutEnabled());
+        messages.Shown.clear();
+    }
+
+    TF_PayoutBetWin window{nullptr};
+};
+
+TEST_F(PayoutBetWinTest, ShowsTheInterfaceTextsOnPictureButtons) {
+    EXPECT_EQ(window.windowTitle(), TextOf(174));
+    EXPECT_EQ(window.labReceiptNo->text(), TextOf(38));
+    EXPECT_EQ(window.labAmount->text(), TextOf(175));
+    EXPECT_EQ(window.GetWinButton->Caption(), TextOf(170));
+    EXPECT_EQ(window.OkButton->Caption(), TextOf(255));
+    EXPECT_EQ(window.CancelButton->Caption(), "Cancel"); // text 3 is not stored: the design's
+    EXPECT_FALSE(window.GetWinButton->Enabled());
+    EXPECT_FALSE(window.OkButton->Enabled());
+    EXPECT_TRUE(window.CancelButton->Enabled());
+    EXPECT_FALSE(window.edAmount->isEnabled());
+    EXPECT_FALSE(window.Memo1->isVisible());
+    EXPECT_FALSE(window.BitBtn3->isVisible());
+}
+
+TEST_F(PayoutBetWinTest, TheReceiptNumberTakesDigitsAndAPointOnly) {
+    Type("12a.5");
+    EXPECT_EQ(window.edReceiptNo->text(), "12.5");
+    EXPECT_EQ(messages.Beeps, 1);
+    EXPECT_TRUE(window.GetWinButton->Enabled());
+    QTest::keyClick(window.edReceiptNo, Qt::Key_Backspace);
+    QTest::keyClick(window.edReceiptNo, Qt::Key_Left);
+    EXPECT_EQ(window.edReceiptNo->text(), "12.");
+    EXPECT_EQ(messages.Beeps, 1);
+    window.edReceiptNo->clear();
+    EXPECT_FALSE(window.GetWinButton->Enabled());
+}
+
+TEST_F(PayoutBetWinTest, TheLookupSendsTheNumberAsTyped) {
+    Echo("GETWIN");
+    Type("00123.5");
+    QTest::keyClick(window.edReceiptNo, Qt::Key_Return);
+    EXPECT_EQ(Echoed(), "Type=1&RECEIPT=00123.5");
+}
+
+TEST_F(PayoutBetWinTest, EnterOnAnEmptyFieldSendsNothing) {
+    Echo("GETWIN");
+    QTest::keyClick(window.edReceiptNo, Qt::Key_Return);
+    EXPECT_TRUE(connection.ReplyList().GetString("BODY").isEmpty());
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST_F(PayoutBetWinTest, TheLookupsReplyDecides) {
+    const struct {
+        const char* name;
+        QByteArray reply; // empty: the request fails
+        QStringList shown;
+        bool payable;
+    } cases[] = {
+        {"not settled", "STATUS=0<br>ERRCODE=2", {TextOf(399)}, false},
+        {"02 is not 2", "STATUS=0<br>ERRCODE=02", {TextOf(173)}, false},
+        {"other error", "STATUS=0<br>ERRCODE=7<br>BETID=17", {TextOf(173)}, false},
+        {"no error code", "STATUS=0<br>BETID=17<br>AMOUNT=5.00", {TextOf(173)}, false},
+        {"bet id 0", "STATUS=0<br>ERRCODE=0<br>BETID=0<br>AMOUNT=5.00", {TextOf(173)}, false},
+        {"no bet id", "STATUS=0<br>ERRCODE=0<br>AMOUNT=5.00", {TextOf(173)}, false},
+        {"already paid",
+         "STATUS=0<br>ERRCODE=0<br>BETID=17<br>PAYSTATUS=1<br>AMOUNT=5.00",
+         {TextOf(216)},
+         false},
+        {"no pay status", "STATUS=0<br>ERRCODE=0<br>BETID=17<br>AMOUNT=1,234.5", {}, true},
+        {"not paid", "STATUS=0<br>ERRCODE=0<br>BETID=17<br>PAYSTATUS=0<br>AMOUNT=5.00", {}, true},
+        {"failed", "", {TextOf(384)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.edReceiptNo->setText("4711");
+        // Each lookup starts from an earlier one that could be paid.
+        LookedUp();
+        window.edAmount->setText("old");
+        if (c.reply.isEmpty())
+            Fail("GETWIN");
+        else
+            Script("GETWIN", c.reply);
+        LookUp();
+        EXPECT_EQ(messages.Shown, c.shown);
+        EXPECT_EQ(PayoutEnabled(), c.payable);
+        if (c.payable)
+            EXPECT_EQ(window.edAmount->text(), QString::fromLatin1(c.reply).section('=', -1));
+        else
+            EXPECT_EQ(window.edAmount->text(), "old");
+        messages.Shown.clear();
+    }
+}
+
+TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
+    const struct {
+        const char* name;
+        QByteArray reply; // empty: the request fails
+        QString shown;
+        bool cleared;
+        bool payable;
+    } cases[] = {
+        {"registered", "STATUS=0<br>PAYID=31", TextOf(217), true, false},
+        {"negative id", "STATUS=0<br>PAYID=-5", TextOf(217), true, false},
+        {"id 0", "STATUS=0<br>PAYID=0", TextOf(424), false, false},
+        {"no id", "STATUS=0<br>ERRCODE=4", TextOf(424), false, false},
+        {"failed", "", TextOf(384), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.edReceiptNo->setText("4711");
+        LookedUp();
+        if (c.reply.isEmpty())
+            Fail("INSPAY");
+        else
+            Script("INSPAY", c.reply);
+        PayOut();
+        EXPECT_EQ(messages.Shown, QStringList{c.shown});
+        EXPECT_EQ(window.edReceiptNo->text().isEmpty(), c.cleared);
+        EXPECT_EQ(window.edAmount->text().isEmpty(), c.cleared);
+        EXPECT_EQ(PayoutEnabled(), c.payable);
+        EXPECT_EQ(window.GetWinButton->Enabled(), !c.cleared);
+        EXPECT_TRUE(window.isVisible());
+        messages.Shown.clear();
+    }
+}
+
+TEST_F(PayoutBetWinTest, ThePayoutSendsTheNumberTheFieldHoldsNow) {
+    window.edReceiptNo->setText("4711");
+    LookedUp();
+    window.edReceiptNo->setText("4712");
+    EXPECT_TRUE(PayoutEnabled());
+    Echo("INSPAY");
+    PayOut();
+    EXPECT_EQ(Echoed(), "Type=2&RECEIPT=4712");
+}
+
+TEST_F(PayoutBetWinTest, CancelClosesTheWindow) {
+    emit window.CancelButton->Click(window.CancelButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+// Over real HTTP against the demo server's seeded receipts.
+TEST_F(PayoutBetWinTest, PaysAWinOnceAgainstTheDemoServer) {
+    LogOn();
+    Type("100005");
+    LookUp();
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+    EXPECT_EQ(window.edAmount->text(), "1250.00");
+    PayOut();
+    EXPECT_EQ(messages.Shown, QStringList{TextOf(217)});
+    EXPECT_TRUE(window.edReceiptNo->text().isEmpty());
+
+    messages.Shown.clear();
+    Type("100005");
+    LookUp();
+    for (const char* receipt : {"100004", "100003", "999"}) {
+        window.edReceiptNo->setText(receipt);
+        LookUp();
+    }
+    EXPECT_EQ(messages.Shown, (QStringList{TextOf(216), TextOf(399), TextOf(173), TextOf(173)}));
+    EXPECT_FALSE(PayoutEnabled());
+}
+
+} // namespace
