@@ -1,0 +1,83 @@
+#include "betting/Authorisation.h"
+
+namespace {
+constexpr int WaitingText = 374;
+constexpr int ReviewedText = 375;
+constexpr int RefusedText = 376;
+constexpr int StakeOfferedText = 377;
+constexpr int AmountAuthorisedText = 378;
+constexpr int ConfirmingText = 383;
+} // namespace
+
+QStringList TAuthorisation::RequestFields(int betId, int code) {
+    QStringList fields{QStringLiteral("data3=") + QString::number(betId)};
+    if (code > 0)
+        fields.append(QStringLiteral("data4=") + QString::number(code));
+    return fields;
+}
+
+void TAuthorisation::ReadReply(const TBaseStringList& reply) {
+    AuthStatus = reply.GetInt(QStringLiteral("AUSTATUS"));
+    const QString amount = reply.GetString(QStringLiteral("AUTHAMOUNT"));
+    if (AuthStatus == AmountAuthorised)
+        AllowedStakeText = amount;
+    AuthAmount.SetFromText(amount);
+    AuthTransNum = reply.GetInt(QStringLiteral("TRANSNUM"));
+    RespStatus = reply.GetInt(QStringLiteral("RESPSTATUS"));
+    if (AuthTransNum != 0)
+        AuthReply = reply;
+}
+
+QString TAuthorisation::StatusLine(int n, const QString& text) {
+    return QStringLiteral("Status(%1): ").arg(n) + text;
+}
+
+TAuthorisation::TReaction TAuthorisation::Offer(int state, int messageText) {
+    TReaction reaction;
+    // Shown, so that a cancel from here on withdraws the open request.
+    LastShownStatus = state;
+    if (!OfferReceived) {
+        OfferReceived = true;
+        reaction.Alert = true;
+        reaction.ShowAmount = true;
+        reaction.StatusText = messageText;
+        reaction.MessageText = messageText;
+        reaction.EnableAccept = true;
+        return reaction;
+    }
+    if (state == AmountAuthorised)
+        reaction.StatusText = ConfirmingText;
+    if (AuthTransNum != 0)
+        reaction.Finish = true;
+    else
+        reaction.StartTimer = true;
+    return reaction;
+}
+
+TAuthorisation::TReaction TAuthorisation::React() {
+    TReaction reaction;
+    switch (AuthStatus) {
+    case Waiting:
+    case Reviewed:
+        if (AuthStatus != LastShownStatus) {
+            LastShownStatus = AuthStatus;
+            reaction.StatusText = AuthStatus == Waiting ? WaitingText : ReviewedText;
+        }
+        reaction.StartTimer = true;
+        break;
+    case Refused:
+        LastShownStatus = Refused;
+        reaction.Alert = true;
+        reaction.StatusText = RefusedText;
+        reaction.MessageText = RefusedText;
+        reaction.Close = true;
+        break;
+    case AmountAuthorised:
+        return Offer(AmountAuthorised, AmountAuthorisedText);
+    case StakeOffered:
+        return Offer(StakeOffered, StakeOfferedText);
+    default:
+        break; // the agent decides
+    }
+    return reaction;
+}

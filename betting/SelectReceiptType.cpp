@@ -1,0 +1,269 @@
+#include "betting/SelectReceiptType.h"
+
+#include "betting/KeyPressHook.h"
+#include "betting/MobileNumberEntry.h"
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "controls/DesignControls.h"
+#include "controls/PlainCaption.h"
+#include "controls/RadioGroup.h"
+#include "controls/TerminalButton.h"
+#include "foundation/TextUtils.h"
+#include "platform/Messages.h"
+#include "platform/PrinterSetupDialog.h"
+#include "settings/Caption.h"
+#include "settings/RegistryPrinterCfg.h"
+#include "settings/RegistryTermApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr TCaption TitleCaption{345, "Receipt"};
+constexpr TCaption SelectTypeCaption{330, "Select SMS-Receipt or Print Receipt"};
+constexpr TCaption PrintItemCaption{335, "Print Receipt"};
+constexpr TCaption SmsItemCaption{332, "Send SMS"};
+constexpr TCaption EuOnlyCaption{242, "Europe Only"};
+constexpr TCaption CountryCodeCaption{243, "Country Code: "};
+constexpr TCaption IntTelCodesCaption{244, "Change Country Code"};
+constexpr TCaption MobNumCaption{227, "Mobile Number: "};
+constexpr TCaption OkCaption{73, "OK"};
+constexpr int NoPrinterText = 299;
+constexpr int SmsSentText = 338;
+constexpr int ConnectionFailedText = 384;
+
+const QColor Unused(237, 237, 237);
+
+// The group's title stands off its frame by two blanks on either side.
+QString GroupTitle(const QString& text) {
+    return QStringLiteral("  ") + text + QStringLiteral("  ");
+}
+
+void SetBaseColour(QWidget* control, const QColor& colour) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+TF_SelectReceiptType::TF_SelectReceiptType(QWidget* owner, const QString& betIdText)
+    : QDialog(owner),
+      rgSelectType(new TRadioGroup(GroupTitle(SelectTypeCaption.DesignText()),
+                                   {PrintItemCaption.DesignText(), SmsItemCaption.DesignText()}, 2,
+                                   this)),
+      panMobNumber(new QWidget(this)),
+      cbEuOnly(NewCheckBox(EuOnlyCaption.DesignText(), QRect(8, 4, 200, 24), panMobNumber)),
+      labCountryCode(
+          NewLabel(CountryCodeCaption.DesignText(), QRect(8, 36, 120, 24), panMobNumber)),
+      cbIntTelCodes(new QComboBox(panMobNumber)),
+      labMobNum(NewLabel(MobNumCaption.DesignText(), QRect(8, 68, 120, 24), panMobNumber)),
+      edIntTelCode(new QLineEdit(panMobNumber)), edMobNum(new QLineEdit(panMobNumber)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(150, 240, 130, 35), this)),
+      BitBtn1(NewButton(QStringLiteral("Close"), QRect(300, 240, 75, 25), this)),
+      PrnSetupDlg(new platform::TPrinterSetupDialog(this)), BetIdText(betIdText) {
+    setObjectName(QStringLiteral("F_SelectReceiptType"));
+    setWindowTitle(TitleCaption.DesignText());
+    setFixedSize(430, 290);
+    rgSelectType->setGeometry(10, 8, 410, 56);
+    rgSelectType->SetItemIndex(SmsItem);
+    panMobNumber->setGeometry(10, 72, 410, 100);
+    cbEuOnly->setChecked(true);
+    cbIntTelCodes->setGeometry(130, 36, 270, 24);
+    cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.DesignText());
+    edIntTelCode->setGeometry(130, 68, 60, 24);
+    edIntTelCode->setReadOnly(true);
+    SetBaseColour(edIntTelCode, Unused);
+    edMobNum->setGeometry(196, 68, 204, 24);
+    btnOk->setEnabled(false);
+    BitBtn1->hide();
+
+    connect(rgSelectType, &TRadioGroup::Click, this, &TF_SelectReceiptType::rgSelectTypeClick);
+    connect(cbEuOnly, &QCheckBox::clicked, this, &TF_SelectReceiptType::cbEuOnlyClick);
+    connect(cbIntTelCodes, &QComboBox::activated, this, &TF_SelectReceiptType::cbIntTelCodesChange);
+    connect(edMobNum, &QLineEdit::textChanged, this, &TF_SelectReceiptType::edMobNumChange);
+    connect(btnOk, &QPushButton::clicked, this, &TF_SelectReceiptType::btnOkClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    new TKeyPressHook(cbIntTelCodes, [this](QChar key) { return cbIntTelCodesKeyPress(key); });
+    new TKeyPressHook(edMobNum, [this](QChar key) { return edMobNumKeyPress(key); });
+}
+
+TF_SelectReceiptType::~TF_SelectReceiptType() = default;
+
+bool TF_SelectReceiptType::PrintChosen() const {
+    return rgSelectType->ItemIndex() == PrintItem;
+}
+
+void TF_SelectReceiptType::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_SelectReceiptType::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TF_SelectReceiptType::FormShow() {
+    printerCfg = std::make_unique<TRegistryPrinterCfg>(RegTermApp().AppKey);
+    OkButton = new TTerminalButton(btnOk, 0, Qt::black, true, false);
+    OkButton->SetCaption(PlainCaption(OkCaption.Shown()));
+    SetOkEnabled(false);
+
+    PrinterChosen = printerCfg->GetPrnTypeSelected();
+    if (PrinterChosen) {
+        rgSelectType->SetItemIndex(RegTermApp().GetReceiptType());
+        cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
+    } else {
+        rgSelectType->SetItemIndex(SmsItem);
+        rgSelectType->setEnabled(false);
+    }
+    EnableSms(rgSelectType->ItemIndex() == SmsItem);
+    SetCaptions();
+    LoadCountryCodes();
+}
+
+void TF_SelectReceiptType::FormClose() {
+    printerCfg.reset();
+    delete OkButton;
+    OkButton = nullptr;
+}
+
+void TF_SelectReceiptType::SetCaptions() {
+    setWindowTitle(TitleCaption.Shown());
+    cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.Shown());
+    cbEuOnly->setText(PlainCaption(EuOnlyCaption.Shown()));
+    if (OkButton)
+        OkButton->SetCaption(PlainCaption(OkCaption.Shown()));
+    labMobNum->setText(MobNumCaption.Shown());
+    labCountryCode->setText(CountryCodeCaption.Shown());
+    rgSelectType->SetCaption(GroupTitle(SelectTypeCaption.Shown()));
+    rgSelectType->SetItemCaption(PrintItem, PrintItemCaption.Shown());
+    rgSelectType->SetItemCaption(SmsItem, SmsItemCaption.Shown());
+}
+
+void TF_SelectReceiptType::SetOkEnabled(bool enabled) {
+    btnOk->setEnabled(enabled);
+    if (OkButton)
+        OkButton->SetEnabled(enabled);
+}
+
+void TF_SelectReceiptType::EnableSms(bool on) {
+    panMobNumber->setEnabled(on);
+    if (on) {
+        edMobNum->clear();
+        SetBaseColour(edMobNum, Qt::white);
+        SetBaseColour(cbIntTelCodes, Qt::white);
+        SetOkEnabled(false);
+    } else {
+        SetBaseColour(edMobNum, Unused);
+        SetBaseColour(cbIntTelCodes, Unused);
+        SetOkEnabled(true);
+        if (OkButton)
+            OkButton->setFocus();
+    }
+}
+
+void TF_SelectReceiptType::LoadCountryCodes() {
+    QStringList countries;
+    THttpBaseConnection& connection = HttpConnection();
+    if (connection.GetDiallingCodes(countries, UrlList().CommandUrl(QStringLiteral("INTTELCODES")),
+                                    cbEuOnly->isChecked())) {
+        cbIntTelCodes->clear();
+        cbIntTelCodes->addItems(countries);
+        cbIntTelCodes->setCurrentIndex(-1);
+        edIntTelCode->setText(connection.DefaultDialCode);
+        UpdateFullMobileNumber();
+        return;
+    }
+    platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
+    if (PrinterChosen) {
+        rgSelectType->SetItemIndex(PrintItem);
+        EnableSms(false);
+    }
+}
+
+void TF_SelectReceiptType::cbEuOnlyClick() {
+    RegTermApp().SetTeleAreaIntl(cbEuOnly->isChecked());
+    LoadCountryCodes();
+}
+
+void TF_SelectReceiptType::cbIntTelCodesChange() {
+    edIntTelCode->setText(TailAfterComma(cbIntTelCodes->currentText()));
+    UpdateFullMobileNumber();
+    edMobNum->setFocus();
+}
+
+bool TF_SelectReceiptType::cbIntTelCodesKeyPress(QChar key) {
+    QStringList countries;
+    for (int i = 0; i < cbIntTelCodes->count(); ++i)
+        countries.append(cbIntTelCodes->itemText(i));
+    const auto chosen = TMobileNumberEntry::CountryKey(key, countries);
+    if (chosen.Beep)
+        platform::Beep();
+    if (chosen.Index >= 0) {
+        cbIntTelCodes->setCurrentIndex(chosen.Index);
+        cbIntTelCodesChange();
+    }
+    return true;
+}
+
+bool TF_SelectReceiptType::edMobNumKeyPress(QChar key) {
+    if (TMobileNumberEntry::NumberKeyAccepted(key))
+        return false;
+    platform::Beep();
+    return true;
+}
+
+void TF_SelectReceiptType::UpdateFullMobileNumber() {
+    FullMobileNumber = TMobileNumberEntry::FullNumber(edIntTelCode->text(), edMobNum->text());
+}
+
+void TF_SelectReceiptType::edMobNumChange() {
+    UpdateFullMobileNumber();
+    SetOkEnabled(TMobileNumberEntry::NumberComplete(edMobNum->text()));
+}
+
+void TF_SelectReceiptType::rgSelectTypeClick() {
+    EnableSms(rgSelectType->ItemIndex() == SmsItem);
+    if (rgSelectType->ItemIndex() != PrintItem || PrinterChosen)
+        return;
+    platform::ShowMessage(AppTextStrings().Text(NoPrinterText));
+    PrinterChosen = printerCfg && printerCfg->GetPrnTypeSelected();
+    if (!PrinterChosen) {
+        // Closing on "print" would leave the customer without any receipt.
+        rgSelectType->SetItemIndex(SmsItem);
+        EnableSms(true);
+    }
+}
+
+void TF_SelectReceiptType::btnOkClick() {
+    if (PrintChosen()) {
+        accept();
+        return;
+    }
+    if (SendSmsReceipt()) {
+        platform::ShowMessage(AppTextStrings().Text(SmsSentText));
+        accept();
+        return;
+    }
+    platform::ShowMessage(smsRequestFailed ? AppTextStrings().Text(ConnectionFailedText)
+                                           : SmsMessage);
+}
+
+bool TF_SelectReceiptType::SendSmsReceipt() {
+    // The code may have changed after the number was typed.
+    UpdateFullMobileNumber();
+    const TSmsReceipt::TOutcome outcome = sms.Send(BetIdText, FullMobileNumber);
+    SmsMessage = sms.SmsMessage;
+    smsRequestFailed = outcome == TSmsReceipt::TOutcome::Failed;
+    return outcome == TSmsReceipt::TOutcome::Sent;
+}
