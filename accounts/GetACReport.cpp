@@ -1,6 +1,6 @@
 #include "accounts/GetACReport.h"
 
-#include "accounts/Captions.h"
+#include "settings/Caption.h"
 #include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"

@@ -1,13 +1,13 @@
 #include "accounts/PayoutBetWin.h"
 
-#include "accounts/Captions.h"
-#include "accounts/KeyFilter.h"
 #include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
+#include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,8 +41,7 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
       btnGetWin(NewButton(GetWinCaption.DesignText(), QRect(360, 22, 130, 35), this)),
       btnOk(NewButton(OkCaption.DesignText(), QRect(60, 130, 130, 35), this)),
       btnCancel(NewButton(CancelCaption.DesignText(), QRect(240, 130, 130, 35), this)),
-      Memo1(new QPlainTextEdit(this)), BitBtn3(NewButton(QString(), QRect(), this)),
-      receiptKeys(TKeyFilter::ReceiptNumber(this)) {
+      Memo1(new QPlainTextEdit(this)), BitBtn3(NewButton(QString(), QRect(), this)) {
     setObjectName(QStringLiteral("F_PayoutBetWin"));
     setWindowTitle(TitleCaption.DesignText());
     setFixedSize(510, 190);
@@ -53,12 +52,12 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
     Memo1->hide();
     BitBtn3->hide();
 
-    // Enter is a press on the lookup button, which an empty field leaves disabled.
-    receiptKeys->OnEnter = [this] {
+    // Receipt numbers are digits and a point. Enter is a press on the lookup button, which an
+    // empty field leaves disabled.
+    TKeyPressHook::AcceptOnly(edReceiptNo, QStringLiteral("0123456789."), [this] {
         if (btnGetWin->isEnabled())
             btnGetWinClick();
-    };
-    edReceiptNo->installEventFilter(receiptKeys);
+    });
     connect(edReceiptNo, &QLineEdit::textChanged, this, &TF_PayoutBetWin::edReceiptNoChange);
     connect(btnGetWin, &QPushButton::clicked, this, &TF_PayoutBetWin::btnGetWinClick);
     connect(btnOk, &QPushButton::clicked, this, &TF_PayoutBetWin::btnOkClick);

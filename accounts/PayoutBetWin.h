@@ -8,7 +8,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TKeyFilter;
 class TTerminalButton;
 
 // The win payout window: the agent types a receipt number, looks the bet up, sees the amount
@@ -49,6 +48,5 @@ private:
     void EnablePayout(bool enabled);
     void ShowText(int n);
 
-    TKeyFilter* receiptKeys;
     bool shown = false;
 };

@@ -1,6 +1,6 @@
 #include "betting/SelectReceiptType.h"
 
-#include "betting/KeyPressHook.h"
+#include "controls/KeyPressHook.h"
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"

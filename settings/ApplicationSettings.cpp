@@ -8,6 +8,7 @@
 #include "platform/PrintSurface.h"
 #include "platform/PrinterSetupDialog.h"
 #include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QCheckBox>
@@ -17,12 +18,6 @@
 #include <QPushButton>
 
 namespace {
-
-// An interface text and the caption the form shows until the server's texts are there.
-struct TCaption {
-    int Text;
-    const char* Design;
-};
 
 constexpr TCaption TitleCaption{349, "Application Settings"};
 constexpr TCaption MsgTextCaption{296, "Please select a printer for printing receipts. Also "
@@ -52,34 +47,24 @@ constexpr int NoPrinterSelectedText = 304;
 constexpr int TillRollItem = 0;
 constexpr int SheetItem = 1;
 
-QString Design(const TCaption& caption) {
-    return QString::fromUtf8(caption.Design);
-}
-
-// The interface text, with its suffix; the design caption while the text is missing.
-QString Shown(const TCaption& caption, const QString& suffix = QString()) {
-    const QString text = AppTextStrings().Text(caption.Text);
-    return text == TAppTextStrings::Missing ? Design(caption) : text + suffix;
-}
-
 template <std::size_t N> QStringList Designs(const TCaption (&captions)[N]) {
     QStringList designs;
     for (const TCaption& caption : captions)
-        designs.append(Design(caption));
+        designs.append(caption.DesignText());
     return designs;
 }
 
 template <std::size_t N>
 void ShowCaptions(TRadioGroup& group, const TCaption& title, const TCaption (&items)[N]) {
-    group.SetCaption(Shown(title));
+    group.SetCaption(title.Shown());
     for (std::size_t i = 0; i < N; ++i)
-        group.SetItemCaption(int(i), Shown(items[i]));
+        group.SetItemCaption(int(i), items[i].Shown());
 }
 
 template <std::size_t N>
 TRadioGroup* NewRadioGroup(const TCaption& title, const TCaption (&items)[N], int columns,
                            const QRect& place, QWidget* parent) {
-    auto* group = new TRadioGroup(Design(title), Designs(items), columns, parent);
+    auto* group = new TRadioGroup(title.DesignText(), Designs(items), columns, parent);
     group->setGeometry(place);
     return group;
 }
@@ -100,30 +85,33 @@ const QString TF_ApplicationSettings::LogoFilter =
     QStringLiteral("All (*.jpg;*.bmp)|*.jpg;*.bmp|Jpg Image(*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
 
 TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
-    : QDialog(owner), labMsgText(NewLabel(Design(MsgTextCaption), QRect(16, 10, 448, 44), this)),
-      btnSetSlipPrinter(NewButton(Design(SetSlipPrinterCaption), QRect(16, 60, 200, 30), this)),
-      labSelPrnPrompt(NewLabel(Design(SelPrnPromptCaption), QRect(16, 100, 170, 22), this)),
-      labPrnName(NewLabel(Design(NoPrinterCaption), QRect(190, 100, 274, 22), this)),
+    : QDialog(owner),
+      labMsgText(NewLabel(MsgTextCaption.DesignText(), QRect(16, 10, 448, 44), this)),
+      btnSetSlipPrinter(
+          NewButton(SetSlipPrinterCaption.DesignText(), QRect(16, 60, 200, 30), this)),
+      labSelPrnPrompt(NewLabel(SelPrnPromptCaption.DesignText(), QRect(16, 100, 170, 22), this)),
+      labPrnName(NewLabel(NoPrinterCaption.DesignText(), QRect(190, 100, 274, 22), this)),
       rgPrinterType(
           NewRadioGroup(PrinterTypeCaption, PrinterTypeItems, 1, QRect(16, 128, 448, 84), this)),
       cbEnDisSheetPrnLogo(NewCheckBox(SheetPrnLogoCaption, QRect(16, 222, 240, 24), this)),
-      labSelLogo(NewLabel(Design(SelLogoCaption), QRect(16, 252, 90, 22), this)),
+      labSelLogo(NewLabel(SelLogoCaption.DesignText(), QRect(16, 252, 90, 22), this)),
       labSheetPrnLogoFile(NewLabel(QString(), QRect(110, 252, 354, 22), this)),
-      btnSheetLogoFile(NewButton(Design(SheetLogoFileCaption), QRect(16, 280, 200, 30), this)),
+      btnSheetLogoFile(NewButton(SheetLogoFileCaption.DesignText(), QRect(16, 280, 200, 30), this)),
       rgOddsType(NewRadioGroup(OddsTypeCaption, OddsTypeItems, 3, QRect(16, 320, 448, 60), this)),
-      btnOk(NewButton(Design(OkCaption), QRect(256, 394, 100, 32), this)),
-      btnCancel(NewButton(Design(CancelCaption), QRect(364, 394, 100, 32), this)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(256, 394, 100, 32), this)),
+      btnCancel(NewButton(CancelCaption.DesignText(), QRect(364, 394, 100, 32), this)),
       panLogoPlacement(NewHiddenPanel(QRect(16, 440, 448, 84), this)),
       rgLogoPosition(NewRadioGroup(LogoPositionCaption, LogoPositionItems, 1, QRect(0, 0, 200, 84),
                                    panLogoPlacement)),
       rgLogoAlignment(NewRadioGroup(AlignmentCaption, AlignmentItems, 1, QRect(208, 0, 240, 84),
                                     panLogoPlacement)),
       panTouchScreen(NewHiddenPanel(QRect(16, 530, 448, 40), this)),
-      cbTouchScreen(NewCheckBox(Design(TouchScreenCaption), QRect(0, 8, 200, 24), panTouchScreen)),
+      cbTouchScreen(
+          NewCheckBox(TouchScreenCaption.DesignText(), QRect(0, 8, 200, 24), panTouchScreen)),
       btnBtnColor(NewButton(BtnColorCaption, QRect(208, 4, 160, 30), panTouchScreen)),
       PrnSetupDlg(new platform::TPrinterSetupDialog(this)), Editor(RegTermApp().AppKey) {
     setObjectName(QStringLiteral("F_ApplicationSettings"));
-    setWindowTitle(Design(TitleCaption));
+    setWindowTitle(TitleCaption.DesignText());
     setFixedSize(480, 440);
     labMsgText->setWordWrap(true);
     labSheetPrnLogoFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -157,19 +145,19 @@ void TF_ApplicationSettings::showEvent(QShowEvent* event) {
 }
 
 void TF_ApplicationSettings::SetCaptions() {
-    setWindowTitle(Shown(TitleCaption));
-    labMsgText->setText(Shown(MsgTextCaption));
-    btnSetSlipPrinter->setText(PlainCaption(Shown(SetSlipPrinterCaption)));
-    labSelPrnPrompt->setText(Shown(SelPrnPromptCaption));
+    setWindowTitle(TitleCaption.Shown());
+    labMsgText->setText(MsgTextCaption.Shown());
+    btnSetSlipPrinter->setText(PlainCaption(SetSlipPrinterCaption.Shown()));
+    labSelPrnPrompt->setText(SelPrnPromptCaption.Shown());
     ShowCaptions(*rgPrinterType, PrinterTypeCaption, PrinterTypeItems);
-    labSelLogo->setText(Shown(SelLogoCaption, QStringLiteral(":")));
-    btnSheetLogoFile->setText(PlainCaption(Shown(SheetLogoFileCaption)));
+    labSelLogo->setText(SelLogoCaption.Shown(QStringLiteral(":")));
+    btnSheetLogoFile->setText(PlainCaption(SheetLogoFileCaption.Shown()));
     ShowCaptions(*rgOddsType, OddsTypeCaption, OddsTypeItems);
-    btnOk->setText(PlainCaption(Shown(OkCaption)));
-    btnCancel->setText(PlainCaption(Shown(CancelCaption)));
+    btnOk->setText(PlainCaption(OkCaption.Shown()));
+    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
     ShowCaptions(*rgLogoPosition, LogoPositionCaption, LogoPositionItems);
     ShowCaptions(*rgLogoAlignment, AlignmentCaption, AlignmentItems);
-    cbTouchScreen->setText(PlainCaption(Shown(TouchScreenCaption)));
+    cbTouchScreen->setText(PlainCaption(TouchScreenCaption.Shown()));
 }
 
 void TF_ApplicationSettings::FormShow() {
@@ -177,7 +165,7 @@ void TF_ApplicationSettings::FormShow() {
     const TApplicationSettingsEditor::TShown stored =
         Editor.Show(QCoreApplication::applicationDirPath());
     rgOddsType->SetItemIndex(stored.OddsIndex);
-    labPrnName->setText(stored.PrinterName.isEmpty() ? Shown(NoPrinterCaption)
+    labPrnName->setText(stored.PrinterName.isEmpty() ? NoPrinterCaption.Shown()
                                                      : stored.PrinterName);
     rgPrinterType->SetItemIndex(stored.SheetPrinter ? SheetItem : TillRollItem);
     cbEnDisSheetPrnLogo->setChecked(stored.LogoTicked);

@@ -10,9 +10,9 @@ struct TCaption {
     const char* Design;
 
     QString DesignText() const { return QString::fromUtf8(Design); }
-    // The interface text; the design caption while the text is missing.
-    QString Shown() const {
+    // The interface text (followed by suffix); the design caption while the text is missing.
+    QString Shown(const QString& suffix = QString()) const {
         const QString text = AppTextStrings().Text(Text);
-        return text == TAppTextStrings::Missing ? DesignText() : text;
+        return text == TAppTextStrings::Missing ? DesignText() : text + suffix;
     }
 };

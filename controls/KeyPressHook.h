@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 // Hands every typed character of a control to its window's key handler, as a form's OnKeyPress
@@ -12,6 +13,12 @@ public:
 
     // Installs itself on control, which owns it.
     TKeyPressHook(QObject* control, THandler handler);
+
+    // The common rule of the number fields: the accepted characters and backspace pass,
+    // Enter runs onEnter and goes no further, any other typed character is dropped with a
+    // beep. Keys that type nothing (arrows, Tab) pass.
+    static TKeyPressHook* AcceptOnly(QObject* control, const QString& accepted,
+                                     std::function<void()> onEnter = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

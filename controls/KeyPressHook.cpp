@@ -1,4 +1,6 @@
-#include "betting/KeyPressHook.h"
+#include "controls/KeyPressHook.h"
+
+#include "platform/Messages.h"
 
 #include <QKeyEvent>
 
@@ -18,4 +20,19 @@ bool TKeyPressHook::eventFilter(QObject* watched, QEvent* event) {
     if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return QObject::eventFilter(watched, event);
     return handler(text.at(0));
+}
+
+TKeyPressHook* TKeyPressHook::AcceptOnly(QObject* control, const QString& accepted,
+                                         std::function<void()> onEnter) {
+    return new TKeyPressHook(control, [accepted, onEnter](QChar key) {
+        if (key == u'\r') {
+            if (onEnter)
+                onEnter();
+            return true;
+        }
+        if (key == u'\b' || !key.isPrint() || accepted.contains(key))
+            return false;
+        platform::Beep();
+        return true;
+    });
 }
