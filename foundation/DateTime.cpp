@@ -30,7 +30,7 @@ QString ShortDateText(const QDateTime& dateTime) {
 }
 
 QString LongTimeText(const QDateTime& dateTime) {
-    // Through the date-time, whose time spec is fixed: QTime alone looks up the local zone.
+    // Through the date-time, whose time zone is fixed: QTime alone looks up the local zone.
     return dateTime.toString(platform::Locale().longTimeFormat);
 }
 

@@ -6,7 +6,7 @@
 // Dates travel as day counts: whole days since 30 December 1899, the time of day as the
 // fraction. Shown in the agent's own formats (platform locale seam).
 
-// A calendar time without time zone (Qt::UTC as the neutral time spec).
+// A calendar time without time zone (Qt::UTC stands for "no zone").
 QDateTime DateTimeFromDays(double days);
 double DaysFromDateTime(const QDateTime& dateTime);
 

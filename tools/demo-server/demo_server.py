@@ -5,7 +5,7 @@
 
 The first line on standard output is "PORT=<port>"; standard error gets one line per request.
 This module is the HTTP layer only: commands live in commands.py, the database in store.py,
-the seed data in seed.py."""
+the seeded data in seed.py."""
 
 import argparse
 import datetime
