@@ -209,7 +209,9 @@ SCRIPTS = {
     "inttelcodes.asp": Command("INTTELCODES", inttelcodes),
     "getwin.asp": Command("GETWIN", commands_accounts.getwin),
     "inspay.asp": Command("INSPAY", commands_accounts.inspay),
+    "placedeposit.asp": Command("PLACEDEPOSIT", commands_accounts.placedeposit),
     "getreport.asp": Command("GETREPORT", commands_accounts.getreport),
+    "place.asp": Command("PLACE", commands_betting.place),
     "smsreceipt.asp": Command("SMSRECEIPT", commands_betting.smsreceipt),
     "babauth.asp": Command("BABAUTHURL", commands_betting.babauth),
 }

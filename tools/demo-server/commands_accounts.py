@@ -1,4 +1,5 @@
-"""Win payouts and the shop's account: GETWIN, INSPAY and GETREPORT, with their tables and
+"""Win payouts, deposits and the shop's account: GETWIN, INSPAY, PLACEDEPOSIT and GETREPORT,
+with their tables and
 seed data. The tables are made and seeded on a store's first use, so a database made before
 this module existed gains them too.
 
@@ -6,6 +7,7 @@ Amounts are kept in cents (integers), so sums are exact."""
 
 import datetime
 import decimal
+import re
 import threading
 
 import store as storemod
@@ -46,11 +48,38 @@ CREATE TABLE IF NOT EXISTS account_entries (
     cents INTEGER NOT NULL,
     tax_cents INTEGER NOT NULL DEFAULT 0
 );
+CREATE TABLE IF NOT EXISTS customer_accounts (
+    account TEXT PRIMARY KEY,
+    phone TEXT NOT NULL UNIQUE,
+    balance_cents INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS deposits (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    account TEXT NOT NULL REFERENCES customer_accounts(account),
+    terminal_id INTEGER NOT NULL,
+    cents INTEGER NOT NULL,
+    at TEXT NOT NULL
+);
 CREATE INDEX IF NOT EXISTS account_entries_at ON account_entries(shop_id, at);
 """
 
 # Payout ids start high, so a PAYID never looks like a receipt or bet number.
 FIRST_PAY_ID = 7001
+
+# Deposit receipt numbers start high as well, apart from payouts.
+FIRST_DEPOSIT_ID = 8001
+
+# Customer accounts: (account, mobile number with its dialling code, balance in cents).
+CUSTOMERS = [
+    ("KV1001", "353871234567", 2500),
+    ("KV1002", "447700900123", 0),
+]
+
+# The bet type of a deposit.
+DEPOSIT_BET_TYPE = "40000"
+
+# A single deposit above this is refused: a mistyped amount must not reach an account.
+MAX_DEPOSIT_CENTS = 10000000
 
 # The shop's cash float before its first entry: the balance starts there.
 OPENING_CENTS = {1: 50000}
@@ -104,6 +133,10 @@ def _seed(q):
         if paid_at:
             db.execute("INSERT INTO win_payouts (receipt, terminal_id, at) VALUES (?, 1001, ?)",
                        (receipt, paid_at))
+    db.executemany("INSERT INTO customer_accounts (account, phone, balance_cents)"
+                   " VALUES (?, ?, ?)", CUSTOMERS)
+    db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('deposits', ?)",
+               (FIRST_DEPOSIT_ID - 1,))
     today = datetime.date.today()
     entries = list(ENTRIES) + [
         (f"{today - datetime.timedelta(days=back)} {time}", kind, cents, tax)
@@ -122,6 +155,12 @@ def _ensure(store):
                     q.db.execute(statement)
             if q.db.execute("SELECT COUNT(*) FROM bet_receipts").fetchone()[0] == 0:
                 _seed(q)
+            elif q.db.execute("SELECT COUNT(*) FROM customer_accounts").fetchone()[0] == 0:
+                # A database seeded before deposits existed gains the customers only.
+                q.db.executemany("INSERT INTO customer_accounts (account, phone, balance_cents)"
+                                 " VALUES (?, ?, ?)", CUSTOMERS)
+                q.db.execute("INSERT OR IGNORE INTO sqlite_sequence (name, seq) VALUES"
+                             " ('deposits', ?)", (FIRST_DEPOSIT_ID - 1,))
         _ready.add(store.path)
 
 
@@ -183,6 +222,57 @@ def inspay(ctx):
                      " 'win', ?)", (shop_id, now, row["win_cents"]))
     ctx.log.append(f"payid={pay_id}")
     return Reply(lines=[("PAYID", pay_id)])
+
+
+# PLACEDEPOSIT
+
+def _cents(text):
+    """An amount as the agent typed it, with "." or "," before at most two decimals; None when
+    it is not one."""
+    match = re.fullmatch(r"(\d{1,9})(?:[.,](\d{0,2}))?", text.strip())
+    if match is None:
+        return None
+    return int(match.group(1)) * 100 + int((match.group(2) or "").ljust(2, "0"))
+
+
+def _digits(text):
+    return re.sub(r"\D", "", text)
+
+
+def placedeposit(ctx):
+    _ensure(ctx.store)
+    if ctx.form.get("BET_TYPE").strip() != DEPOSIT_BET_TYPE:
+        return refused(1501, "Unknown bet type for a deposit.", "BAD_REQUEST")
+    phone = _digits(ctx.form.get("DACPHONE"))
+    account = ctx.form.get("DAC").strip().upper()
+    if bool(phone) == bool(account):
+        return refused(1502, "Please give either a mobile number or an account.", "BAD_REQUEST")
+    cents = _cents(ctx.form.get("AMOUNT"))
+    if cents is None or cents <= 0 or cents > MAX_DEPOSIT_CENTS:
+        return refused(1503, "The amount is not valid.", "BAD_AMOUNT")
+    ctx.log.append(f"account={account}" if account else f"phone={phone}")
+    with ctx.store.write() as q:
+        if account:
+            row = q.db.execute("SELECT account FROM customer_accounts WHERE account = ?",
+                               (account,)).fetchone()
+        else:
+            row = q.db.execute("SELECT account FROM customer_accounts WHERE phone = ?",
+                               (phone,)).fetchone()
+        if row is None:
+            return refused(3, "No account was found for this customer.", "NO_ACCOUNT")
+        at = datetime.datetime.now().replace(microsecond=0)
+        deposit_id = q.db.execute(
+            "INSERT INTO deposits (account, terminal_id, cents, at) VALUES (?, ?, ?, ?)",
+            (row["account"], ctx.session["terminal_id"], cents, str(at))).lastrowid
+        q.db.execute("UPDATE customer_accounts SET balance_cents = balance_cents + ?"
+                     " WHERE account = ?", (cents, row["account"]))
+        q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
+                     " 'deposit', ?)", (_shop_of(q, ctx), str(at), cents))
+    ctx.log.append(f"receipt={deposit_id}")
+    return Reply(lines=[("RECEIPT", deposit_id), ("TRANSNUM", f"D{deposit_id}"),
+                        ("AMOUNT", money(cents)),
+                        ("DATEDAY", at.day), ("DATEMONTH", at.month), ("DATEYEAR", at.year),
+                        ("DATEHOUR", at.hour), ("DATEMIN", at.minute), ("DATESEC", at.second)])
 
 
 # GETREPORT

@@ -80,6 +80,51 @@ class AccountsTest(unittest.TestCase):
         bad = self.command("getreport.asp", logon, {"STARTDATE": "5.3.2024", "ENDDATE": ""})
         self.assertEqual(bad["ERRCODE"], "1402")
 
+    def deposit(self, logon, **fields):
+        form = {"BET_TYPE": "40000", **fields}
+        return self.command("placedeposit.asp", logon, form)
+
+    def test_a_deposit_is_booked_with_a_receipt_and_its_time(self):
+        logon = self.log_on()
+        first = self.deposit(logon, DAC="kv1001", AMOUNT="12,5", RND="4711")
+        self.assertEqual(first["ERRCODE"], "0")
+        self.assertGreaterEqual(int(first["RECEIPT"]), 8001)
+        self.assertEqual(first["TRANSNUM"], "D" + first["RECEIPT"])
+        self.assertEqual(first["AMOUNT"], "12.50")
+        for part in ("DATEDAY", "DATEMONTH", "DATEYEAR", "DATEHOUR", "DATEMIN", "DATESEC"):
+            self.assertRegex(first[part], r"^\d+$")
+        second = self.deposit(logon, DACPHONE="353871234567", AMOUNT="20")
+        self.assertEqual(second["ERRCODE"], "0")
+        self.assertEqual(int(second["RECEIPT"]), int(first["RECEIPT"]) + 1)
+
+        report = self.command("getreport.asp", logon, {"STARTDATE": "2000-01-01",
+                                                       "ENDDATE": "2999-01-01"})
+        self.assertGreaterEqual(int(report["DCOUNT"]), 4)
+
+    def test_a_deposit_refuses_bad_input_and_books_nothing(self):
+        logon = self.log_on()
+        cases = [  # fields, ERRCODE
+            ({"DAC": "KV1001", "AMOUNT": "5", "BET_TYPE": "1"}, "1501"),
+            ({"AMOUNT": "5"}, "1502"),
+            ({"DAC": "KV1001", "DACPHONE": "353871234567", "AMOUNT": "5"}, "1502"),
+            ({"DAC": "KV1001", "AMOUNT": ""}, "1503"),
+            ({"DAC": "KV1001", "AMOUNT": "0"}, "1503"),
+            ({"DAC": "KV1001", "AMOUNT": "-5"}, "1503"),
+            ({"DAC": "KV1001", "AMOUNT": "1.005"}, "1503"),
+            ({"DAC": "KV1001", "AMOUNT": "1.2.3"}, "1503"),
+            ({"DAC": "KV1001", "AMOUNT": "100000.01"}, "1503"),
+            ({"DAC": "NOSUCH", "AMOUNT": "5"}, "3"),
+            ({"DAC": "KV1001' OR '1'='1", "AMOUNT": "5"}, "3"),
+            ({"DACPHONE": "353000", "AMOUNT": "5"}, "3"),
+        ]
+        for fields, errcode in cases:
+            with self.subTest(fields=fields):
+                reply = self.deposit(logon, **fields)
+                self.assertEqual(reply["ERRCODE"], errcode)
+                self.assertNotIn("RECEIPT", reply)
+        booked = self.deposit(logon, DAC="KV1002", AMOUNT="1")
+        self.assertEqual(booked["RECEIPT"], "8001")
+
     def test_commands_need_a_session_and_the_ledger_page_is_served(self):
         logon = self.log_on()
         self.assertEqual(self.command("getwin.asp", logon, {"Type": "1", "RECEIPT": "100001"},
