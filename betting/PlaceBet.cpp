@@ -1,0 +1,148 @@
+#include "betting/PlaceBet.h"
+
+#include "betting/Authorise.h"
+#include "betting/BetReceipt.h"
+#include "betting/BetSlip.h"
+#include "betting/PlaceRequest.h"
+#include "betting/SelectReceiptType.h"
+#include "betting/UBBet.h"
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "foundation/TextUtils.h"
+#include "platform/Messages.h"
+#include "platform/ModalRunner.h"
+#include "printing/ReceiptPrinter.h"
+#include "settings/AppTextStrings.h"
+#include "settings/RegistryTermApp.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+void BeepAndShow(const QString& text) {
+    platform::Beep();
+    platform::ShowMessage(text);
+}
+
+// Negative codes other than a stake above the allowed one are shown by the bet record already.
+bool ShownByRecord(int code) {
+    return code < 0 && code != -3516 && code != -3522;
+}
+
+} // namespace
+
+TF_PlaceBet::TF_PlaceBet(QWidget* owner) : QWidget(owner), panPlacingBet(new QLabel(this)) {
+    panPlacingBet->setText(QStringLiteral("Placing Bet"));
+    panPlacingBet->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panPlacingBet);
+    hide();
+}
+
+TF_PlaceBet::~TF_PlaceBet() = default;
+
+void TF_PlaceBet::SetStake(double stake) {
+    StakeValue = stake;
+    Slip->Stake = stake;
+}
+
+int TF_PlaceBet::PlaceBet() {
+    BetRecord = std::make_unique<TUBBet>();
+    struct TFreeRecord {
+        std::unique_ptr<TUBBet>& record;
+        ~TFreeRecord() { record.reset(); }
+    } freeRecord{BetRecord};
+
+    SetStake(ParseNumber(EnteredStake));
+    if (RegTermApp().GetMinStake().Value() > StakeValue) {
+        BeepAndShow(AppTextStrings().Text(42));
+        return Failed;
+    }
+    const int r = SendPlaceRequest();
+    if (r == Failed) {
+        BeepAndShow(AppTextStrings().Text(384) + QStringLiteral(", ") + AppTextStrings().Text(385));
+        return Failed;
+    }
+    if (r != Accepted)
+        return r;
+    // The bet is on the server: the slip must not be placed again, even when printing fails.
+    struct TClearSlip {
+        TBetSlip400& slip;
+        ~TClearSlip() { slip.Clear(); }
+    } clearSlip{*Slip};
+    DeliverReceipt();
+    return Placed;
+}
+
+int TF_PlaceBet::SendPlaceRequest() {
+    THttpBaseConnection& connection = HttpConnection();
+    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACE")),
+                                TPlaceRequest::Compose(*Slip)))
+        return Failed;
+    return ReadPlaceReply(connection.ReplyList());
+}
+
+int TF_PlaceBet::ReadPlaceReply(const TBaseStringList& reply) {
+    const TPlaceReply place(reply);
+    const int code = place.ErrCode;
+    // A reply the record cannot read is no accepted bet, whatever its code says.
+    if (BetRecord->ReadBetReply(reply) == TUBBet::ReadError)
+        return TUBBet::ReadError;
+    if (code == Accepted) {
+        ReceiptNumber = place.Receipt;
+        PlacedBetId = place.BetId;
+        return Accepted;
+    }
+    const bool shown = ShownByRecord(code);
+    if (TPlaceReply::IsStakeRefusal(code)) {
+        switch (TPlaceReply::StakeRefusal(place.AuthorizeEnabled, RegTermApp().IsFeatureOff(12))) {
+        case TPlaceReply::TStakeRefusal::AskAuthorisation:
+            if (platform::Messages().AskYesNo(AppTextStrings().Text(373)) == platform::TAnswer::Yes)
+                return OfferAuthorisation();
+            return code;
+        case TPlaceReply::TStakeRefusal::ShowErrMsg:
+            platform::ShowMessage(place.ErrMsg);
+            return code;
+        case TPlaceReply::TStakeRefusal::ShowBetErrMsg:
+            break;
+        }
+    }
+    if (!shown)
+        platform::ShowMessage(place.BetErrMsg);
+    return code;
+}
+
+int TF_PlaceBet::OfferAuthorisation() {
+    const QString allowedStake = BetRecord->MaxBet;
+    TF_Authorise window(this, *BetRecord, allowedStake, *Slip, BetRecord->BetID);
+    if (platform::RunModal(window) != QDialog::Accepted)
+        return AuthorisationClosed;
+    if (window.AuthTransNum != 0) {
+        SetStake(window.AuthAmount.Value());
+        Slip->AuthorisationText = window.AuthorisationTime;
+        // The receipt and the SMS refer to the bet the authorisation issued.
+        PlacedBetId = BetRecord->BetID;
+        return Accepted;
+    }
+    const double allowed = ParseNumber(allowedStake);
+    if (allowed > 0) {
+        SetStake(allowed);
+        return AllowedStakeTaken;
+    }
+    platform::ShowMessage(QStringLiteral("Error in Stake: Stake=") + allowedStake);
+    return AuthorisationClosed;
+}
+
+void TF_PlaceBet::DeliverReceipt() {
+    TF_SelectReceiptType window(this, QString::number(PlacedBetId));
+    platform::RunModal(window);
+    if (window.PrintChosen())
+        PrintBetReceipt();
+}
+
+void TF_PlaceBet::PrintBetReceipt() {
+    TReceiptPrinter printer(UrlList().AppName);
+    TBetReceipt(*Slip, ReceiptNumber, *BetRecord, UrlList().GetString(QStringLiteral("PellamName")))
+        .Print(printer);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class TBaseStringList;
+class TBetSlip400;
+class TUBBet;
+
+// Places the agent's slip with the typed stake as one bet on the server and, when the server
+// accepts it, delivers the receipt. Never shown: it owns the dialogs that placement opens and
+// holds the placement's state. One object serves one press of the entry window's button.
+class TF_PlaceBet : public QWidget {
+    Q_OBJECT
+public:
+    // Results of PlaceBet and of its steps; any other value is the server's "ERRCODE".
+    enum ResultCodes {
+        Placed = 1,
+        Accepted = 0,
+        Failed = 1108,
+        AuthorisationClosed = 99,
+        AllowedStakeTaken = -1,
+    };
+
+    explicit TF_PlaceBet(QWidget* owner);
+    ~TF_PlaceBet() override;
+
+    // Placed when the bet is on the server and its receipt delivered; the slip is then cleared.
+    // Otherwise the slip keeps its selections. A printer's error reaches the caller, after the
+    // slip was cleared, since the bet is placed by then.
+    int PlaceBet();
+    int SendPlaceRequest();
+    // The step of SendPlaceRequest after a successful post.
+    int ReadPlaceReply(const TBaseStringList& reply);
+    int OfferAuthorisation();
+    void DeliverReceipt();
+    void PrintBetReceipt();
+
+    QLabel* panPlacingBet;
+
+    QString EnteredStake;
+    double StakeValue = 0;
+    int ReceiptNumber = 0;
+    int PlacedBetId = 0;
+    std::unique_ptr<TUBBet> BetRecord;
+    TBetSlip400* Slip = nullptr; // the entry window's
+
+private:
+    void SetStake(double stake);
+};

@@ -1,0 +1,47 @@
+#include "betting/PlaceRequest.h"
+
+void TPlaceRequest::RenewCheckNumbers(TBetSlip400& slip, const TCheckNumber& draw) {
+    for (const auto& selection : slip.Selections)
+        selection->CheckNumber = draw.MakeCheckNumber(selection->ObjectID);
+}
+
+QStringList TPlaceRequest::Fields(const TBetSlip400& slip) {
+    const QString kind = QString::number(CouponKind);
+    QStringList lines{QStringLiteral("BET_TYPE=") + kind};
+    for (int n = 1; n <= slip.Count(); ++n)
+        lines.append(QStringLiteral("BET_TYPE_%1=%2").arg(n).arg(slip.Item(n - 1)->BetType));
+    lines << QStringLiteral("LC=") + kind << QStringLiteral("COUPON_TYPE=") + kind
+          << QStringLiteral("MCOUNT=%1").arg(slip.Count())
+          << QStringLiteral("STAKE=") + slip.StakeText()
+          << QStringLiteral("OBJECTS_ARR=") + slip.ObjectsArray()
+          << QStringLiteral("EVENT_ARR=") + slip.EventsArray()
+          << QStringLiteral("ODDS_ARR=") + slip.OddsArray()
+          << QStringLiteral("TOT_ODDS=") + slip.TotalOddsText()
+          << QStringLiteral("RND=") + QString::number(slip.RandomNumber)
+          << QStringLiteral("OBJ_DATA_ARR=") + slip.ObjectDataArray();
+    return lines;
+}
+
+QStringList TPlaceRequest::Compose(TBetSlip400& slip) {
+    RenewCheckNumbers(slip, TCheckNumber());
+    return Fields(slip);
+}
+
+TPlaceReply::TPlaceReply(const TBaseStringList& reply)
+    : ErrCode(reply.GetInt(QStringLiteral("ERRCODE"))),
+      Receipt(reply.GetInt(QStringLiteral("RECEIPT"))),
+      BetId(reply.GetInt(QStringLiteral("BETID"))),
+      AuthorizeEnabled(reply.GetInt(QStringLiteral("AuthorizeEnabled")) != 0),
+      BetErrMsg(reply.GetString(QStringLiteral("BETERRMSG"))),
+      ErrMsg(reply.GetString(QStringLiteral("ERRMSG"))) {}
+
+bool TPlaceReply::IsStakeRefusal(int code) {
+    return code == -3516 || code == -3522 || code == -3800;
+}
+
+TPlaceReply::TStakeRefusal TPlaceReply::StakeRefusal(bool authorizeEnabled,
+                                                     bool authorisationFeatureOff) {
+    if (!authorizeEnabled)
+        return TStakeRefusal::ShowErrMsg;
+    return authorisationFeatureOff ? TStakeRefusal::ShowBetErrMsg : TStakeRefusal::AskAuthorisation;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "betting/BetSlip.h"
+#include "foundation/BaseStringList.h"
+
+#include <QString>
+#include <QStringList>
+
+// The "PLACE" command: the field lines of a slip and what placement reads of the reply.
+class TPlaceRequest {
+public:
+    // The server's coupon kind, sent as "BET_TYPE", "LC" and "COUPON_TYPE".
+    static constexpr int CouponKind = 35000;
+
+    // Every selection gets a check number from the one draw, so that all check numbers of a
+    // request derive from the same random number.
+    static void RenewCheckNumbers(TBetSlip400& slip, const TCheckNumber& draw);
+    // The field lines in the order the server reads them; the connection form-encodes them.
+    static QStringList Fields(const TBetSlip400& slip);
+    // Fresh check numbers from a new draw, then the field lines: what is sent.
+    static QStringList Compose(TBetSlip400& slip);
+};
+
+// The keys of a "PLACE" reply that placement itself acts on.
+class TPlaceReply {
+public:
+    // What the agent is offered when the server refuses the stake.
+    enum class TStakeRefusal { AskAuthorisation, ShowBetErrMsg, ShowErrMsg };
+
+    explicit TPlaceReply(const TBaseStringList& reply);
+
+    // A refusal of the stake that may lead to an authorisation.
+    static bool IsStakeRefusal(int code);
+    static TStakeRefusal StakeRefusal(bool authorizeEnabled, bool authorisationFeatureOff);
+
+    int ErrCode = 0; // 0 when missing or not a number
+    int Receipt = 0;
+    int BetId = 0;
+    bool AuthorizeEnabled = false;
+    QString BetErrMsg;
+    QString ErrMsg;
+};
