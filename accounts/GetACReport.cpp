@@ -1,6 +1,5 @@
 #include "accounts/GetACReport.h"
 
-#include "settings/Caption.h"
 #include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
@@ -11,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
 #include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QDateEdit>

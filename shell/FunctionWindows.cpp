@@ -1,5 +1,6 @@
 #include "shell/FunctionWindows.h"
 
+#include "accounts/EnterDeposit.h"
 #include "accounts/GetACReport.h"
 #include "accounts/Ledger.h"
 #include "accounts/PayoutBetWin.h"
@@ -22,6 +23,7 @@ TFunctionWindows TFunctionWindows::Standard() {
     });
     windows.Register(ButtonTag::WinPayout, Make<TF_PayoutBetWin>());
     windows.Register(ButtonTag::Report, Make<TF_GetACReport>());
+    windows.Register(ButtonTag::Deposit, Make<TF_EnterDeposit>());
     windows.Register(ButtonTag::Liability, [](QWidget* owner) {
         return std::make_unique<TF_Ledger>(owner, QString::number(AgentData.TerminalId));
     });

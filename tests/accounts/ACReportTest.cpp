@@ -4,6 +4,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryPrinterCfg.h"
 
+#include "tests/accounts/PrintedLines.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QMap>
@@ -87,18 +88,7 @@ protected:
         TReceiptPrinter printer{QStringLiteral("Kalvio")};
         TACReportReceipt(page).Print(printer);
     }
-    // The printed lines from top to bottom, the texts of a line from left to right joined
-    // by "|"; a separator shows as "---".
-    QStringList Lines() const {
-        QMap<int, QMap<int, QString>> byY;
-        for (const TPrintOp& op : surface.Texts())
-            byY[op.Rect.y()][op.Rect.x()] =
-                op.Text.size() > 20 && op.Text.count(u'-') == op.Text.size() ? "---" : op.Text;
-        QStringList lines;
-        for (const auto& line : byY)
-            lines << QStringList(line.values()).join(u'|');
-        return lines;
-    }
+    QStringList Lines() const { return PrintedLines(surface); }
 
     TAppTextStrings texts{QStringLiteral("Kalvio")};
     platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};

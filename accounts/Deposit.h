@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the agent typed for one deposit.
+struct TDepositEntry {
+    QString IntTelCode;
+    QString MobNum;
+    QString CustID;
+    QString Amount;
+
+    // The account as typed, or else the dialling code and the number joined by "-".
+    QString CustomerText() const;
+    // An amount and one identification are there.
+    bool Complete() const { return !Amount.isEmpty() && (!MobNum.isEmpty() || !CustID.isEmpty()); }
+};
+
+// A deposit into a customer's account without a window: the "PLACEDEPOSIT" request and what
+// its reply means.
+class TDeposit {
+public:
+    static constexpr int BetType = 40000;
+
+    // Interface texts of the outcomes.
+    enum : int {
+        ConnectionFailedText = 384,
+        DepositFailedText = 385,
+    };
+
+    enum class TResult {
+        Failed,  // the request failed: nothing is known of the deposit
+        Refused, // the server did not book it
+        Booked,
+    };
+
+    struct TOutcome {
+        TResult Result = TResult::Failed;
+        // Failed and Refused: the message for the agent.
+        QString Message;
+        // Booked: the receipt number (0 when the reply's is not a number) and the time.
+        int ReceiptNo = 0;
+        QString TransTimeText;
+        // Booked, but the reply's transaction time could not be read: why. No receipt can be
+        // printed for it, though the money is on the account.
+        QString TimeError;
+    };
+
+    // The request's field lines, in the order the server reads them; rnd is the request's
+    // random number.
+    static QStringList Fields(const TDepositEntry& entry, quint32 rnd);
+
+    // Posts "PLACEDEPOSIT" with a fresh random number.
+    TOutcome Place(const TDepositEntry& entry) const;
+};

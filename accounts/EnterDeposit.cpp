@@ -1,0 +1,272 @@
+#include "accounts/EnterDeposit.h"
+
+#include "accounts/DepositReceipt.h"
+#include "betting/MobileNumberEntry.h"
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/KeyPressHook.h"
+#include "controls/PlainCaption.h"
+#include "controls/TerminalButton.h"
+#include "foundation/Errors.h"
+#include "foundation/TextUtils.h"
+#include "platform/Locale.h"
+#include "platform/Messages.h"
+#include "platform/PrintSurface.h"
+#include "printing/ReceiptPrinter.h"
+#include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
+#include "settings/RegistryTermApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr TCaption TitleCaption{232, "Enter Deposit"};
+constexpr TCaption ClientCaption{226, "Client Details"};
+constexpr TCaption HelpCaption{260, "Please enter either Mobile phone number or Account."};
+constexpr TCaption EuOnlyCaption{242, "Europe Only"};
+constexpr TCaption CountryCodeCaption{243, "Country Code: "};
+constexpr TCaption IntTelCodesCaption{244, "Change Country Code"};
+constexpr TCaption MobNumCaption{227, "Mobile Number: "};
+constexpr TCaption CustIDCaption{229, "Account: "};
+constexpr TCaption AmountCaption{175, "Amount: "};
+constexpr TCaption OkCaption{73, "OK"};
+constexpr TCaption CloseCaption{1, "Close"};
+constexpr int ConnectionFailedText = 384;
+constexpr int CodesFailedText = 395;
+
+const QColor Silver(192, 192, 192);
+
+// The group's title stands off its frame by two blanks on either side.
+QString GroupTitle(const QString& text) {
+    return QStringLiteral("  ") + text + QStringLiteral("  ");
+}
+
+QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(place);
+    return edit;
+}
+
+// An entry that is out of use is disabled and greyed.
+void EnableEntry(QWidget* control, bool enabled) {
+    control->setEnabled(enabled);
+    QPalette palette = control->palette();
+    const QColor colour = enabled ? QColor(Qt::white) : Silver;
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    control->setPalette(palette);
+}
+
+} // namespace
+
+TF_EnterDeposit::TF_EnterDeposit(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      GBClientAcc(new QGroupBox(GroupTitle(ClientCaption.DesignText()), this)),
+      labHepText(NewLabel(HelpCaption.DesignText(), QRect(12, 24, 400, 22), GBClientAcc)),
+      cbEuOnly(NewCheckBox(EuOnlyCaption.DesignText(), QRect(12, 52, 200, 24), GBClientAcc)),
+      labCountryCode(
+          NewLabel(CountryCodeCaption.DesignText(), QRect(12, 84, 130, 24), GBClientAcc)),
+      cbIntTelCodes(new QComboBox(GBClientAcc)), edIntTelCode(NewEdit(QRect(), GBClientAcc)),
+      labMobNum(NewLabel(MobNumCaption.DesignText(), QRect(12, 116, 130, 24), GBClientAcc)),
+      edMobNum(NewEdit(QRect(210, 116, 200, 24), GBClientAcc)),
+      labCustID(NewLabel(CustIDCaption.DesignText(), QRect(12, 148, 130, 24), GBClientAcc)),
+      edCustID(NewEdit(QRect(144, 148, 266, 24), GBClientAcc)),
+      labAmount(NewLabel(AmountCaption.DesignText(), QRect(24, 212, 130, 24), this)),
+      edAmount(NewEdit(QRect(156, 212, 150, 24), this)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(80, 260, 130, 35), this)),
+      btnClose(NewButton(CloseCaption.DesignText(), QRect(240, 260, 130, 35), this)) {
+    setObjectName(QStringLiteral("F_EnterDeposit"));
+    setWindowTitle(TitleCaption.DesignText());
+    setFixedSize(450, 315);
+    GBClientAcc->setGeometry(10, 8, 430, 188);
+    cbEuOnly->setChecked(true);
+    cbIntTelCodes->setGeometry(144, 84, 266, 24);
+    cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.DesignText());
+    edIntTelCode->setGeometry(144, 116, 60, 24);
+    EnableEntry(edIntTelCode, false);
+    edMobNum->setProperty("tag", MobNumTag);
+    edCustID->setProperty("tag", CustIDTag);
+    edAmount->setProperty("tag", AmountTag);
+    btnOk->setEnabled(false);
+
+    TKeyPressHook::AcceptOnly(edMobNum, QStringLiteral("0123456789."));
+    new TKeyPressHook(edCustID, [this](QChar key) { return edCustIDKeyPress(key); });
+    TKeyPressHook::AcceptOnly(edAmount,
+                              QStringLiteral("0123456789.") + platform::Locale().decimalSeparator);
+    new TKeyPressHook(cbIntTelCodes, [this](QChar key) { return cbIntTelCodesKeyPress(key); });
+    connect(cbEuOnly, &QCheckBox::clicked, this, &TF_EnterDeposit::cbEuOnlyClick);
+    connect(cbIntTelCodes, &QComboBox::activated, this, &TF_EnterDeposit::cbIntTelCodesChange);
+    connect(edMobNum, &QLineEdit::textChanged, this, &TF_EnterDeposit::edMobNumChange);
+    connect(edCustID, &QLineEdit::textChanged, this, &TF_EnterDeposit::edCustIDChange);
+    connect(edAmount, &QLineEdit::textChanged, this, &TF_EnterDeposit::UpdateOk);
+    connect(btnOk, &QPushButton::clicked, this, &TF_EnterDeposit::btnOkClick);
+    connect(btnClose, &QPushButton::clicked, this, &TF_EnterDeposit::btnCloseClick);
+}
+
+TF_EnterDeposit::~TF_EnterDeposit() = default;
+
+void TF_EnterDeposit::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_EnterDeposit::FormShow() {
+    setWindowTitle(TitleCaption.Shown());
+    GBClientAcc->setTitle(GroupTitle(ClientCaption.Shown()));
+    labHepText->setText(HelpCaption.Shown());
+    cbEuOnly->setText(PlainCaption(EuOnlyCaption.Shown()));
+    labCountryCode->setText(CountryCodeCaption.Shown());
+    cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.Shown());
+    labMobNum->setText(MobNumCaption.Shown());
+    labCustID->setText(CustIDCaption.Shown());
+    labAmount->setText(AmountCaption.Shown());
+    btnOk->setText(PlainCaption(OkCaption.Shown()));
+    btnClose->setText(PlainCaption(CloseCaption.Shown()));
+
+    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
+    CloseButton = new TTerminalButton(btnClose, 0, color, true, false);
+    UpdateOk();
+
+    cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
+    LoadDiallingCodesOrClose();
+}
+
+void TF_EnterDeposit::LoadDiallingCodesOrClose() {
+    if (LoadDiallingCodes())
+        return;
+    platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
+                          windowTitle() + AppTextStrings().Text(CodesFailedText));
+    // Closed once the show has finished: a window hidden inside its own show stays up.
+    QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+bool TF_EnterDeposit::LoadDiallingCodes() {
+    QStringList countries;
+    THttpBaseConnection& connection = HttpConnection();
+    if (!connection.GetDiallingCodes(countries, UrlList().CommandUrl(QStringLiteral("INTTELCODES")),
+                                     cbEuOnly->isChecked()))
+        return false;
+    cbIntTelCodes->clear();
+    cbIntTelCodes->addItems(countries);
+    cbIntTelCodes->setCurrentIndex(-1);
+    if (edIntTelCode->text().isEmpty())
+        edIntTelCode->setText(connection.DefaultDialCode);
+    edMobNum->clear();
+    return true;
+}
+
+void TF_EnterDeposit::cbEuOnlyClick() {
+    RegTermApp().SetTeleAreaIntl(cbEuOnly->isChecked());
+    LoadDiallingCodesOrClose();
+}
+
+void TF_EnterDeposit::cbIntTelCodesChange() {
+    edIntTelCode->setText(TailAfterComma(cbIntTelCodes->currentText()));
+    edMobNum->setFocus();
+}
+
+bool TF_EnterDeposit::cbIntTelCodesKeyPress(QChar key) {
+    QStringList countries;
+    for (int i = 0; i < cbIntTelCodes->count(); ++i)
+        countries.append(cbIntTelCodes->itemText(i));
+    const auto chosen = TMobileNumberEntry::CountryKey(key, countries);
+    if (chosen.Beep)
+        platform::Beep();
+    if (chosen.Index >= 0) {
+        cbIntTelCodes->setCurrentIndex(chosen.Index);
+        cbIntTelCodesChange();
+    }
+    return true;
+}
+
+bool TF_EnterDeposit::edCustIDKeyPress(QChar key) {
+    const QChar upper = key.toUpper();
+    if (upper == key)
+        return false;
+    edCustID->insert(QString(upper));
+    return true;
+}
+
+void TF_EnterDeposit::edMobNumChange() {
+    EnableEntry(edCustID, edMobNum->text().isEmpty());
+    UpdateOk();
+}
+
+void TF_EnterDeposit::edCustIDChange() {
+    const bool free = edCustID->text().isEmpty();
+    EnableEntry(edMobNum, free);
+    EnableEntry(cbIntTelCodes, free);
+    UpdateOk();
+}
+
+void TF_EnterDeposit::UpdateOk() {
+    const bool ready = Entry().Complete();
+    btnOk->setEnabled(ready);
+    if (OkButton)
+        OkButton->SetEnabled(ready);
+}
+
+TDepositEntry TF_EnterDeposit::Entry() const {
+    return {edIntTelCode->text(), edMobNum->text(), edCustID->text(), edAmount->text()};
+}
+
+void TF_EnterDeposit::btnOkClick() {
+    // The deposit never closes the window: the agent may take the next one.
+    setResult(QDialog::Rejected);
+    const TDepositEntry entry = Entry();
+    const TDeposit::TOutcome outcome = deposit.Place(entry);
+    if (outcome.Result != TDeposit::TResult::Booked) {
+        if (outcome.Result == TDeposit::TResult::Failed)
+            platform::Beep();
+        platform::ShowMessage(outcome.Message);
+        return;
+    }
+    ReceiptNo = outcome.ReceiptNo;
+    TransTimeText = outcome.TransTimeText;
+    // The money is on the account from here on: entries left in place would invite the same
+    // deposit a second time.
+    ClearEntries();
+    if (!outcome.TimeError.isEmpty()) {
+        platform::ShowMessage(outcome.TimeError);
+        return;
+    }
+    PrintReceipt(entry);
+}
+
+void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
+    const TDepositSlip slip{TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(),
+                            entry.Amount};
+    // A missing or refusing printer is told to the agent.
+    try {
+        TReceiptPrinter printer(RegTermApp().AppKey);
+        TDepositReceipt(slip).Print(printer);
+    } catch (const EKalvioError& error) {
+        platform::ShowMessage(error.Message);
+    } catch (const platform::EPrinterError& error) {
+        platform::ShowMessage(error.Message);
+    }
+}
+
+void TF_EnterDeposit::ClearEntries() {
+    edMobNum->clear();
+    edCustID->clear();
+    edAmount->clear();
+    UpdateOk();
+}
+
+void TF_EnterDeposit::btnCloseClick() {
+    reject();
+}

@@ -1,0 +1,202 @@
+#include "accounts/DepositReceipt.h"
+#include "accounts/Deposit.h"
+#include "comms/UrlList.h"
+#include "comms/WebSession.h"
+#include "platform/Locale.h"
+#include "platform/RecordingPrintSurface.h"
+#include "settings/AppTextStrings.h"
+#include "settings/RegistryPrinterCfg.h"
+
+#include "tests/accounts/PrintedLines.h"
+#include "tests/settings/SettingsFixture.h"
+
+#include <QImage>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace {
+
+using platform::TPrintOp;
+
+TEST(DepositTest, TheRequestCarriesOnlyTheIdentificationTyped) {
+    const struct {
+        const char* name;
+        TDepositEntry entry;
+        QStringList fields;
+    } cases[] = {
+        {"account",
+         {"353", "", "KV1001", "25"},
+         {"BET_TYPE=40000", "DAC=KV1001", "AMOUNT=25", "RND=123456789"}},
+        {"mobile number",
+         {"353", "871234567", "", "25"},
+         {"BET_TYPE=40000", "DACPHONE=353871234567", "AMOUNT=25", "RND=123456789"}},
+        {"the amount as typed",
+         {"44", "7700.900", "", "12,5"},
+         {"BET_TYPE=40000", "DACPHONE=447700.900", "AMOUNT=12,5", "RND=123456789"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TDeposit::Fields(c.entry, 123456789), c.fields);
+    }
+}
+
+TEST(DepositTest, TheCustomerIsTheAccountOrElseTheCodeAndNumber) {
+    EXPECT_EQ((TDepositEntry{"353", "", "KV1001", "5"}).CustomerText(), "KV1001");
+    EXPECT_EQ((TDepositEntry{"353", "871234567", "", "5"}).CustomerText(), "353-871234567");
+}
+
+TEST(DepositTest, AnAmountAndOneIdentificationMakeItComplete) {
+    const struct {
+        TDepositEntry entry;
+        bool complete;
+    } cases[] = {
+        {{"353", "", "", "5"}, false},   {{"353", "8712", "", ""}, false},
+        {{"353", "", "KV1", ""}, false}, {{"353", "8712", "", "5"}, true},
+        {{"353", "", "KV1", "5"}, true}, {{"", "", "KV1", "0"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.entry.Complete(), c.complete) << c.entry.CustomerText().toStdString();
+}
+
+TEST(DepositReceiptTest, TheAmountIsReadTolerantlyWithTwoDecimals) {
+    const platform::ScopedLocale comma{{u',', "dd/MM/yyyy", "HH:mm:ss"}};
+    const struct {
+        const char* typed;
+        int width;
+        const char* shown;
+    } cases[] = {
+        {"12.5", 6, " 12.50"}, {"12,5", 6, " 12.50"}, {"1234.567", 6, "1234.57"},
+        {"7", 8, "    7.00"},  {"", 8, "    0.00"},   {"1.2.3", 6, "  0.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDepositReceipt::AmountText(c.typed, c.width), c.shown) << c.typed;
+}
+
+// The printout on the recording surface: every character is as wide as the font's size.
+class DepositReceiptLayoutTest : public SettingsTest {
+protected:
+    DepositReceiptLayoutTest() {
+        const QMap<int, QString> shown{{38, "Receipt Number:"},
+                                       {175, "Amount:"},
+                                       {187, "Time:"},
+                                       {224, "Deposit Amount:"},
+                                       {225, "Deposit Receipt"}};
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            texts.StoreText(QStringLiteral("TEXTSTRING(%1)").arg(it.key()), it.value());
+        AgentData.ReceiptHeader = "Shop 12 Main Street";
+        AgentData.Currency = "EUR";
+        slip = {"05/03/2024 10:30:00", 8001, "Account: ", "353-871234567", "12,5"};
+    }
+
+    void Print(bool tillRoll) {
+        config.SetIsTillRollPrinter(tillRoll);
+        TReceiptPrinter printer{QStringLiteral("Kalvio")};
+        TDepositReceipt(slip).Print(printer);
+    }
+    // The logo of both kinds in a folder of the test's own, placed above (0) or below (1).
+    void Logo(int position) {
+        QImage image(10, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(logos.filePath("logo.bmp"), "BMP"));
+        urls.SetText(QStringLiteral("PellamName=") + logos.path());
+        Put(keys::Parameters, "PARAM_4", Str("logo.bmp"));
+        Put(keys::Parameters, "PARAM_5", Str("logo.bmp"));
+        Put(keys::Parameters, "SheetReceiptLogoSelected", Int(1));
+        Put(keys::Parameters, "PARAM_7", Int(position));
+        Put(keys::Parameters, "PARAM_8", Int(position));
+    }
+    // Everything drawn in order: texts (separators shortened as in the lines) and "[logo]".
+    QStringList Drawn() const {
+        QStringList drawn;
+        for (const TPrintOp& op : surface.Ops) {
+            if (op.Kind == TPrintOp::TKind::Picture)
+                drawn << "[logo]";
+            else if (op.Kind == TPrintOp::TKind::Text)
+                drawn << (op.Text.size() > 20 ? op.Text.left(3) : op.Text);
+        }
+        return drawn;
+    }
+
+    // The agent typed the amount on a system whose decimal separator is the comma.
+    platform::ScopedLocale locale{{u',', "dd/MM/yyyy", "HH:mm:ss"}};
+    TAppTextStrings texts{QStringLiteral("Kalvio")};
+    platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
+    TUrlList urls;
+    platform::ScopedAppObject<TUrlList> installedUrls{urls};
+    TRegistryPrinterCfg config{QStringLiteral("Kalvio")};
+    platform::TRecordingPrintSurface surface;
+    QTemporaryDir logos;
+    TDepositSlip slip;
+};
+
+TEST_F(DepositReceiptLayoutTest, SheetRowsInCharacterColumns) {
+    surface.Width = 1024;
+    Print(false);
+    EXPECT_EQ(PrintedLines(surface), (QStringList{
+                                         "Shop 12 Main Street",
+                                         "Time:|05/03/2024 10:30:00",
+                                         "Account: |353-871234567",
+                                         "Receipt Number:|8001",
+                                         "Deposit Amount:| 12.50",
+                                     }));
+    // 8-point characters: labels from character 21, values ending at character 61.
+    EXPECT_EQ(surface.FindText("Time:").Rect.x(), 21 * 8);
+    EXPECT_EQ(surface.FindText(" 12.50").Rect.right() + 1, 61 * 8);
+    EXPECT_EQ(surface.FindText("8001").Rect.right() + 1, 61 * 8);
+    EXPECT_EQ(surface.FindText("Shop 12 Main Street").Rect.x(), 0);
+    EXPECT_EQ(surface.JobsStarted, 1);
+}
+
+TEST_F(DepositReceiptLayoutTest, TillRollRowsAtFractionsOfThePage) {
+    surface.Width = 512;
+    slip.CustomerText = "KV1001";
+    Print(true);
+    EXPECT_EQ(PrintedLines(surface), (QStringList{
+                                         "---",
+                                         "Shop 12 Main Street",
+                                         " ",
+                                         "Deposit Receipt",
+                                         "---",
+                                         " ",
+                                         "Time:|05/03/2024 10:30:00",
+                                         "Receipt Number:|8001",
+                                         " ",
+                                         "Account: |KV1001",
+                                         "Amount:|EUR    12.50",
+                                         "...",
+                                         "...",
+                                     }));
+    // The printer's own font (10 points): values from the middle, titles centred.
+    EXPECT_EQ(surface.FindText("Time:").Rect.x(), 0);
+    EXPECT_EQ(surface.FindText("EUR    12.50").Rect.x(), 256);
+    EXPECT_EQ(surface.FindText("Deposit Receipt").Rect.x(), (512 - 15 * 10) / 2);
+    EXPECT_EQ(surface.FindText("Deposit Receipt").Font.Size, 10);
+    EXPECT_EQ(surface.JobsStarted, 1);
+}
+
+TEST_F(DepositReceiptLayoutTest, TheLogoGoesAboveOrBelowAsTheServerSays) {
+    ASSERT_TRUE(logos.isValid());
+    const struct {
+        bool tillRoll;
+        int position;
+        QStringList first;
+        QStringList last;
+    } cases[] = {
+        {false, 0, {"[logo]", "Shop 12 Main Street"}, {"Deposit Amount:", " 12.50"}},
+        {false, 1, {"Shop 12 Main Street", "Time:"}, {" 12.50", "---", "[logo]"}},
+        {true, 0, {"[logo]", "---"}, {"...", "..."}},
+        {true, 1, {"---", "Shop 12 Main Street"}, {"...", "[logo]", "..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tillRoll << " " << c.position);
+        Logo(c.position);
+        surface.Ops.clear();
+        Print(c.tillRoll);
+        const QStringList drawn = Drawn();
+        EXPECT_EQ(drawn.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(drawn.mid(drawn.size() - c.last.size()), c.last);
+        EXPECT_EQ(drawn.count("[logo]"), 1);
+    }
+}
+
+} // namespace
