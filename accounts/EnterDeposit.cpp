@@ -1,6 +1,7 @@
 #include "accounts/EnterDeposit.h"
 
 #include "accounts/DepositReceipt.h"
+#include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -179,17 +180,9 @@ void TF_EnterDeposit::cbIntTelCodesChange() {
 }
 
 bool TF_EnterDeposit::cbIntTelCodesKeyPress(QChar key) {
-    QStringList countries;
-    for (int i = 0; i < cbIntTelCodes->count(); ++i)
-        countries.append(cbIntTelCodes->itemText(i));
-    const auto chosen = TMobileNumberEntry::CountryKey(key, countries);
-    if (chosen.Beep)
-        platform::Beep();
-    if (chosen.Index >= 0) {
-        cbIntTelCodes->setCurrentIndex(chosen.Index);
+    if (SelectCountryByKey(*cbIntTelCodes, key))
         cbIntTelCodesChange();
-    }
-    return true;
+    return true; // the key itself is never typed
 }
 
 bool TF_EnterDeposit::edCustIDKeyPress(QChar key) {

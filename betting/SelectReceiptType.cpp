@@ -1,10 +1,11 @@
 #include "betting/SelectReceiptType.h"
 
-#include "controls/KeyPressHook.h"
+#include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
+#include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
 #include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"
@@ -203,17 +204,9 @@ void TF_SelectReceiptType::cbIntTelCodesChange() {
 }
 
 bool TF_SelectReceiptType::cbIntTelCodesKeyPress(QChar key) {
-    QStringList countries;
-    for (int i = 0; i < cbIntTelCodes->count(); ++i)
-        countries.append(cbIntTelCodes->itemText(i));
-    const auto chosen = TMobileNumberEntry::CountryKey(key, countries);
-    if (chosen.Beep)
-        platform::Beep();
-    if (chosen.Index >= 0) {
-        cbIntTelCodes->setCurrentIndex(chosen.Index);
+    if (SelectCountryByKey(*cbIntTelCodes, key))
         cbIntTelCodesChange();
-    }
-    return true;
+    return true; // the key itself is never typed
 }
 
 bool TF_SelectReceiptType::edMobNumKeyPress(QChar key) {
