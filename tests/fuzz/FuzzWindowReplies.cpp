@@ -1,0 +1,35 @@
+// The replies that the betting and account windows read: placement, stake authorisation, SMS
+// receipt and account report.
+#include "FuzzSupport.h"
+
+#include "accounts/ACReport.h"
+#include "betting/Authorisation.h"
+#include "betting/PlaceRequest.h"
+#include "betting/SmsReceipt.h"
+#include "foundation/TextUtils.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Environment::Get();
+    TBaseStringList reply;
+    reply.SetText(HtmlToText(fuzz::Text(data, size)));
+
+    const TPlaceReply place(reply);
+    FUZZ_CHECK(place.ErrCode == reply.GetInt(QStringLiteral("ERRCODE")));
+    FUZZ_CHECK(fuzz::IsTrimmed(place.BetErrMsg));
+
+    // However the server answers, the window gets a reaction it can act on.
+    TAuthorisation authorisation(QStringLiteral("10.00"));
+    for (int poll = 0; poll < 3; ++poll) {
+        authorisation.ReadReply(reply);
+        const TAuthorisation::TReaction reaction = authorisation.React();
+        FUZZ_CHECK(!(reaction.Finish && reaction.Close));
+    }
+
+    TSmsReceipt sms;
+    sms.ReadReply(reply);
+
+    const TACReport::TFigures figures = TACReport::Read(reply);
+    for (const QString& amount : {figures.BetAmount, figures.TotAmount, figures.BalanceAmount})
+        FUZZ_CHECK(!amount.isEmpty());
+    return 0;
+}
