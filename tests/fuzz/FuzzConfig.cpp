@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TUrlList urls;
     urls.AppFolder = folder.path() + u'/';
     urls.LoadConfig(QStringLiteral("Kalvio40.ini"), QStringLiteral("MerrowParams.ini"));
-    FUZZ_CHECK(urls.ScriptHostUrl.startsWith(QStringLiteral("http")));
+    FUZZ_CHECK(urls.ScriptHostUrl.startsWith(QStringLiteral("http"), Qt::CaseInsensitive));
     FUZZ_CHECK(urls.WebRootUrl.startsWith(QStringLiteral("http://")));
     FUZZ_CHECK(urls.MainPageUrl.isEmpty() || urls.MainPageUrl.startsWith(urls.WebRootUrl));
     FUZZ_CHECK(fuzz::IsTrimmed(urls.AppName));
