@@ -3,6 +3,7 @@
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
 
+#include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"
 #include "tests/common/QtPrinters.h"
 
@@ -95,10 +96,7 @@ TEST_F(HttpConnectionTest, StatusRulesPerOperation) {
 }
 
 TEST_F(HttpConnectionTest, TransportFailuresAreResultsNotErrors) {
-    QTcpServer closed; // a port that was free a moment ago and has nobody listening
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 freePort = closed.serverPort();
-    closed.close();
+    const quint16 freePort = ClosedLoopbackPort();
 
     struct Case {
         QString url;

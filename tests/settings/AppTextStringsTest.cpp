@@ -4,7 +4,7 @@
 #include "comms/UrlList.h"
 #include "settings/AppTextStrings.h"
 
-#include <QTcpServer>
+#include "tests/common/ClosedPort.h"
 
 namespace {
 
@@ -144,10 +144,7 @@ TEST_F(AppTextStringsTest, AFailedDownloadAtStartUpClosesTheTerminalAfterLogonIt
 
 // The whole refresh over a connection that is refused: the failure path end to end.
 TEST_F(AppTextStringsTest, RefreshWithoutAServerFailsAndSkipsWhenUpToDate) {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close(); // nothing listens there now
+    const quint16 port = ClosedLoopbackPort();
     TUrlList urls;
     urls.ScriptBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     urls.Add("STRDATA=strdata.asp");

@@ -6,7 +6,7 @@
 #include "settings/ParamBaseClass.h"
 #include "settings/RegistryPrinterCfg.h"
 
-#include <QTcpServer>
+#include "tests/common/ClosedPort.h"
 
 namespace {
 
@@ -152,10 +152,7 @@ TEST_F(ParamBaseClassTest, FoldMinimumsForEveryNumberOfFoldsUpToTheLargest) {
 TEST_F(ParamBaseClassTest, AFailedFetchChangesNothing) {
     Put(keys::Parameters, "FEATUREID[1]", Str("1"));
     Put(keys::Parameters, "STAKETAX_PARAM", Str("15.00"));
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close(); // nothing listens there now
+    const quint16 port = ClosedLoopbackPort();
     TUrlList urls;
     urls.ScriptBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     urls.Add("TERMPARAMS=termparams.asp");
