@@ -169,7 +169,7 @@ TEST_F(AuthoriseServerTest, RequestPollOfferAcceptAndTheAuthorisedBet) {
     EXPECT_EQ(window.AuthAmount.ToText(), "25.00");
     EXPECT_EQ(record.NetStake.ToText(), "25.00");
     EXPECT_FALSE(window.AuthorisationTime.isEmpty());
-    const QString log = SettledLog(*server);
+    const QString log = server->Log();
     EXPECT_TRUE(log.contains("bet=4711 code=15")) << log.toStdString();
 }
 
@@ -190,7 +190,7 @@ TEST_F(AuthoriseServerTest, ARefusalClosesAndACancelWithdraws) {
         w.btnCancelClick();
     });
     EXPECT_EQ(platform::RunModal(cancelled), QDialog::Rejected);
-    EXPECT_TRUE(SettledLog(*server).contains("bet=4720 code=14"));
+    EXPECT_TRUE(server->Log().contains("bet=4720 code=14"));
 }
 
 } // namespace

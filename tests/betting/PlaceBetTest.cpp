@@ -253,7 +253,7 @@ protected:
     }
     // The notes of the last "PLACE" the server logged.
     QString LastPlaceLine() {
-        const QStringList lines = SettledLog(*server).split(u'\n');
+        const QStringList lines = server->Log().split(u'\n');
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             if (it->contains("PLACE"))
                 return *it;

@@ -197,7 +197,7 @@ TEST_F(SelectReceiptTypeServerTest, AnSmsIsSentOrRefusedWithTheServersMessage) {
     ASSERT_EQ(messages.Shown.size(), 2) << messages.Shown.join('|').toStdString();
     EXPECT_EQ(messages.Shown.at(1), texts.Text(338));
     EXPECT_FALSE(window.PrintChosen());
-    EXPECT_TRUE(SettledLog(*server).contains("smsreceipt.asp"));
+    EXPECT_TRUE(server->Log().contains("smsreceipt.asp"));
 }
 
 } // namespace

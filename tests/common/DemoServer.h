@@ -21,7 +21,8 @@ public:
     QString Origin() const;
     // A terminal folder holding the sample configuration files, pointed at this server.
     QString TerminalFolder() const { return folder.path() + u'/'; }
-    // What the server wrote to its error output so far (one line per request).
+    // What the server wrote to its error output so far: one line per request, written before
+    // its reply goes out.
     QString Log() const;
 
 private:

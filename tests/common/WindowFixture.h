@@ -27,20 +27,6 @@ inline void WriteFile(const QString& path, const QString& text) {
     file.write(text.toUtf8());
 }
 
-// The demo server's log once it has settled: a request's line is written just after its reply
-// went out, so right after a request the line may not be there yet.
-inline QString SettledLog(const TDemoServer& server) {
-    QString log = server.Log();
-    for (int i = 0; i < 40; ++i) {
-        QTest::qWait(25);
-        const QString again = server.Log();
-        if (again == log)
-            break;
-        log = again;
-    }
-    return log;
-}
-
 inline void CopyPictures(const QString& folder, bool normal = true, bool pressed = true) {
     if (normal) {
         ASSERT_TRUE(QFile::copy(PictureSource + "BtnBlank1.jpg", folder + "BtnBlank1.jpg"));

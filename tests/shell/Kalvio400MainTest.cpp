@@ -101,7 +101,7 @@ protected:
             }
         return tops;
     }
-    qsizetype Requests(const QString& path) const { return SettledLog(*server).count(path); }
+    qsizetype Requests(const QString& path) const { return server->Log().count(path); }
     static int ClosedPort() {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost);
@@ -423,14 +423,14 @@ TEST_F(MainWindowTest, ADeadServerAtStartUpClosesInOrder) {
 TEST_F(MainWindowTest, AMissingButtonPictureClosesBeforeAnythingStarts) {
     QFile::remove(Folder() + "BtnBlank1.jpg");
     InstallCurrent();
-    const qsizetype requests = SettledLog(*server).count(u'\n');
+    const qsizetype requests = server->Log().count(u'\n');
     Start();
     QSignalSpy closed(window.get(), &TF_Kalvio400Main::Closed);
     EXPECT_EQ(messages.Shown, QStringList{"Graphics file not found, program must close..."});
     EXPECT_TRUE(window->Closing);
     EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed.count() == 1; }, 3000));
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(SettledLog(*server).count(u'\n'), requests); // no update check, no text download
+    EXPECT_EQ(server->Log().count(u'\n'), requests); // no update check, no text download
     EXPECT_TRUE(modal.Opened.isEmpty());
     EXPECT_TRUE(launcher.Started.isEmpty());
 }

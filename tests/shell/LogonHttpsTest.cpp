@@ -69,7 +69,7 @@ protected:
         return probe.serverPort();
     }
     QString Text(int n) { return texts.Text(n); }
-    qsizetype Count(const QString& note) const { return SettledLog(*server).count(note); }
+    qsizetype Count(const QString& note) const { return server->Log().count(note); }
 
     TUrlList urls;
     platform::ScopedAppObject<TUrlList> installedUrls{urls};

@@ -83,7 +83,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # One request
 
     def serve(self):
-        started = time.monotonic()
+        self.started = time.monotonic()
         self.notes = []
         self.answered = 0
         try:
@@ -99,10 +99,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_bytes(500, format_reply(commands.Reply(
                     status=1, errcode=500, errmsg="Internal server error.",
                     status_desc="SERVER_ERROR")))
-        milliseconds = round((time.monotonic() - started) * 1000)
+
+    def log_answer(self, code):
+        # Written before the reply goes out, so a client that has its reply finds the line.
+        self.answered = code
+        milliseconds = round((time.monotonic() - self.started) * 1000)
         path = urllib.parse.urlsplit(self.path).path
-        self.write_log(" ".join([f'"{self.command} {path}"', str(self.answered),
-                                 f"{milliseconds}ms", *self.notes]))
+        self.write_log(" ".join([f'"{self.command} {path}"', str(code), f"{milliseconds}ms",
+                                 *self.notes]))
 
     def write_log(self, text):
         stamp = datetime.datetime.now().isoformat(sep=" ", timespec="seconds")
@@ -217,13 +221,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def test_cut(self):
         part = b"STATUS=0<br>ERRCODE=0<br>ERRMSG=<br>A=1"
+        self.log_answer(200)
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
         self.send_header("Content-Length", str(len(part) + 1000))
         self.end_headers()
         self.wfile.write(part)
         self.wfile.flush()
-        self.answered = 200
         self.close_connection = True
 
     def test_bytes(self, query):
@@ -244,13 +248,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_bytes(code, text.encode("utf-8"), "text/plain; charset=utf-8")
 
     def send_bytes(self, code, data, content_type="text/html; charset=utf-8"):
+        self.log_answer(code)
         self.send_response(code)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-store")
         self.end_headers()
         self.wfile.write(data)
-        self.answered = code
 
 
 # Command line
