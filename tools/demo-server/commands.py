@@ -9,6 +9,7 @@ import re
 
 import commands_accounts
 import commands_betting
+import commands_events
 import store as storemod
 
 
@@ -214,6 +215,8 @@ SCRIPTS = {
     "place.asp": Command("PLACE", commands_betting.place),
     "smsreceipt.asp": Command("SMSRECEIPT", commands_betting.smsreceipt),
     "babauth.asp": Command("BABAUTHURL", commands_betting.babauth),
+    "eventlist.asp": Command("EVENTLISTURL", commands_events.eventlist),
+    "prebeteventlist.asp": Command("PREBETEVENTLISTURL", commands_events.prebeteventlist),
 }
 
 

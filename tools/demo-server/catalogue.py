@@ -1,0 +1,208 @@
+"""The demo catalogue: offer types, leagues, fixtures with their offers, outright events,
+correct-score and half-time/full-time markets, and prepared (pre-bet) coupons.
+
+It is reference data, the same on every start, so it is built in code rather than kept in the
+database; the betting state (bets, sessions) stays in SQLite. Every number below is derived
+from positions, so tests can name events by their codes."""
+
+import dataclasses
+import datetime
+import decimal
+import hashlib
+
+# Offer types as the server lists them: "X" is the main match result; "CS", "HF" and "WIN"
+# are chosen through their own windows, not by alpha code.
+OFFER_TYPES = [
+    ("X", "1X2 Matches"),
+    ("DC", "Double Chance"),
+    ("HT", "Half Time Result"),
+    ("OU", "Over/Under 2.5 Goals"),
+    ("HC", "Handicap"),
+    ("CS", "Correct Score"),
+    ("HF", "Half Time/Full Time"),
+    ("WIN", "Outright Winner"),
+]
+# The further offers every fixture has besides the main one, with their outcome names.
+EXTRA_OFFERS = {
+    "DC": ("1X", "12", "X2"),
+    "HT": ("1", "X", "2"),
+    "OU": ("Over", "", "Under"),  # no draw outcome
+    "HC": ("1 (-1)", "X (-1)", "2 (+1)"),
+}
+
+MATCH, OUTRIGHT = 1, 2
+OTHER_LEAGUE = 999999  # "other events": listed for printing only
+
+LEAGUES = [
+    (101, "Premier Division", MATCH, ["Harbour City", "Northgate United", "Riverside Rovers",
+                                      "Kingsbridge Athletic", "Millfield Town", "Eastport FC",
+                                      "Westmoor Wanderers", "Stonebury Albion"]),
+    (102, "First Division", MATCH, ["Oakridge FC", "Lakeside United", "Bramley Town",
+                                    "Ashford Rangers", "Greenhill City", "Marston Villa"]),
+    (103, "Cup Weekend", MATCH, ["Portland Borough", "Fairview Athletic", "Hillcrest FC",
+                                 "Seaton Rovers"]),
+    (201, "Championship Winner", OUTRIGHT, []),
+    (OTHER_LEAGUE, "Other events", MATCH, ["Old Boys XI", "Veterans Select"]),
+]
+OUTRIGHTS = {
+    201: [(7001, "Premier Division Winner", ["Harbour City", "Northgate United",
+                                             "Riverside Rovers", "Kingsbridge Athletic"]),
+          (7002, "First Division Winner", ["Oakridge FC", "Lakeside United", "Bramley Town"])],
+}
+
+# Dates travel as day counts since 30 December 1899 less the two days the terminal adds back.
+DAY_ZERO = datetime.datetime(1899, 12, 30)
+FIRST_KICKOFF = datetime.datetime(2026, 12, 19, 15, 0)
+
+
+def day_count(when):
+    return (when - DAY_ZERO) / datetime.timedelta(days=1) - 2
+
+
+def odds(*parts):
+    """Decimal odds between 1.20 and 6.00, the same for the same parts."""
+    digest = hashlib.sha256("/".join(map(str, parts)).encode()).digest()
+    return decimal.Decimal(120 + int.from_bytes(digest[:4], "big") % 481) / 100
+
+
+def fractional(value):
+    """The UK text of decimal odds: the nearest n/d with d up to 10."""
+    profit = value - 1
+    best = min(((round(profit * d), d) for d in range(1, 11)),
+               key=lambda nd: (abs(decimal.Decimal(nd[0]) / nd[1] - profit), nd[1]))
+    return f"{best[0]}/{best[1]}"
+
+
+def moneyline(value):
+    profit = value - 1
+    line = round(profit * 100) if profit >= 1 else round(-100 / profit)
+    return f"+{line}" if line > 0 else str(line)
+
+
+@dataclasses.dataclass
+class Outcome:
+    object_id: int
+    name: str      # the competitor or outcome
+    label: str     # short text beside the box
+    odds: decimal.Decimal
+    active: bool = True
+
+
+@dataclasses.dataclass
+class Event:
+    event_id: int
+    code: str          # four-digit fixture number and the offer's alpha code
+    offer: str
+    offer_name: str
+    outcomes: list     # home, draw, away
+    min_folds: int
+
+
+@dataclasses.dataclass
+class Fixture:
+    fixture_id: int    # the event group
+    number: int        # the four-digit event number
+    league: int
+    league_name: str
+    home: str
+    away: str
+    kickoff: datetime.datetime
+    events: list       # main offer first
+    cs_event_id: int
+    hf_event_id: int
+
+    @property
+    def name(self):
+        return f"{self.home} v {self.away}"
+
+
+def _outcomes(event_id, names, labels, price_key):
+    result = []
+    for position, (name, label) in enumerate(zip(names, labels)):
+        result.append(Outcome(event_id * 10 + position + 1, name, label,
+                              odds(price_key, position), active=bool(label)))
+    return result
+
+
+def _fixtures():
+    fixtures = []
+    number = 1000
+    for league, league_name, kind, teams in LEAGUES:
+        if kind != MATCH:
+            continue
+        for pair in range(len(teams) // 2):
+            number += 1
+            home, away = teams[2 * pair], teams[2 * pair + 1]
+            fixture_id = 40000 + number
+            kickoff = FIRST_KICKOFF + datetime.timedelta(days=pair % 3, hours=2 * (pair // 3))
+            main_id = number * 10
+            events = [Event(main_id, f"{number:04d}", "X", "Match Result",
+                            _outcomes(main_id, (home, "Draw", away), ("1", "X", "2"),
+                                      (number, "X")),
+                            min_folds=1 if league == 103 else 2)]
+            for offset, (code, labels) in enumerate(EXTRA_OFFERS.items(), start=1):
+                event_id = main_id + offset
+                events.append(Event(event_id, f"{number:04d}{code}", code,
+                                    dict(OFFER_TYPES)[code],
+                                    _outcomes(event_id, (home, "Draw", away), labels,
+                                              (number, code)),
+                                    min_folds=2))
+            fixtures.append(Fixture(fixture_id, number, league, league_name, home, away,
+                                    kickoff, events, cs_event_id=main_id + 7,
+                                    hf_event_id=main_id + 8))
+    return fixtures
+
+
+FIXTURES = _fixtures()
+EVENTS_BY_CODE = {event.code.upper(): (fixture, event)
+                  for fixture in FIXTURES for event in fixture.events}
+
+
+def find_event(code):
+    return EVENTS_BY_CODE.get(code.strip().upper())
+
+
+def fixtures_of(league):
+    return [fixture for fixture in FIXTURES if fixture.league == league]
+
+
+def fixture_by_id(fixture_id):
+    return next((fixture for fixture in FIXTURES if fixture.fixture_id == fixture_id), None)
+
+
+def correct_scores(fixture):
+    """(competitor id, result, odds) of the correct-score market."""
+    scores = [f"{fixture.home} {h}-{a}" for h, a in ((1, 0), (2, 0), (2, 1))]
+    scores += [f"Draw {g}-{g}" for g in range(3)]
+    scores += [f"{fixture.away} {a}-{h}" for h, a in ((1, 0), (2, 0), (2, 1))]
+    return [(fixture.cs_event_id * 100 + i, name, odds(fixture.number, "CS", i) + 3)
+            for i, name in enumerate(scores, start=1)]
+
+
+def half_time_full_time(fixture):
+    names = [f"{ht}/{ft}" for ht in ("1", "X", "2") for ft in ("1", "X", "2")]
+    return [(fixture.hf_event_id * 100 + i, name, odds(fixture.number, "HF", i) + 2)
+            for i, name in enumerate(names, start=1)]
+
+
+def competitors(league, event_id):
+    for outright_id, name, entrants in OUTRIGHTS.get(league, []):
+        if outright_id == event_id:
+            return [(outright_id * 100 + i, entrant, odds(outright_id, i) + 1)
+                    for i, entrant in enumerate(entrants, start=1)]
+    return []
+
+
+# Prepared coupons: a code and the (event code, outcome position) pairs on it.
+PRE_BETS = {
+    "PB1001": [("1001", 0), ("1002DC", 1), ("1005", 2)],
+    "PB2002": [("1003HT", 0), ("1004", 2)],
+}
+
+
+def pre_bet(code):
+    items = []
+    for event_code, position in PRE_BETS.get(code.strip().upper(), []):
+        fixture, event = find_event(event_code)
+        items.append((fixture, event, event.outcomes[position]))
+    return items
