@@ -51,12 +51,6 @@ QString GroupTitle(const QString& text) {
     return QStringLiteral("  ") + text + QStringLiteral("  ");
 }
 
-QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(place);
-    return edit;
-}
-
 // An entry that is out of use is disabled and greyed.
 void EnableEntry(QWidget* control, bool enabled) {
     control->setEnabled(enabled);

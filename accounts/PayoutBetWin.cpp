@@ -24,12 +24,6 @@ constexpr TCaption GetWinCaption{170, "Receipt"};
 constexpr TCaption OkCaption{255, "Payout"};
 constexpr TCaption CancelCaption{3, "Cancel"};
 
-QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(place);
-    return edit;
-}
-
 } // namespace
 
 TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)

@@ -20,11 +20,6 @@
 
 namespace {
 
-void BeepAndShow(const QString& text) {
-    platform::Beep();
-    platform::ShowMessage(text);
-}
-
 // Negative codes other than a stake above the allowed one are shown by the bet record already.
 bool ShownByRecord(int code) {
     return code < 0 && code != -3516 && code != -3522;
@@ -56,12 +51,13 @@ int TF_PlaceBet::PlaceBet() {
 
     SetStake(ParseNumber(EnteredStake));
     if (RegTermApp().GetMinStake().Value() > StakeValue) {
-        BeepAndShow(AppTextStrings().Text(42));
+        platform::BeepAndShow(AppTextStrings().Text(42));
         return Failed;
     }
     const int r = SendPlaceRequest();
     if (r == Failed) {
-        BeepAndShow(AppTextStrings().Text(384) + QStringLiteral(", ") + AppTextStrings().Text(385));
+        platform::BeepAndShow(AppTextStrings().Text(384) + QStringLiteral(", ") +
+                              AppTextStrings().Text(385));
         return Failed;
     }
     if (r != Accepted)

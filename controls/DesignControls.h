@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -15,6 +16,12 @@ inline QLabel* NewLabel(const QString& caption, const QRect& place, QWidget* par
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
+}
+
+inline QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(place);
+    return edit;
 }
 
 inline QPushButton* NewButton(const QString& caption, const QRect& place, QWidget* parent) {

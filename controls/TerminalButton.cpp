@@ -104,6 +104,9 @@ TTerminalButton::TTerminalButton(QAbstractButton* button, int tag, const QColor&
     // The design button's own handler runs on a click here.
     connect(this, &TTerminalButton::Click, button, [button] { emit button->clicked(false); });
     button->hide();
+    // Enabling the design button enables its picture, so a window keeps one state per button.
+    designButton = button;
+    button->installEventFilter(this);
     if (centre)
         AlignCenterToParent();
 
@@ -216,6 +219,10 @@ void TTerminalButton::EmitClick() {
 }
 
 bool TTerminalButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == designButton && event->type() == QEvent::EnabledChange) {
+        SetEnabled(designButton->isEnabled());
+        return false;
+    }
     if (watched != Image && watched != Label)
         return QFrame::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {

@@ -93,6 +93,7 @@ private:
     void PictureMissing();
     void EmitClick();
 
+    QAbstractButton* designButton = nullptr;
     bool alwaysEnabled = false;
     bool visible = true;
     bool pictureLoaded = false;

@@ -29,6 +29,11 @@ void Beep() {
     Messages().Beep();
 }
 
+void BeepAndShow(const QString& text) {
+    Beep();
+    ShowMessage(text);
+}
+
 void TQtMessages::ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
                     QApplication::activeWindow());

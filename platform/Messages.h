@@ -27,6 +27,8 @@ public:
 TMessages& Messages();
 void ShowMessage(const QString& text);
 void Beep();
+// The refusal of a typed entry: a beep, then the text.
+void BeepAndShow(const QString& text);
 
 // Qt message boxes, always with Qt::PlainText.
 class TQtMessages : public TMessages {

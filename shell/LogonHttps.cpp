@@ -38,13 +38,6 @@ QString Text(int n) {
     return AppTextStrings().Text(n);
 }
 
-QLineEdit* NewEdit(const QRect& place, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(MaxLength);
-    edit->setGeometry(place);
-    return edit;
-}
-
 } // namespace
 
 TF_LogonHttps::TF_LogonHttps(QWidget* owner, const QString& versionText)
@@ -67,6 +60,8 @@ TF_LogonHttps::TF_LogonHttps(QWidget* owner, const QString& versionText)
     SetTag(labPassw, PasswordTag);
     SetTag(edUserName, UserNameTag);
     SetTag(edPassw, PasswordTag);
+    edUserName->setMaxLength(MaxLength);
+    edPassw->setMaxLength(MaxLength);
     edPassw->setEchoMode(QLineEdit::Password);
     cbShowLastLogin->setGeometry(180, 142, 220, 24);
     cbShowLastLogin->setChecked(true);
