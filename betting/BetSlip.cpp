@@ -49,8 +49,7 @@ void TBetEvent400::SetOutcome(int objectId, const QString& selectionText,
 
 QString TBetEvent400::RefreshKickOffText() {
     if (KickOff > 0) {
-        const QDateTime when = DateTimeFromDays(KickOff);
-        KickOffText = ShortDateText(when) + u' ' + when.time().toString(QStringLiteral("HH:mm"));
+        KickOffText = ShortDateMinutesText(DateTimeFromDays(KickOff));
     }
     return KickOffText;
 }

@@ -75,6 +75,18 @@ TF_ProgressMonitor& F_ProgressMonitor() {
     return *monitor;
 }
 
+TShownProgress::TShownProgress(const QString& text) {
+    TF_ProgressMonitor& monitor = F_ProgressMonitor();
+    monitor.show();
+    monitor.panLog->setText(text);
+    for (int pass = 0; pass < 10; ++pass)
+        QCoreApplication::processEvents();
+}
+
+TShownProgress::~TShownProgress() {
+    F_ProgressMonitor().close();
+}
+
 void RestartTimer(QTimer& timer) {
     timer.stop();
     timer.setInterval(500);

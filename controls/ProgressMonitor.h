@@ -31,6 +31,17 @@ protected:
 // The progress window of the run (installed by the program entry, or by a test).
 TF_ProgressMonitor& F_ProgressMonitor();
 
+// The progress window with a text of its own while a fetch runs: shown (with ten passes of
+// pending events so it is drawn before the request blocks) for the life of this object and
+// closed again however the fetch ends.
+class TShownProgress {
+public:
+    explicit TShownProgress(const QString& text);
+    ~TShownProgress();
+    TShownProgress(const TShownProgress&) = delete;
+    TShownProgress& operator=(const TShownProgress&) = delete;
+};
+
 // Starts the timer afresh with 500 ms and lets the interface breathe: a window closes itself
 // half a second after a failure this way.
 void RestartTimer(QTimer& timer);

@@ -29,6 +29,10 @@ QString ShortDateText(const QDateTime& dateTime) {
     return dateTime.toString(platform::Locale().shortDateFormat);
 }
 
+QString ShortDateMinutesText(const QDateTime& dateTime) {
+    return ShortDateText(dateTime) + u' ' + dateTime.toString(QStringLiteral("HH:mm"));
+}
+
 QString LongTimeText(const QDateTime& dateTime) {
     // Through the date-time, whose time zone is fixed: QTime alone looks up the local zone.
     return dateTime.toString(platform::Locale().longTimeFormat);

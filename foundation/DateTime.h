@@ -12,6 +12,8 @@ double DaysFromDateTime(const QDateTime& dateTime);
 
 // The locale's short date format.
 QString ShortDateText(const QDateTime& dateTime);
+// Short date, a blank, hours and minutes ("HH:mm"): how kick-offs are shown.
+QString ShortDateMinutesText(const QDateTime& dateTime);
 // The locale's long time format (with seconds).
 QString LongTimeText(const QDateTime& dateTime);
 // Short date, a blank, long time: the standard date-and-time form.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/WebSession.h"
+#include "controls/ProgressMonitor.h"
 #include "controls/TerminalButton.h"
 #include "platform/AppObject.h"
 #include "platform/Clock.h"
@@ -62,4 +63,6 @@ protected:
     platform::TFixedClock clock;
     QTemporaryDir pictures;
     TTerminalButton::ScopedPictureFolder installedPictures{pictureFolder()};
+    TF_ProgressMonitor progress;
+    platform::ScopedAppObject<TF_ProgressMonitor> installedProgress{progress};
 };

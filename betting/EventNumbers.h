@@ -1,0 +1,119 @@
+#pragma once
+
+#include "betting/EventLookup.h"
+#include "events/OfferTypes.h"
+#include "foundation/DFValue.h"
+
+#include <QDialog>
+#include <map>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TBetEventByCode400;
+class TBetSlip400;
+class TTerminalButton;
+
+// Bet entry by event number: the agent types a four-digit event number, an optional alpha
+// code and a result key per selection, or loads a prepared coupon by its pre-bet code, then
+// the stake; Enter places the bet.
+class TF_EventNumbers : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_EventNumbers(QWidget* owner);
+    ~TF_EventNumbers() override;
+
+    static constexpr int GridColumns = 9;
+
+    QFrame* panLeft;
+    QFrame* panLeftHdr;
+    QLabel* labPromptSelectCount;
+    QTableWidget* sgEvents;
+    QFrame* panRight;
+    QLabel* labMatchNum;
+    QLineEdit* edIdx;
+    QLabel* Label1;
+    QLabel* labAlhpaCode;
+    QLineEdit* edAlhpaCode;
+    QPushButton* btnGetEvNumber;
+    QLabel* labHome;
+    QLabel* labDraw;
+    QLabel* labAway;
+    QLineEdit* edRes;
+    QLabel* labPreBetCode;
+    QLineEdit* edPreBetCode;
+    QPushButton* btnPreBetCode;
+    QLabel* Label2;
+    QLabel* labOddsWin;
+    QLabel* labStake;
+    QLineEdit* edStake;
+    QPushButton* btnEnterBet;
+    QPushButton* btnDeleteEv;
+    QPushButton* btnClearSlip;
+    QPushButton* btnClose;
+    QLabel* panWait;
+
+    // The slip the entries go on: the caller's, or the window's own (OwnsSlip) when the
+    // caller gave none.
+    TBetSlip400* Slip = nullptr;
+    bool OwnsSlip = false;
+    // The selection a result key completes; one of the slip's.
+    TBetEventByCode400* CurrentSelection = nullptr;
+    TDFValueClass EnteredStakeValue;
+    TDFValueClass StakeTaxFactor;
+    TOddsValueClass TotalOdds;
+    bool HasSelections = false;
+    bool OutcomeChosen = false;
+    TOfferCodeTypesContainer OfferCodes;
+    int LongestCode = 0;
+
+    void FormShow();
+    void LoadAlphaCodes();
+    // True when the typed event was found and put on the slip.
+    bool GetEvent();
+    bool LookupEvent(int eventNumber, const QString& alphaCode);
+    // A typed result key for the current selection; false (after a beep) for a key that
+    // names no open outcome.
+    bool ResultKey(QChar key);
+    void ChooseOutcome(TResultKey key);
+    void LoadPreBetCode();
+    void RefreshTotals();
+    void UpdateButtons();
+    void ClearAll();
+
+    void edIdxChange();
+    bool edAlhpaCodeKeyPress(QChar key);
+    void edAlhpaCodeChange();
+    void edResChange();
+    void edResExit();
+    void edStakeChange();
+    void btnEnterBetClick();
+    void btnDeleteEvClick();
+    void btnClearSlipClick();
+    void sgEventsClick(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnterField(QLineEdit* field);
+    void LeaveField(QLineEdit* field);
+    void AddGridRow(const TEventReply& event, const QString& code);
+    void ShowOutcomeInGrid();
+    void ForgetCurrentWhenGone();
+    void FreeOwnedSlip();
+
+    std::unique_ptr<TBetSlip400> ownSlip;
+    // What the server said of each event on the slip, by event number: a result key always
+    // completes the current selection from its own event's outcomes.
+    std::map<int, TEventReply> events;
+    std::vector<TTerminalButton*> pictureButtons;
+    bool entering = false; // a field is being emptied as focus enters it
+    bool removing = false;
+    bool shown = false;
+};
