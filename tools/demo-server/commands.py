@@ -9,6 +9,7 @@ import re
 
 import commands_accounts
 import commands_betting
+import commands_fixtures
 import commands_events
 import store as storemod
 
@@ -37,6 +38,12 @@ class Reply:
     errmsg: str = ""
     status_desc: str = "OK"
     lines: list = dataclasses.field(default_factory=list)
+
+
+@dataclasses.dataclass
+class Page:
+    """A web page that a script shows in the terminal's browser instead of reply lines."""
+    html: str
 
 
 @dataclasses.dataclass
@@ -212,9 +219,16 @@ SCRIPTS = {
     "inspay.asp": Command("INSPAY", commands_accounts.inspay),
     "placedeposit.asp": Command("PLACEDEPOSIT", commands_accounts.placedeposit),
     "getreport.asp": Command("GETREPORT", commands_accounts.getreport),
+    "payoutparams.asp": Command("PAYOUTPARAMS", commands_accounts.payoutparams),
+    "requestpayout.asp": Command("REQUESTPAYOUT", commands_accounts.requestpayout),
+    "effectpayout.asp": Command("EFFECTPAYOUT", commands_accounts.effectpayout),
+    "browsepayoutac.asp": Command("BROWSE_PAYOUTAC", commands_accounts.browsepayoutac,
+                                  needs_session=False),
+    "openac.asp": Command("OPENAC", commands_accounts.openac),
     "place.asp": Command("PLACE", commands_betting.place),
     "smsreceipt.asp": Command("SMSRECEIPT", commands_betting.smsreceipt),
     "babauth.asp": Command("BABAUTHURL", commands_betting.babauth),
+    "alphacodelist.asp": Command("ALPHACODELISTURL", commands_fixtures.alphacodelist),
     "eventlist.asp": Command("EVENTLISTURL", commands_events.eventlist),
     "prebeteventlist.asp": Command("PREBETEVENTLISTURL", commands_events.prebeteventlist),
 }

@@ -1,15 +1,17 @@
-"""Win payouts, deposits and the shop's account: GETWIN, INSPAY, PLACEDEPOSIT and GETREPORT,
-with their tables and
-seed data. The tables are made and seeded on a store's first use, so a database made before
+"""Win payouts, deposits, the shop's account, payouts out of customer accounts and new
+accounts: GETWIN, INSPAY, PLACEDEPOSIT, GETREPORT, PAYOUTPARAMS, REQUESTPAYOUT, EFFECTPAYOUT,
+BROWSE_PAYOUTAC and OPENAC, with their tables and seed data. The tables are made and seeded on a store's first use, so a database made before
 this module existed gains them too.
 
 Amounts are kept in cents (integers), so sums are exact."""
 
 import datetime
 import decimal
+import html
 import re
 import threading
 
+import seed
 import store as storemod
 
 
@@ -50,8 +52,28 @@ CREATE TABLE IF NOT EXISTS account_entries (
 );
 CREATE TABLE IF NOT EXISTS customer_accounts (
     account TEXT PRIMARY KEY,
-    phone TEXT NOT NULL UNIQUE,
+    phone TEXT UNIQUE,  -- an account opened with a user name only has none
     balance_cents INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS account_holders (
+    account TEXT PRIMARY KEY REFERENCES customer_accounts(account),
+    username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    email TEXT UNIQUE COLLATE NOCASE,
+    opened_by INTEGER NOT NULL,
+    opened_at TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS withdrawals (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    request_code TEXT NOT NULL UNIQUE,
+    shop_id INTEGER NOT NULL REFERENCES shops(id),
+    account TEXT NOT NULL REFERENCES customer_accounts(account),
+    cents INTEGER NOT NULL,
+    charge_cents INTEGER NOT NULL,
+    receipt_code TEXT NOT NULL,
+    state INTEGER NOT NULL CHECK (state IN (11, 12, 17, 18, 20, 21)),
+    comment TEXT NOT NULL DEFAULT '',
+    terminal_id INTEGER,
+    paid_at TEXT
 );
 CREATE TABLE IF NOT EXISTS deposits (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -118,6 +140,9 @@ RECENT_ENTRIES = [
     (0, "14:02:00", "acpay", 2500, 0),
 ]
 
+# Withdrawal ids start high as well, apart from receipts, payouts and deposits.
+FIRST_WITHDRAWAL_ID = 9001
+
 _ready = set()
 _ready_lock = threading.Lock()
 
@@ -145,6 +170,14 @@ def _seed(q):
                    " VALUES (1, ?, ?, ?, ?)", entries)
 
 
+def _seed_withdrawals(q):
+    q.db.execute("INSERT OR IGNORE INTO sqlite_sequence (name, seq) VALUES ('withdrawals', ?)",
+                 (FIRST_WITHDRAWAL_ID - 1,))
+    q.db.executemany(
+        "INSERT INTO withdrawals (request_code, shop_id, account, cents, charge_cents,"
+        " receipt_code, state) VALUES (?, 1, ?, ?, ?, ?, ?)", seed.WITHDRAWALS)
+
+
 def _ensure(store):
     with _ready_lock:
         if store.path in _ready:
@@ -161,6 +194,9 @@ def _ensure(store):
                                  " VALUES (?, ?, ?)", CUSTOMERS)
                 q.db.execute("INSERT OR IGNORE INTO sqlite_sequence (name, seq) VALUES"
                              " ('deposits', ?)", (FIRST_DEPOSIT_ID - 1,))
+            if q.db.execute("SELECT COUNT(*) FROM withdrawals").fetchone()[0] == 0:
+                # Also a database seeded before account payouts existed.
+                _seed_withdrawals(q)
         _ready.add(store.path)
 
 
@@ -318,3 +354,195 @@ def getreport(ctx):
         ("ACPAYCOUNT", count("acpay")), ("ACPAYAMOUNT", amount("acpay")),
         ("BALANCE", money(OPENING_CENTS.get(shop_id, 0) + flows)),
     ])
+
+
+# PAYOUTPARAMS, REQUESTPAYOUT, EFFECTPAYOUT and the page of withdrawals (BROWSE_PAYOUTAC)
+
+# REQSTATUS values of a withdrawal.
+PAYABLE_AT_ONCE, CODE_OR_FORCE, LOCKED, CODE_ONLY, PAID, FORCED = 11, 12, 17, 18, 20, 21
+
+STATE_NAMES = {PAYABLE_AT_ONCE: "ready", CODE_OR_FORCE: "receipt code or forced payout",
+               LOCKED: "locked", CODE_ONLY: "receipt code only", PAID: "paid",
+               FORCED: "forced, not completed"}
+
+
+def payoutparams(ctx):
+    return Reply(lines=[("ITEM_COUNT", 1), ("MIN_COMMENT_LEN", seed.PAYOUT_MIN_COMMENT_LEN),
+                        ("RECEIPTCODE_LEN", seed.PAYOUT_RECEIPTCODE_LEN)])
+
+
+def _withdrawal_lines(row):
+    return [("REQSTATUS", row["state"]), ("WID", row["id"]), ("APP_AMOUNT", money(row["cents"])),
+            ("CHARGE", money(row["charge_cents"])),
+            ("NETAMOUNT", money(row["cents"] - row["charge_cents"]))]
+
+
+def requestpayout(ctx):
+    _ensure(ctx.store)
+    code = ctx.form.get("rcode").strip().upper()
+    ctx.log.append(f"rcode={code}")
+    with ctx.store.read() as q:
+        row = q.db.execute("SELECT * FROM withdrawals WHERE request_code = ? AND shop_id = ?",
+                           (code, _shop_of(q, ctx))).fetchone()
+    if row is None:
+        return refused(1601, "No withdrawal was found for this request code.", "NOT_FOUND")
+    return Reply(lines=_withdrawal_lines(row))
+
+
+def _field(ctx, name):
+    # A forced payout carries its values in the URL, a normal one in the body.
+    return ctx.form.get(name) if name in ctx.form else ctx.query.get(name)
+
+
+def effectpayout(ctx):
+    _ensure(ctx.store)
+    wid = _to_int(_field(ctx, "wid"))
+    forced = _field(ctx, "forc").strip()
+    if forced not in ("0", "1"):
+        return refused(1608, "Unknown kind of payout.", "BAD_REQUEST")
+    ctx.log.append(f"wid={wid} forced={forced}")
+    with ctx.store.write() as q:
+        shop_id = _shop_of(q, ctx)
+        row = q.db.execute("SELECT * FROM withdrawals WHERE id = ? AND shop_id = ?",
+                           (wid, shop_id)).fetchone()
+        if row is None:
+            return refused(1602, "No withdrawal was found.", "NOT_FOUND")
+        if row["state"] == LOCKED:
+            return refused(1606, "This payout is locked.", "LOCKED")
+        if row["state"] in (PAID, FORCED):
+            return refused(1607, "This payout has already been completed.", "ALREADY_PAID")
+        now = storemod.now_text()
+        terminal_id = ctx.session["terminal_id"]
+        if forced == "1":
+            comment = _field(ctx, "comment").strip()
+            if row["state"] != CODE_OR_FORCE:
+                return refused(1603, "This payout cannot be forced.", "NOT_FORCEABLE")
+            if len(comment) <= seed.PAYOUT_MIN_COMMENT_LEN:
+                return refused(1604, "Please give a reason of more than"
+                               f" {seed.PAYOUT_MIN_COMMENT_LEN} characters.", "NO_REASON")
+            # Nothing is credited to the shop until the payout is completed.
+            q.db.execute("UPDATE withdrawals SET state = ?, comment = ?, terminal_id = ?,"
+                         " paid_at = ? WHERE id = ?", (FORCED, comment, terminal_id, now, wid))
+            return Reply(lines=[("WID", wid)])
+        if row["state"] != PAYABLE_AT_ONCE and _field(ctx, "rcode").strip() != row["receipt_code"]:
+            return refused(1605, "The receipt code is not valid.", "BAD_RECEIPT_CODE")
+        q.db.execute("UPDATE withdrawals SET state = ?, terminal_id = ?, paid_at = ?"
+                     " WHERE id = ?", (PAID, terminal_id, now, wid))
+        q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
+                     " 'acpay', ?)", (shop_id, now, row["cents"] - row["charge_cents"]))
+    return Reply(lines=[("WID", wid)])
+
+
+def _to_int(text):
+    return _commands().to_int(text)
+
+
+PAGE = """<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Kalvio Bet - Withdrawals</title>
+<link rel="stylesheet" href="{web}style.css">
+</head>
+<body>
+<header>
+  <h1>Withdrawals</h1>
+  <p>{heading}</p>
+</header>
+<main>
+{body}
+</main>
+</body>
+</html>
+"""
+
+
+def _page(ctx, heading, body):
+    return _commands().Page(PAGE.format(web=html.escape(ctx.web_root), heading=html.escape(heading),
+                                        body=body))
+
+
+def browsepayoutac(ctx):
+    """The page of the terminal's withdrawals. The browser sends no session number, so the
+    page is shown only for a login that is still open on that terminal."""
+    _ensure(ctx.store)
+    terminal_id = _to_int(ctx.query.get("data1"))
+    login_id = _to_int(ctx.query.get("data2"))
+    with ctx.store.read() as q:
+        session = q.db.execute("SELECT terminal_id FROM sessions WHERE login_id = ?"
+                               " AND terminal_id = ? AND ended_at IS NULL",
+                               (login_id, terminal_id)).fetchone()
+        if session is None:
+            ctx.log.append("session not valid")
+            return _page(ctx, "Please log in.", "")
+        terminal = q.terminal(terminal_id)
+        rows = q.db.execute("SELECT * FROM withdrawals WHERE shop_id = ? ORDER BY id",
+                            (terminal["shop_id"],)).fetchall()
+    cells = ("request_code", "account", "cents", "charge_cents", "net", "state", "paid_at",
+             "comment")
+    lines = []
+    for row in rows:
+        values = dict(row)
+        values["net"] = money(row["cents"] - row["charge_cents"])
+        values["cents"], values["charge_cents"] = money(row["cents"]), money(row["charge_cents"])
+        values["state"] = STATE_NAMES[row["state"]]
+        values["paid_at"] = row["paid_at"] or ""
+        lines.append("<tr>" + "".join(f"<td>{html.escape(str(values[c]))}</td>" for c in cells)
+                     + "</tr>")
+    table = ("<table>\n<thead><tr><th>Request code</th><th>Account</th><th>Amount</th>"
+             "<th>Charge</th><th>Paid out</th><th>State</th><th>Paid at</th><th>Reason</th>"
+             "</tr></thead>\n<tbody>\n" + "\n".join(lines) + "\n</tbody>\n</table>")
+    return _page(ctx, f"{terminal['shop_name']}, terminal {terminal_id}", table)
+
+
+# OPENAC
+
+USER_NAME = re.compile(r"[A-Za-z0-9._-]{5,20}")
+EMAIL = re.compile(r"[^@\s]{1,64}@[^@\s]+\.[^@\s]{2,}")
+# Dialling code and number; blanks and dots are dropped as for deposits.
+PHONE = re.compile(r"[\d. ]+")
+
+
+def openac(ctx):
+    _ensure(ctx.store)
+    phone_text = ctx.form.get("data2").strip()
+    username = ctx.form.get("data3").strip()
+    email = ctx.form.get("data4").strip()
+    phone = _digits(phone_text)
+    if not phone_text and not username:
+        return refused(-3, "Please give a mobile number or a user name.", "BAD_REQUEST")
+    if phone_text and (not PHONE.fullmatch(phone_text) or not 8 <= len(phone) <= 15):
+        return refused(-7000, "The mobile number is not valid.", "BAD_PHONE")
+    if username and not USER_NAME.fullmatch(username):
+        return refused(-203, "A user name has 5 to 20 letters, digits, dots, dashes or"
+                       " underscores.", "BAD_USERNAME")
+    if email and (len(email) > 254 or not EMAIL.fullmatch(email)):
+        return refused(-220, "The e-mail address is not valid.", "BAD_EMAIL")
+    ctx.log.append(f"user={username or '(made up)'}")
+    with ctx.store.write() as q:
+        execute = q.db.execute
+        if phone and execute("SELECT 1 FROM customer_accounts WHERE phone = ?",
+                           (phone,)).fetchone():
+            return refused(-7032, "This mobile number is already registered.", "PHONE_TAKEN")
+        if username and execute("SELECT 1 FROM account_holders WHERE username = ?",
+                              (username,)).fetchone():
+            return refused(-205, "This user name is already taken.", "USERNAME_TAKEN")
+        if email and execute("SELECT 1 FROM account_holders WHERE email = ?", (email,)).fetchone():
+            return refused(-501, "This e-mail address is already registered.", "EMAIL_TAKEN")
+        numbers = [row[0][2:] for row in execute("SELECT account FROM customer_accounts")]
+        last = max((int(n) for n in numbers if n.isdigit()), default=1000)
+        account = f"KV{last + 1}"
+        if not username:
+            # Made up from the account; a typed user name may have taken it already.
+            username, n = account.lower(), 1
+            while execute("SELECT 1 FROM account_holders WHERE username = ?",
+                          (username,)).fetchone():
+                username, n = f"{account.lower()}_{n}", n + 1
+        q.db.execute("INSERT INTO customer_accounts (account, phone, balance_cents)"
+                     " VALUES (?, ?, 0)", (account, phone or None))
+        q.db.execute("INSERT INTO account_holders (account, username, email, opened_by,"
+                     " opened_at) VALUES (?, ?, ?, ?, ?)",
+                     (account, username, email or None, ctx.session["terminal_id"],
+                      storemod.now_text()))
+    ctx.log.append(f"account={account}")
+    return Reply(lines=[("USERNAME", username), ("ACCOUNT", account)])

@@ -164,6 +164,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                                          errors="replace")),
             form=commands.Fields(form))
         reply = commands.run(command, ctx)
+        if isinstance(reply, commands.Page):
+            self.notes += [command.name, *ctx.log]
+            self.send_bytes(200, reply.html.encode("utf-8"))
+            return
         self.notes += [command.name, *ctx.log, f"STATUS={reply.status}",
                        f"ERRCODE={reply.errcode}"]
         self.send_bytes(200, format_reply(reply))

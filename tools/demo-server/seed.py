@@ -107,6 +107,43 @@ COUNTRIES = [
     (37, "US", "United States", "1", 0),
 ]
 
+# Offer types of the fixtures, in the order they are listed: (code, description, league
+# numbers the type is offered in; none for every league). "CS", "HF" and "WIN" are the
+# correct-score, half-time/full-time and outright markets, which the terminal chooses in
+# windows of their own.
+OFFER_TYPES = [
+    ("X", "Match Result", ()),
+    ("DC", "Double Chance", ()),
+    ("OU", "Over/Under 2.5 Goals", (1, 2, 3)),
+    ("HT", "Half Time Result", (1, 2)),
+    ("BTS", "Both Teams to Score", (1,)),
+    ("DNB", "Draw No Bet", (2, 3)),
+    ("CS", "Correct Score", ()),
+    ("HF", "Half Time/Full Time", ()),
+    ("WIN", "Outright Winner", ()),
+]
+
+# Payouts out of customer accounts (PAYOUTPARAMS): a forced payout needs a reason longer than
+# MIN_COMMENT_LEN characters; the customer's receipt codes have RECEIPTCODE_LEN digits.
+PAYOUT_MIN_COMMENT_LEN = 10
+PAYOUT_RECEIPTCODE_LEN = 6
+
+# Withdrawals that customers of shop 1 asked for online: (request code, account, amount in
+# cents, charge in cents, receipt code, state). The states are the REQSTATUS values: 11 paid
+# out at once, 12 receipt code or forced payout, 17 locked, 18 receipt code only, 20 paid,
+# 21 forced (paid, waiting for the receipt code or an administrator).
+WITHDRAWALS = [
+    ("QUICKPAY", "KV1001", 2000, 0, "", 11),
+    ("CODEORFX", "KV1001", 5000, 100, "246810", 12),
+    ("FORCEPAY", "KV1002", 3000, 60, "135790", 12),
+    ("CODEONLY", "KV1002", 7500, 150, "112233", 18),
+    ("LOCKEDUP", "KV1001", 1000, 0, "445566", 17),
+    ("PAIDDONE", "KV1001", 4000, 80, "778899", 20),
+    ("FORCEDUP", "KV1002", 2500, 50, "990011", 21),
+    ("SPAREONE", "KV1001", 1500, 30, "102030", 12),
+    ("SPARETWO", "KV1002", 1200, 0, "", 11),
+]
+
 # Version of the text set below: raise it whenever a text changes, so terminals reload them.
 TEXT_VERSION = 1
 TEXT_REGION = 1

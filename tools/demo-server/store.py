@@ -207,6 +207,18 @@ class Queries:
             "SELECT number, text FROM texts WHERE region_id = ? ORDER BY number",
             (region_id,)).fetchall()
 
+    def offer_types(self, league=None):
+        """Code and description of the offer types in list order: all of them, or those of
+        one league (a type offered in no particular league is offered in every one)."""
+        if league is None:
+            return self.db.execute(
+                "SELECT code, description FROM offer_types ORDER BY position").fetchall()
+        return self.db.execute(
+            "SELECT code, description FROM offer_types t WHERE NOT EXISTS"
+            " (SELECT 1 FROM offer_type_leagues l WHERE l.code = t.code) OR EXISTS"
+            " (SELECT 1 FROM offer_type_leagues l WHERE l.code = t.code AND l.league = ?)"
+            " ORDER BY position", (league,)).fetchall()
+
 
 class Store:
     def __init__(self, path):
@@ -224,6 +236,7 @@ class Store:
                 raise RuntimeError(
                     f"{path}: database version {version}, this server needs {SCHEMA_VERSION};"
                     " start with a new database file")
+            _add_offer_types(q)
 
     @contextlib.contextmanager
     def _transaction(self, begin):
@@ -276,3 +289,31 @@ def _seed(q):
                    [(seed.TEXT_REGION, n, t) for n, t in seed.TEXTS.items()])
     db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('sessions', ?)",
                (FIRST_LOGIN_ID - 1,))
+
+
+# Made when a store opens rather than in SCHEMA, so a database made before offer types existed
+# gains them too.
+OFFER_TYPES_SCHEMA = """
+CREATE TABLE IF NOT EXISTS offer_types (
+    code TEXT PRIMARY KEY,
+    position INTEGER NOT NULL,
+    description TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS offer_type_leagues (
+    code TEXT NOT NULL REFERENCES offer_types(code),
+    league INTEGER NOT NULL,
+    PRIMARY KEY (code, league)
+)
+"""
+
+
+def _add_offer_types(q):
+    for statement in OFFER_TYPES_SCHEMA.split(";"):
+        q.db.execute(statement)
+    if q.db.execute("SELECT COUNT(*) FROM offer_types").fetchone()[0]:
+        return
+    for position, (code, description, leagues) in enumerate(seed.OFFER_TYPES):
+        q.db.execute("INSERT INTO offer_types (code, position, description) VALUES (?, ?, ?)",
+                     (code, position, description))
+        q.db.executemany("INSERT INTO offer_type_leagues (code, league) VALUES (?, ?)",
+                         [(code, league) for league in leagues])
