@@ -104,14 +104,11 @@ QString EventCodeText(int eventNumber, const QString& alphaCode) {
 }
 
 int LoadAlphaCodes(TOfferCodeTypesContainer& codes, const TBaseStringList& reply) {
+    codes.AddFromReply(reply, QStringLiteral("OTCODE"), QStringLiteral("OTDESC"),
+                       {QStringLiteral("CS"), QStringLiteral("HFT"), QStringLiteral("WIN")});
     int longest = 0;
-    for (int n = 1; n <= reply.Count(); ++n) {
-        const QString code = reply.GetString(QStringLiteral("OTCODE"), n);
-        if (code.isEmpty() || code == u"CS" || code == u"HFT" || code == u"WIN")
-            continue;
-        codes.AddOfferType(code, reply.GetString(QStringLiteral("OTDESC"), n));
-        longest = std::max(longest, int(code.size()));
-    }
+    for (int i = 0; i < codes.Count(); ++i)
+        longest = std::max(longest, int(codes.CodeAt(i).size()));
     return longest;
 }
 

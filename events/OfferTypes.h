@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
+
+class TBaseStringList;
 
 // One offer type of the server's list: a short code and a description.
 class TOfferCodeType {
@@ -16,6 +19,11 @@ public:
 class TOfferCodeTypesContainer {
 public:
     void AddOfferType(const QString& code, const QString& description);
+    // Adds item i of an offer type list reply (codeKey_i, descriptionKey_i) for i = 1 up to
+    // the reply's number of lines; empty codes and the skipped ones (markets chosen
+    // elsewhere) are left out.
+    void AddFromReply(const TBaseStringList& reply, const QString& codeKey,
+                      const QString& descriptionKey, const QStringList& skippedCodes);
     int Count() const { return int(items.size()); }
     // Empty when i is out of range.
     QString CodeAt(int i) const;
@@ -24,3 +32,12 @@ public:
 private:
     std::vector<std::unique_ptr<TOfferCodeType>> items;
 };
+
+// The query of the offer type list: "cat=<league>" for one league, none for all (0).
+QString OfferTypesQuery(int category);
+// The codes of the stored choice (the setting SelectedCodes): split at every ","; an empty
+// text gives none.
+QStringList SplitOfferCodes(const QString& text);
+// The chosen codes as they are stored: joined with ","; "0" (a type without a code) and "X"
+// (the match result, always printed) are left out.
+QString JoinOfferCodes(const QStringList& codes);
