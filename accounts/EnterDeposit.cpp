@@ -1,10 +1,10 @@
 #include "accounts/EnterDeposit.h"
 
 #include "accounts/DepositReceipt.h"
+#include "accounts/DiallingCodeList.h"
 #include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
-#include "comms/UrlList.h"
 #include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -41,8 +40,6 @@ constexpr TCaption CustIDCaption{229, "Account: "};
 constexpr TCaption AmountCaption{175, "Amount: "};
 constexpr TCaption OkCaption{73, "OK"};
 constexpr TCaption CloseCaption{1, "Close"};
-constexpr int ConnectionFailedText = 384;
-constexpr int CodesFailedText = 395;
 
 const QColor Silver(192, 192, 192);
 
@@ -140,25 +137,15 @@ void TF_EnterDeposit::FormShow() {
 }
 
 void TF_EnterDeposit::LoadDiallingCodesOrClose() {
-    if (LoadDiallingCodes())
-        return;
-    platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
-                          windowTitle() + AppTextStrings().Text(CodesFailedText));
-    // Closed once the show has finished: a window hidden inside its own show stays up.
-    QTimer::singleShot(0, this, &QDialog::reject);
+    if (!LoadDiallingCodes())
+        CloseWithoutDiallingCodes(*this);
 }
 
 bool TF_EnterDeposit::LoadDiallingCodes() {
-    QStringList countries;
-    THttpBaseConnection& connection = HttpConnection();
-    if (!connection.GetDiallingCodes(countries, UrlList().CommandUrl(QStringLiteral("INTTELCODES")),
-                                     cbEuOnly->isChecked()))
+    if (!FillDiallingCodes(*cbIntTelCodes, cbEuOnly->isChecked()))
         return false;
-    cbIntTelCodes->clear();
-    cbIntTelCodes->addItems(countries);
-    cbIntTelCodes->setCurrentIndex(-1);
     if (edIntTelCode->text().isEmpty())
-        edIntTelCode->setText(connection.DefaultDialCode);
+        edIntTelCode->setText(HttpConnection().DefaultDialCode);
     edMobNum->clear();
     return true;
 }

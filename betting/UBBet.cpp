@@ -10,13 +10,6 @@
 
 namespace {
 
-int StrictInt(const QString& text) {
-    int value = 0;
-    if (!TryStrToInt(text, value))
-        throw EKalvioError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
-
 // A value that the server sends as "null" when it has none keeps the field as it was.
 void StoreUnlessNull(QString& field, const QString& value) {
     if (value != u"null")

@@ -1,5 +1,6 @@
 #include "foundation/TextUtils.h"
 
+#include "foundation/Errors.h"
 #include "platform/Locale.h"
 
 #include <charconv>
@@ -241,6 +242,13 @@ bool TryStrToInt(const QString& text, int& value) {
         return false;
     value = parsed;
     return true;
+}
+
+int StrictInt(const QString& text) {
+    int value = 0;
+    if (!TryStrToInt(text, value))
+        throw EKalvioError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
 }
 
 int StrToIntDef(const QString& text, int fallback) {

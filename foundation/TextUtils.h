@@ -21,6 +21,8 @@ double ParseNumber(const QString& text);
 
 // Reads a whole decimal number (optional sign, 32-bit range, surrounding blanks allowed).
 bool TryStrToInt(const QString& text, int& value);
+// The whole number; EKalvioError "'<text>' is not a valid integer value" when it is not one.
+int StrictInt(const QString& text);
 // The whole number, or fallback when the text is not one.
 int StrToIntDef(const QString& text, int fallback);
 

@@ -1,8 +1,10 @@
 #include "shell/FunctionWindows.h"
 
+#include "accounts/ACPayout.h"
 #include "accounts/EnterDeposit.h"
 #include "accounts/GetACReport.h"
 #include "accounts/Ledger.h"
+#include "accounts/OpenClientAC.h"
 #include "accounts/PayoutBetWin.h"
 #include "comms/WebSession.h"
 #include "settings/AppTextStrings.h"
@@ -24,6 +26,8 @@ TFunctionWindows TFunctionWindows::Standard() {
     windows.Register(ButtonTag::WinPayout, Make<TF_PayoutBetWin>());
     windows.Register(ButtonTag::Report, Make<TF_GetACReport>());
     windows.Register(ButtonTag::Deposit, Make<TF_EnterDeposit>());
+    windows.Register(ButtonTag::ACPayout, Make<TF_ACPayout>());
+    windows.Register(ButtonTag::OpenNewAC, Make<TF_OpenClientAC>());
     windows.Register(ButtonTag::Liability, [](QWidget* owner) {
         return std::make_unique<TF_Ledger>(owner, QString::number(AgentData.TerminalId));
     });

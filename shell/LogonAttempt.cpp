@@ -60,8 +60,8 @@ TLogonAttempt::TResult TLogonAttempt::Interpret(const TBaseStringList& reply) {
     const QString status = reply.Values(QStringLiteral("STATUS"));
     if (status.isEmpty())
         result.Status = 9999;
-    else if (!TryStrToInt(status, result.Status))
-        throw EKalvioError(QStringLiteral("'%1' is not a valid integer value").arg(status));
+    else
+        result.Status = StrictInt(status);
     result.StatusRead = true;
     if (result.Status != 0)
         return Failed(result);

@@ -1,0 +1,138 @@
+#include "accounts/ClientPayout.h"
+
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "comms/WebSession.h"
+#include "foundation/DFValue.h"
+#include "foundation/Errors.h"
+#include "foundation/TextUtils.h"
+#include "settings/AppTextStrings.h"
+
+namespace {
+
+const QString Accepted = QStringLiteral("0");
+
+bool Post(const QString& command, const QString& data, const QStringList& fields) {
+    return HttpConnection().PostCommand(UrlList().CommandUrl(command), data, fields);
+}
+
+QString Reply(const QString& key) {
+    return HttpConnection().ReplyList().GetString(key);
+}
+
+QString Text(int n) {
+    return AppTextStrings().Text(n);
+}
+
+// Both completions are answered the same way; only the message of success differs.
+TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
+                              const QString& message) {
+    TClientPayout::TEffect effect;
+    if (!Post(QStringLiteral("EFFECTPAYOUT"), data, fields)) {
+        effect.Message = Text(TClientPayout::ConnectionFailedText);
+        return effect;
+    }
+    effect.Answered = true;
+    // Only the exact text "0" accepts: "00" or a missing code is a refusal.
+    effect.Done = Reply(QStringLiteral("ERRCODE")) == Accepted;
+    effect.Message =
+        effect.Done ? message : QStringLiteral("ERROR: ") + Reply(QStringLiteral("ERRMSG"));
+    return effect;
+}
+
+} // namespace
+
+TClientPayout::TParams TClientPayout::LoadParams() {
+    TParams params;
+    params.Message = Text(ConnectionFailedText);
+    if (!Post(QStringLiteral("PAYOUTPARAMS"), QString(), {}) ||
+        Reply(QStringLiteral("ITEM_COUNT")) == QStringLiteral("0"))
+        return params;
+    try {
+        params.MinCommentLength = StrictInt(Reply(QStringLiteral("MIN_COMMENT_LEN")));
+        params.ReceiptCodeLength = StrictInt(Reply(QStringLiteral("RECEIPTCODE_LEN")));
+    } catch (const EKalvioError& error) {
+        params.Message = QStringLiteral("ERROR: ") + error.Message;
+        return params;
+    }
+    params.Loaded = true;
+    params.Message.clear();
+    return params;
+}
+
+QString TClientPayout::MoneyText(const QString& value) {
+    TDFValueClass amount(0, 3, 2);
+    amount.SetFromText(value);
+    return AgentData.Currency + QStringLiteral(" ") + amount.ToText();
+}
+
+TClientPayout::TWithdrawal TClientPayout::Request(const QString& requestCode) {
+    TWithdrawal found;
+    if (!Post(QStringLiteral("REQUESTPAYOUT"), QString(),
+              {QStringLiteral("rcode=") + requestCode})) {
+        found.Message = Text(ConnectionFailedText);
+        return found;
+    }
+    if (Reply(QStringLiteral("ERRCODE")) != Accepted) {
+        found.Status = TStatus::Refused;
+        found.Message = Reply(QStringLiteral("ERRMSG"));
+        return found;
+    }
+    switch (StrictInt(Reply(QStringLiteral("REQSTATUS")))) {
+    case 11:
+        found.Status = TStatus::Immediate;
+        // The net amount as the server wrote it, right after the currency.
+        found.Message = Text(CompletedText) + QStringLiteral(", ") + AgentData.Currency +
+                        Reply(QStringLiteral("NETAMOUNT"));
+        break;
+    case 12:
+        found.Status = TStatus::ReceiptOrForce;
+        found.Message = Text(ReceiptOrForceText);
+        break;
+    case 17:
+        found.Status = TStatus::Locked;
+        found.Message = QStringLiteral("Payout locked");
+        break;
+    case 18:
+        found.Status = TStatus::ReceiptOnly;
+        found.Message = QStringLiteral("Enter a valid Receipt Code to complete the transaction.");
+        break;
+    case 20:
+    case 21:
+        found.Status = TStatus::AlreadyPaid;
+        found.Message = QStringLiteral("Payout has already been completed.");
+        break;
+    default:
+        found.Status = TStatus::Unexpected;
+        found.Message = QStringLiteral("Unexpected status.");
+        break;
+    }
+    if (found.HasAmounts()) {
+        found.WithdrawalId = Reply(QStringLiteral("WID"));
+        found.Amount = MoneyText(Reply(QStringLiteral("APP_AMOUNT")));
+        found.Charge = MoneyText(Reply(QStringLiteral("CHARGE")));
+        found.Total = MoneyText(Reply(QStringLiteral("NETAMOUNT")));
+    }
+    return found;
+}
+
+QStringList TClientPayout::CompleteFields(const QString& receiptCode, const QString& withdrawalId) {
+    return {QStringLiteral("rcode=") + receiptCode, QStringLiteral("comment="),
+            QStringLiteral("forc=0"), QStringLiteral("wid=") + withdrawalId};
+}
+
+QString TClientPayout::ForceData(const QString& comment, const QString& withdrawalId) {
+    return THttpBaseConnection::FormBody({QStringLiteral("rcode=0000"), QStringLiteral("forc=1"),
+                                          QStringLiteral("comment=") + comment,
+                                          QStringLiteral("wid=") + withdrawalId});
+}
+
+TClientPayout::TEffect TClientPayout::Complete(const QString& receiptCode,
+                                               const QString& withdrawalId,
+                                               const QString& message) {
+    return Effect(QString(), CompleteFields(receiptCode, withdrawalId), message);
+}
+
+TClientPayout::TEffect TClientPayout::Force(const QString& comment, const QString& withdrawalId) {
+    return Effect(ForceData(comment, withdrawalId), {}, Text(CompletedText));
+}

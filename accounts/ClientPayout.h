@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The requests of a payout out of a customer's account and what their replies mean, without a
+// window: the payout parameters ("PAYOUTPARAMS"), the withdrawal behind a request code
+// ("REQUESTPAYOUT") and its completion, normal or forced ("EFFECTPAYOUT").
+class TClientPayout {
+public:
+    // Request codes are always eight letters.
+    static constexpr int RequestCodeLength = 8;
+
+    // Interface texts of the outcomes.
+    enum : int {
+        ConnectionFailedText = 384,
+        CompletedText = 281,
+        ReceiptOrForceText = 289,
+        WrongLengthText = 270,
+    };
+
+    struct TParams {
+        bool Loaded = false;
+        // Not loaded: the message for the agent.
+        QString Message;
+        int MinCommentLength = 0;
+        int ReceiptCodeLength = 0;
+    };
+
+    // What the server said of a request code.
+    enum class TStatus {
+        Failed,         // the request failed: nothing is known
+        Refused,        // the server's ERRMSG
+        Immediate,      // 11: completed at once
+        ReceiptOrForce, // 12: the customer's receipt code, or a forced payout
+        Locked,         // 17
+        ReceiptOnly,    // 18: only the receipt code completes it
+        AlreadyPaid,    // 20, 21
+        Unexpected,
+    };
+
+    struct TWithdrawal {
+        TStatus Status = TStatus::Failed;
+        // The message for the agent; for Immediate the one to show once it is completed.
+        QString Message;
+        // Set for the states that show the amounts.
+        QString WithdrawalId;
+        QString Amount; // currency, a blank and the amount with two decimals
+        QString Charge;
+        QString Total;
+
+        bool HasAmounts() const {
+            return Status == TStatus::Immediate || Status == TStatus::ReceiptOrForce ||
+                   Status == TStatus::ReceiptOnly;
+        }
+    };
+
+    struct TEffect {
+        // False when the request failed: nothing is known of the payout.
+        bool Answered = false;
+        bool Done = false;
+        QString Message;
+    };
+
+    // Posts "PAYOUTPARAMS".
+    static TParams LoadParams();
+    // Posts "REQUESTPAYOUT" for the code as typed. Raises EKalvioError when the reply's
+    // REQSTATUS is not a whole number.
+    static TWithdrawal Request(const QString& requestCode);
+    // Posts "EFFECTPAYOUT" with the customer's receipt code; success shows message.
+    static TEffect Complete(const QString& receiptCode, const QString& withdrawalId,
+                            const QString& message);
+    // Posts "EFFECTPAYOUT" as a forced payout with the agent's reason.
+    static TEffect Force(const QString& comment, const QString& withdrawalId);
+
+    static QStringList CompleteFields(const QString& receiptCode, const QString& withdrawalId);
+    // The forced payout travels in the URL: its pairs, each part form-encoded.
+    static QString ForceData(const QString& comment, const QString& withdrawalId);
+    // Currency, a blank and the value read tolerantly, with two decimals.
+    static QString MoneyText(const QString& value);
+};

@@ -1,0 +1,68 @@
+#include "accounts/ForcePayout.h"
+
+#include "accounts/ClientPayout.h"
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/PlainCaption.h"
+#include "controls/TerminalButton.h"
+#include "platform/Messages.h"
+#include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr TCaption InfoCaption{356, "Warning: a forced payout is not completed until the valid "
+                                    "receipt code is entered or the administrator completes it."};
+constexpr TCaption OkCaption{73, "OK"};
+constexpr TCaption CancelCaption{3, "Cancel"};
+
+} // namespace
+
+TF_ForcePayout::TF_ForcePayout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      memForceInfo(new QPlainTextEdit(InfoCaption.DesignText(), this)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(60, 180, 130, 35), this)),
+      btnCancel(NewButton(CancelCaption.DesignText(), QRect(250, 180, 130, 35), this)) {
+    setObjectName(QStringLiteral("F_ForcePayout"));
+    setWindowTitle(QStringLiteral("Force Payout"));
+    setFixedSize(440, 230);
+    memForceInfo->setGeometry(12, 12, 416, 150);
+    memForceInfo->setReadOnly(true);
+    QFont bold = memForceInfo->font();
+    bold.setBold(true);
+    memForceInfo->setFont(bold);
+
+    connect(btnOk, &QPushButton::clicked, this, &TF_ForcePayout::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_ForcePayout::btnCancelClick);
+}
+
+TF_ForcePayout::~TF_ForcePayout() = default;
+
+void TF_ForcePayout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_ForcePayout::FormShow() {
+    memForceInfo->setPlainText(InfoCaption.Shown());
+    btnOk->setText(PlainCaption(OkCaption.Shown()));
+    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
+    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
+    CancelButton = new TTerminalButton(btnCancel, 0, color, true, false);
+}
+
+void TF_ForcePayout::btnOkClick() {
+    platform::ShowMessage(TClientPayout::Force(Comment, WithdrawalId).Message);
+    accept();
+}
+
+void TF_ForcePayout::btnCancelClick() {
+    reject();
+}

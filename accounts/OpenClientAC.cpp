@@ -1,0 +1,219 @@
+#include "accounts/OpenClientAC.h"
+
+#include "accounts/DiallingCodeList.h"
+#include "accounts/NewAccountReceipt.h"
+#include "betting/CountryListKeys.h"
+#include "betting/MobileNumberEntry.h"
+#include "comms/HttpConnection.h"
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/KeyPressHook.h"
+#include "controls/PlainCaption.h"
+#include "controls/TerminalButton.h"
+#include "foundation/DateTime.h"
+#include "foundation/Errors.h"
+#include "foundation/TextUtils.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/PrintSurface.h"
+#include "printing/ReceiptPrinter.h"
+#include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
+#include "settings/RegistryTermApp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr TCaption TitleCaption{241, "Open Client Account"};
+constexpr TCaption HelpCaption{352, "Help text for AC"};
+constexpr TCaption EuOnlyCaption{242, "Europe Only"};
+constexpr TCaption TeleCodesCaption{244, "Select country code"};
+constexpr TCaption IntPhoneCodeCaption{243, "Country Code"};
+constexpr TCaption NumberCaption{249, "Number"};
+constexpr TCaption MobNumCaption{227, "Mobile Number: "};
+constexpr TCaption EmailCaption{228, "EMail Address: "};
+constexpr TCaption UserNameCaption{47, "User Name: "};
+constexpr TCaption OkCaption{73, "OK"};
+constexpr TCaption CloseCaption{1, "Close"};
+constexpr int UserNameMaxLength = 20;
+
+} // namespace
+
+TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      memHelp(new QPlainTextEdit(HelpCaption.DesignText(), this)),
+      cbEuOnly(NewCheckBox(EuOnlyCaption.DesignText(), QRect(16, 112, 200, 24), this)),
+      cbTeleCodes(new QComboBox(this)),
+      labIntPhoneCode(NewLabel(IntPhoneCodeCaption.DesignText(), QRect(150, 176, 110, 22), this)),
+      edIntTelCode(NewEdit(QRect(150, 200, 80, 26), this)),
+      labNumber(NewLabel(NumberCaption.DesignText(), QRect(240, 176, 110, 22), this)),
+      labMobNum(NewLabel(MobNumCaption.DesignText(), QRect(16, 202, 130, 22), this)),
+      edMobNum(NewEdit(QRect(240, 200, 200, 26), this)),
+      labEmail(NewLabel(EmailCaption.DesignText(), QRect(16, 240, 130, 22), this)),
+      edEmail(NewEdit(QRect(150, 238, 290, 26), this)),
+      labUserName(NewLabel(UserNameCaption.DesignText(), QRect(16, 278, 130, 22), this)),
+      edUserName(NewEdit(QRect(150, 276, 290, 26), this)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(80, 330, 130, 35), this)),
+      btnClose(NewButton(CloseCaption.DesignText(), QRect(260, 330, 130, 35), this)),
+      labAmount(NewLabel(QString(), QRect(), this)), edAmount(NewEdit(QRect(), this)),
+      Memo2(new QPlainTextEdit(this)) {
+    setObjectName(QStringLiteral("F_OpenClientAC"));
+    setWindowTitle(TitleCaption.DesignText());
+    setFixedSize(460, 385);
+    memHelp->setGeometry(16, 12, 428, 92);
+    memHelp->setReadOnly(true);
+    cbEuOnly->setChecked(true);
+    cbTeleCodes->setGeometry(16, 142, 424, 26);
+    cbTeleCodes->setPlaceholderText(TeleCodesCaption.DesignText());
+    edIntTelCode->setEnabled(false);
+    edUserName->setMaxLength(UserNameMaxLength);
+    btnOk->setEnabled(false);
+    labAmount->hide();
+    edAmount->hide();
+    Memo2->hide();
+
+    new TKeyPressHook(edMobNum,
+                      [](QChar key) { return !TMobileNumberEntry::NumberKeyAccepted(key); });
+    new TKeyPressHook(cbTeleCodes, [this](QChar key) { return cbTeleCodesKeyPress(key); });
+    connect(cbEuOnly, &QCheckBox::clicked, this, &TF_OpenClientAC::cbEuOnlyClick);
+    connect(cbTeleCodes, &QComboBox::activated, this, &TF_OpenClientAC::cbTeleCodesChange);
+    connect(edMobNum, &QLineEdit::textChanged, this, &TF_OpenClientAC::edMobNumChange);
+    connect(edUserName, &QLineEdit::textChanged, this, &TF_OpenClientAC::edUserNameChange);
+    connect(edEmail, &QLineEdit::textChanged, this, &TF_OpenClientAC::edEmailChange);
+    connect(btnOk, &QPushButton::clicked, this, &TF_OpenClientAC::btnOkClick);
+    connect(btnClose, &QPushButton::clicked, this, &TF_OpenClientAC::btnCloseClick);
+}
+
+TF_OpenClientAC::~TF_OpenClientAC() = default;
+
+void TF_OpenClientAC::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_OpenClientAC::FormShow() {
+    setWindowTitle(TitleCaption.Shown());
+    memHelp->setPlainText(HelpCaption.Shown());
+    cbEuOnly->setText(PlainCaption(EuOnlyCaption.Shown()));
+    cbTeleCodes->setPlaceholderText(TeleCodesCaption.Shown());
+    labIntPhoneCode->setText(IntPhoneCodeCaption.Shown());
+    labNumber->setText(NumberCaption.Shown());
+    labMobNum->setText(MobNumCaption.Shown());
+    labEmail->setText(EmailCaption.Shown());
+    labUserName->setText(UserNameCaption.Shown());
+    btnOk->setText(PlainCaption(OkCaption.Shown()));
+    btnClose->setText(PlainCaption(CloseCaption.Shown()));
+
+    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
+    CloseButton = new TTerminalButton(btnClose, 0, color, true, false);
+    UpdateOk();
+
+    cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
+    LoadDiallingCodesOrClose();
+}
+
+void TF_OpenClientAC::LoadDiallingCodesOrClose() {
+    if (!LoadDiallingCodes())
+        CloseWithoutDiallingCodes(*this);
+}
+
+bool TF_OpenClientAC::LoadDiallingCodes() {
+    if (!FillDiallingCodes(*cbTeleCodes, cbEuOnly->isChecked()))
+        return false;
+    edIntTelCode->setText(HttpConnection().DefaultDialCode);
+    return true;
+}
+
+void TF_OpenClientAC::cbEuOnlyClick() {
+    RegTermApp().SetTeleAreaIntl(cbEuOnly->isChecked());
+    LoadDiallingCodesOrClose();
+}
+
+void TF_OpenClientAC::cbTeleCodesChange() {
+    edIntTelCode->setText(TailAfterComma(cbTeleCodes->currentText()));
+    edMobNum->setEnabled(true);
+    edMobNum->setFocus();
+}
+
+bool TF_OpenClientAC::cbTeleCodesKeyPress(QChar key) {
+    if (SelectCountryByKey(*cbTeleCodes, key))
+        cbTeleCodesChange();
+    return true; // the key itself is never typed
+}
+
+void TF_OpenClientAC::edMobNumChange() {
+    UpdateOk();
+}
+
+void TF_OpenClientAC::edUserNameChange() {
+    UpdateOk();
+}
+
+void TF_OpenClientAC::edEmailChange() {
+    const QString userName = Entry().UserNameFromEmail();
+    if (userName != edUserName->text())
+        edUserName->setText(userName);
+}
+
+void TF_OpenClientAC::UpdateOk() {
+    const bool ready = Entry().Complete();
+    btnOk->setEnabled(ready);
+    if (OkButton)
+        OkButton->SetEnabled(ready);
+}
+
+TNewAccountEntry TF_OpenClientAC::Entry() const {
+    return {edIntTelCode->text(), edMobNum->text(), edUserName->text(), edEmail->text()};
+}
+
+void TF_OpenClientAC::btnOkClick() {
+    // An opening never closes the window: the agent may open the next account.
+    setResult(QDialog::Rejected);
+    const TNewAccountEntry entry = Entry();
+    PhoneText = entry.PhoneText();
+    const TOpenAccount::TOutcome outcome = TOpenAccount::Open(entry);
+    if (!outcome.Answered) {
+        platform::ShowMessage(outcome.Message);
+        reject();
+        return;
+    }
+    if (entry.UserName.trimmed().isEmpty())
+        edUserName->setText(outcome.UserName);
+    platform::ShowMessage(outcome.Message);
+    if (!outcome.Opened)
+        return; // the entries stay for correction
+    edIntTelCode->setText(HttpConnection().DefaultDialCode);
+    PrintReceipt();
+    // The account exists from here on, printed or not: the entries go.
+    edMobNum->clear();
+    edUserName->clear();
+    edEmail->clear();
+}
+
+void TF_OpenClientAC::PrintReceipt() {
+    const TNewAccountSlip slip{DateTimeText(platform::Now()), PhoneText, edUserName->text(),
+                               edEmail->text()};
+    // A missing or refusing printer is told to the agent.
+    try {
+        TReceiptPrinter printer(RegTermApp().AppKey);
+        TNewAccountReceipt(slip).Print(printer);
+    } catch (const EKalvioError& error) {
+        platform::ShowMessage(error.Message);
+    } catch (const platform::EPrinterError& error) {
+        platform::ShowMessage(error.Message);
+    }
+}
+
+void TF_OpenClientAC::btnCloseClick() {
+    reject();
+}

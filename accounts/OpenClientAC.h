@@ -1,0 +1,73 @@
+#pragma once
+
+#include "accounts/OpenAccount.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TTerminalButton;
+
+// The window that opens a customer account: the agent types a mobile number with its
+// dialling code, a user name and an e-mail address; an opened account is confirmed on the
+// receipt printer and the window stays open for the next one.
+class TF_OpenClientAC : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_OpenClientAC(QWidget* owner);
+    ~TF_OpenClientAC() override;
+
+    QPlainTextEdit* memHelp;
+    QCheckBox* cbEuOnly;
+    QComboBox* cbTeleCodes;
+    QLabel* labIntPhoneCode;
+    QLineEdit* edIntTelCode;
+    QLabel* labNumber;
+    QLabel* labMobNum;
+    QLineEdit* edMobNum;
+    QLabel* labEmail;
+    QLineEdit* edEmail;
+    QLabel* labUserName;
+    QLineEdit* edUserName;
+    QPushButton* btnOk;
+    QPushButton* btnClose;
+    // On the form, hidden: they take no part.
+    QLabel* labAmount;
+    QLineEdit* edAmount;
+    QPlainTextEdit* Memo2;
+    // The picture buttons over the two buttons while the window is shown.
+    TTerminalButton* OkButton = nullptr;
+    TTerminalButton* CloseButton = nullptr;
+
+    // The phone text of the last opening, as sent and printed.
+    QString PhoneText;
+
+    void FormShow();
+    // False when the codes could not be loaded.
+    bool LoadDiallingCodes();
+    // Without the codes the window cannot take a mobile number: it tells so and closes.
+    void LoadDiallingCodesOrClose();
+    void cbEuOnlyClick();
+    void cbTeleCodesChange();
+    bool cbTeleCodesKeyPress(QChar key);
+    void edMobNumChange();
+    void edUserNameChange();
+    void edEmailChange();
+    void btnOkClick();
+    void btnCloseClick();
+
+    TNewAccountEntry Entry() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void UpdateOk();
+    void PrintReceipt();
+
+    bool shown = false;
+};
