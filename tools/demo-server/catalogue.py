@@ -10,42 +10,42 @@ import datetime
 import decimal
 import hashlib
 
-# Offer types as the server lists them: "X" is the main match result; "CS", "HF" and "WIN"
-# are chosen through their own windows, not by alpha code.
-OFFER_TYPES = [
-    ("X", "1X2 Matches"),
-    ("DC", "Double Chance"),
-    ("HT", "Half Time Result"),
-    ("OU", "Over/Under 2.5 Goals"),
-    ("HC", "Handicap"),
-    ("CS", "Correct Score"),
-    ("HF", "Half Time/Full Time"),
-    ("WIN", "Outright Winner"),
-]
-# The further offers every fixture has besides the main one, with their outcome names.
-EXTRA_OFFERS = {
+import seed
+
+# The further offers a fixture has besides the main one ("X"), with their outcome labels; a
+# fixture has those that seed.OFFER_TYPES offers in its league. "CS", "HF" and "WIN" are
+# markets of their own.
+OUTCOME_LABELS = {
     "DC": ("1X", "12", "X2"),
     "HT": ("1", "X", "2"),
     "OU": ("Over", "", "Under"),  # no draw outcome
-    "HC": ("1 (-1)", "X (-1)", "2 (+1)"),
+    "BTS": ("Yes", "", "No"),
+    "DNB": ("1", "", "2"),
 }
+OFFER_NAMES = {code: description for code, description, _ in seed.OFFER_TYPES}
+
+
+def extra_offers(league):
+    return [code for code, _, leagues in seed.OFFER_TYPES
+            if code in OUTCOME_LABELS and (not leagues or league in leagues)]
+
 
 MATCH, OUTRIGHT = 1, 2
 OTHER_LEAGUE = 999999  # "other events": listed for printing only
 
 LEAGUES = [
-    (101, "Premier Division", MATCH, ["Harbour City", "Northgate United", "Riverside Rovers",
+    (1, "Premier Division", MATCH, ["Harbour City", "Northgate United", "Riverside Rovers",
                                       "Kingsbridge Athletic", "Millfield Town", "Eastport FC",
                                       "Westmoor Wanderers", "Stonebury Albion"]),
-    (102, "First Division", MATCH, ["Oakridge FC", "Lakeside United", "Bramley Town",
+    (2, "First Division", MATCH, ["Oakridge FC", "Lakeside United", "Bramley Town",
                                     "Ashford Rangers", "Greenhill City", "Marston Villa"]),
-    (103, "Cup Weekend", MATCH, ["Portland Borough", "Fairview Athletic", "Hillcrest FC",
+    (3, "Cup Weekend", MATCH, ["Portland Borough", "Fairview Athletic", "Hillcrest FC",
                                  "Seaton Rovers"]),
-    (201, "Championship Winner", OUTRIGHT, []),
+    (4, "Championship Winner", OUTRIGHT, []),
     (OTHER_LEAGUE, "Other events", MATCH, ["Old Boys XI", "Veterans Select"]),
 ]
 OUTRIGHTS = {
-    201: [(7001, "Premier Division Winner", ["Harbour City", "Northgate United",
+    4: [(7001, "Premier Division Winner", ["Harbour City", "Northgate United",
                                              "Riverside Rovers", "Kingsbridge Athletic"]),
           (7002, "First Division Winner", ["Oakridge FC", "Lakeside United", "Bramley Town"])],
 }
@@ -136,16 +136,15 @@ def _fixtures():
             fixture_id = 40000 + number
             kickoff = FIRST_KICKOFF + datetime.timedelta(days=pair % 3, hours=2 * (pair // 3))
             main_id = number * 10
-            events = [Event(main_id, f"{number:04d}", "X", "Match Result",
+            events = [Event(main_id, f"{number:04d}", "X", OFFER_NAMES["X"],
                             _outcomes(main_id, (home, "Draw", away), ("1", "X", "2"),
                                       (number, "X")),
-                            min_folds=1 if league == 103 else 2)]
-            for offset, (code, labels) in enumerate(EXTRA_OFFERS.items(), start=1):
+                            min_folds=1 if league == 3 else 2)]
+            for offset, code in enumerate(extra_offers(league), start=1):
                 event_id = main_id + offset
-                events.append(Event(event_id, f"{number:04d}{code}", code,
-                                    dict(OFFER_TYPES)[code],
-                                    _outcomes(event_id, (home, "Draw", away), labels,
-                                              (number, code)),
+                events.append(Event(event_id, f"{number:04d}{code}", code, OFFER_NAMES[code],
+                                    _outcomes(event_id, (home, "Draw", away),
+                                              OUTCOME_LABELS[code], (number, code)),
                                     min_folds=2))
             fixtures.append(Fixture(fixture_id, number, league, league_name, home, away,
                                     kickoff, events, cs_event_id=main_id + 7,

@@ -229,6 +229,7 @@ SCRIPTS = {
     "smsreceipt.asp": Command("SMSRECEIPT", commands_betting.smsreceipt),
     "babauth.asp": Command("BABAUTHURL", commands_betting.babauth),
     "alphacodelist.asp": Command("ALPHACODELISTURL", commands_fixtures.alphacodelist),
+    "league.asp": Command("LEAGUEURL", commands_fixtures.league),
     "eventlist.asp": Command("EVENTLISTURL", commands_events.eventlist),
     "prebeteventlist.asp": Command("PREBETEVENTLISTURL", commands_events.prebeteventlist),
 }

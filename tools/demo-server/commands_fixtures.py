@@ -28,3 +28,19 @@ def alphacodelist(ctx):
         lines += [(f"CATOFFER_{n}", row["code"]), (f"CODESC_{n}", row["description"]),
                   (f"OTCODE_{n}", row["code"]), (f"OTDESC_{n}", row["description"])]
     return cmd.Reply(lines=lines)
+
+
+# LEAGUEURL
+
+def league(ctx):
+    """The leagues with their kind (1 matches, 2 outright events) and how many fixtures or
+    outright events each has; "prn=1" (the print window) asks for the same list."""
+    import catalogue
+    ctx.log.append(f"prn={ctx.query.get('prn') or 0}")
+    lines = [("ITEM_COUNT", len(catalogue.LEAGUES))]
+    for n, (number, name, kind, _) in enumerate(catalogue.LEAGUES, start=1):
+        count = (len(catalogue.OUTRIGHTS.get(number, [])) if kind == catalogue.OUTRIGHT
+                 else len(catalogue.fixtures_of(number)))
+        lines += [(f"LIGANUM_{n}", number), (f"LIGANAME_{n}", name), (f"EVENT_TYPE_{n}", kind),
+                  (f"FIXNUM_{n}", count)]
+    return _commands().Reply(lines=lines)

@@ -48,5 +48,17 @@ class FixtureCommandsTest(unittest.TestCase):
                          ["STATUS"], "103")
 
 
+    def test_leagues_with_their_kind_and_number_of_fixtures(self):
+        logon = self.log_on()
+        reply = self.request("/kalvio/league.asp",
+                             {"loginid": logon["LoginID"], "sessionid": logon["SessionID"]},
+                             query=f"data1={logon['TerminalID']}&prn=1")
+        leagues = {reply[f"LIGANUM_{n}"]: (reply[f"LIGANAME_{n}"], reply[f"EVENT_TYPE_{n}"],
+                                          reply[f"FIXNUM_{n}"])
+                   for n in range(1, int(reply["ITEM_COUNT"]) + 1)}
+        self.assertEqual(leagues["1"], ("Premier Division", "1", "4"))
+        self.assertEqual(leagues["4"], ("Championship Winner", "2", "2"))
+        self.assertIn("999999", leagues)
+
 if __name__ == "__main__":
     unittest.main()
