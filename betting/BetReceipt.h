@@ -30,6 +30,12 @@ public:
     QString ReceiptHeader;
     QString Currency;
 
+    // Shared with the other receipts of bets.
+    // A label at the left edge with its value right-aligned on the same line.
+    static void PrintPair(TReceiptPrinter& printer, const QString& label, const QString& value);
+    // Right-aligned in ten characters with two decimals.
+    static QString Amount(const TDFValueClass& value);
+
 private:
     void PrintOneColumnList(TReceiptPrinter& printer);
     void PrintTwoColumnList(TReceiptPrinter& printer);
@@ -37,12 +43,8 @@ private:
     void PrintSheetTotals(TReceiptPrinter& printer);
     void PrintTillRollTotals(TReceiptPrinter& printer);
     void PrintPreBetCode(TReceiptPrinter& printer);
-    // A label at the left edge with its value right-aligned on the same line.
-    static void PrintPair(TReceiptPrinter& printer, const QString& label, const QString& value);
     // The check numbers, each after a "-", closed by a "-".
     QString CheckLine(bool withBreaks) const;
-    // Right-aligned in ten characters with two decimals.
-    static QString Amount(const TDFValueClass& value);
     QString Money(const TDFValueClass& value) const { return Currency + Amount(value); }
 
     const TBetSlip400& slip;

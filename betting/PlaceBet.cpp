@@ -131,9 +131,7 @@ int TF_PlaceBet::OfferAuthorisation() {
 }
 
 void TF_PlaceBet::DeliverReceipt() {
-    TF_SelectReceiptType window(this, QString::number(PlacedBetId));
-    platform::RunModal(window);
-    if (window.PrintChosen())
+    if (PrintedReceiptChosen(this, PlacedBetId))
         PrintBetReceipt();
 }
 

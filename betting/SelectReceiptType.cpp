@@ -11,6 +11,7 @@
 #include "controls/TerminalButton.h"
 #include "foundation/TextUtils.h"
 #include "platform/Messages.h"
+#include "platform/ModalRunner.h"
 #include "platform/PrinterSetupDialog.h"
 #include "settings/Caption.h"
 #include "settings/RegistryPrinterCfg.h"
@@ -259,4 +260,10 @@ bool TF_SelectReceiptType::SendSmsReceipt() {
     SmsMessage = sms.SmsMessage;
     smsRequestFailed = outcome == TSmsReceipt::TOutcome::Failed;
     return outcome == TSmsReceipt::TOutcome::Sent;
+}
+
+bool PrintedReceiptChosen(QWidget* owner, int betId) {
+    TF_SelectReceiptType window(owner, QString::number(betId));
+    platform::RunModal(window);
+    return window.PrintChosen();
 }

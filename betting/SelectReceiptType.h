@@ -80,3 +80,6 @@ private:
     bool smsRequestFailed = false;
     bool shown = false;
 };
+
+// Runs the receipt choice for a placed bet modally; true when the customer wants it printed.
+bool PrintedReceiptChosen(QWidget* owner, int betId);

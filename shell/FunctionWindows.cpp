@@ -6,6 +6,7 @@
 #include "accounts/Ledger.h"
 #include "accounts/OpenClientAC.h"
 #include "accounts/PayoutBetWin.h"
+#include "betting/DizUvoBet.h"
 #include "comms/WebSession.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ApplicationSettings.h"
@@ -26,6 +27,7 @@ TFunctionWindows TFunctionWindows::Standard() {
     windows.Register(ButtonTag::WinPayout, Make<TF_PayoutBetWin>());
     windows.Register(ButtonTag::Report, Make<TF_GetACReport>());
     windows.Register(ButtonTag::Deposit, Make<TF_EnterDeposit>());
+    windows.Register(ButtonTag::DizUvo, Make<TF_DizUvoBet>());
     windows.Register(ButtonTag::ACPayout, Make<TF_ACPayout>());
     windows.Register(ButtonTag::OpenNewAC, Make<TF_OpenClientAC>());
     windows.Register(ButtonTag::Liability, [](QWidget* owner) {

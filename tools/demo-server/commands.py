@@ -9,6 +9,7 @@ import re
 
 import commands_accounts
 import commands_betting
+import commands_cgb
 import commands_fixtures
 import commands_events
 import store as storemod
@@ -232,6 +233,9 @@ SCRIPTS = {
     "league.asp": Command("LEAGUEURL", commands_fixtures.league),
     "eventlist.asp": Command("EVENTLISTURL", commands_events.eventlist),
     "prebeteventlist.asp": Command("PREBETEVENTLISTURL", commands_events.prebeteventlist),
+    "getcgbparams.asp": Command("GETCGBPARAMS", commands_cgb.getcgbparams),
+    "gencgb.asp": Command("GENCGB", commands_cgb.gencgb),
+    "placecgb.asp": Command("PLACECGB", commands_cgb.placecgb),
 }
 
 

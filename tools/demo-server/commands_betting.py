@@ -105,7 +105,20 @@ def _money(value):
     return str(value.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
 
 
-def _accepted_reply(bet_id, stake, total_odds, when):
+def record_bet(q, terminal_id, stake, total_odds, rnd, selections, accepted):
+    """Stores a bet under the next free id and returns that id."""
+    _tables(q)
+    bet_id = q.db.execute("SELECT COALESCE(MAX(id), ?) + 1 FROM bets",
+                          (FIRST_BET_ID,)).fetchone()[0]
+    q.db.execute(
+        "INSERT INTO bets (id, terminal_id, stake, total_odds, rnd, selections, accepted,"
+        " placed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        (bet_id, terminal_id, _money(stake), str(total_odds), rnd, selections, int(accepted),
+         datetime.datetime.now().replace(microsecond=0).isoformat()))
+    return bet_id
+
+
+def accepted_reply(bet_id, stake, total_odds, when):
     return _commands().Reply(lines=[
         ("BETID", bet_id), ("RECEIPT", FIRST_RECEIPT + bet_id),
         ("TRANSNUM", FIRST_BET_TRANS_NUM + bet_id), ("PREBETCODE", f"PB{bet_id:06d}"),
@@ -130,23 +143,17 @@ def place(ctx):
     if stake < MIN_STAKE:
         return _bet_refused(STAKE_BELOW_MINIMUM, "The stake is below the minimum stake:")
     accepted = stake <= MAX_STAKE
-    when = datetime.datetime.now().replace(microsecond=0)
     with ctx.store.write() as q:
-        _tables(q)
-        next_id = q.db.execute("SELECT COALESCE(MAX(id), ?) + 1 FROM bets",
-                               (FIRST_BET_ID,)).fetchone()[0]
-        q.db.execute(
-            "INSERT INTO bets (id, terminal_id, stake, total_odds, rnd, selections, accepted,"
-            " placed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            (next_id, ctx.session["terminal_id"], _money(stake), str(total_odds),
-             form.get("RND").strip(), form.get("OBJ_DATA_ARR"), int(accepted), when.isoformat()))
+        next_id = record_bet(q, ctx.session["terminal_id"], stake, total_odds,
+                             form.get("RND").strip(), form.get("OBJ_DATA_ARR"), accepted)
     ctx.log.append(f"bet={next_id}")
     if not accepted:
         # The refused bet keeps its id, so that an authorisation can name it.
         return _bet_refused(
             STAKE_ABOVE_ALLOWED, f"The stake is higher than the allowed stake of {MAX_STAKE}.",
             [("BETID", next_id), ("MAXBET", str(MAX_STAKE)), ("AuthorizeEnabled", 1)])
-    return _accepted_reply(next_id, stake, total_odds, when)
+    return accepted_reply(next_id, stake, total_odds,
+                          datetime.datetime.now().replace(microsecond=0))
 
 
 # SMSRECEIPT

@@ -1,0 +1,79 @@
+#include "betting/DizUvo.h"
+
+#include "foundation/BaseStringList.h"
+#include "foundation/DateTime.h"
+#include "foundation/Errors.h"
+#include "foundation/TextUtils.h"
+
+namespace {
+
+// The item keys of a generation reply: "FIX_" n "_" name.
+QString FixKey(int n, const char* name) {
+    return QStringLiteral("FIX_%1_%2").arg(n).arg(QString::fromLatin1(name));
+}
+
+// The kick-off of item n; the server counts months from 0.
+double ReadKickOff(const TBaseStringList& reply, int n) {
+    if (reply.GetString(QStringLiteral("KO_YEAR"), n).isEmpty())
+        return 0;
+    auto part = [&](const char* key) {
+        return StrToIntDef(reply.GetString(QString::fromLatin1(key), n), 0);
+    };
+    const QDate date(part("KO_YEAR"), part("KO_MONTH") + 1, part("KO_DAY"));
+    const QTime time(part("KO_HOUR"), part("KO_MIN"));
+    if (!date.isValid() || !time.isValid())
+        throw EKalvioError(QStringLiteral("Invalid kick-off of match %1").arg(n));
+    return DaysFromDateTime(QDateTime(date, time, Qt::UTC));
+}
+
+QString TwoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+QString TDizUvoItem::KickOffText() const {
+    return KickOff > 0 ? ShortDateMinutesText(DateTimeFromDays(KickOff)) : QString();
+}
+
+void TDizUvoCoupon::ReadItems(const TBaseStringList& reply) {
+    const int count = StrictInt(reply.GetString(QStringLiteral("ITEM_COUNT")));
+    Items.clear();
+    CouponType = GeneratedCoupon;
+    for (int n = 1; n <= count; ++n) {
+        TDizUvoItem item;
+        item.BetType = StrToIntDef(reply.GetString(FixKey(n, "BetType")), 1);
+        item.League = reply.GetString(FixKey(n, "League"));
+        item.KickOff = ReadKickOff(reply, n);
+        item.Event = reply.GetString(FixKey(n, "Event"));
+        item.Mark = StrToIntDef(reply.GetString(FixKey(n, "MARK")), 1);
+        item.Team = reply.GetString(FixKey(n, "Team"));
+        item.ObjectID = StrictInt(reply.GetString(FixKey(n, "Objectid")));
+        Items.push_back(item);
+    }
+}
+
+QStringList TDizUvoCoupon::PlaceFields() const {
+    return {QStringLiteral("CT=%1").arg(CouponType),
+            QStringLiteral("MCOUNT=%1").arg(Count()),
+            QStringLiteral("CGBID=") + CgbId,
+            QStringLiteral("CGBPAYOUT=") + TwoDecimals(Payout),
+            QStringLiteral("COUPON_TYPE=%1").arg(CouponType),
+            QStringLiteral("STAKE=") + TwoDecimals(Stake)};
+}
+
+QStringList CgbAmounts(const TBaseStringList& reply, const QString& countKey,
+                       const QString& amountKey) {
+    const int count = StrictInt(reply.GetString(countKey));
+    QStringList amounts;
+    for (int n = 1; n <= count; ++n)
+        amounts.append(TwoDecimals(ParseNumber(reply.GetString(amountKey, n))));
+    return amounts;
+}
+
+QStringList GenerateFields(double stake, double payout, int regionId) {
+    // Plain decimal texts with a point whatever the agent's locale: the server reads numbers.
+    return {QStringLiteral("stake=") + QString::number(stake, 'g', 15),
+            QStringLiteral("win=") + QString::number(payout, 'g', 15),
+            QStringLiteral("cid=%1").arg(regionId)};
+}

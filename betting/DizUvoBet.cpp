@@ -1,0 +1,251 @@
+#include "betting/DizUvoBet.h"
+
+#include "betting/DizUvoReceipt.h"
+#include "betting/MatchDisplay.h"
+#include "betting/SelectReceiptType.h"
+#include "betting/UBBet.h"
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "comms/WebSession.h"
+#include "controls/ColorRef.h"
+#include "controls/DesignControls.h"
+#include "controls/PlainCaption.h"
+#include "controls/TerminalButton.h"
+#include "foundation/Errors.h"
+#include "foundation/TextUtils.h"
+#include "platform/Messages.h"
+#include "printing/ReceiptPrinter.h"
+#include "settings/AppTextStrings.h"
+#include "settings/Caption.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <exception>
+
+namespace {
+
+constexpr TCaption TitleCaption{344, "Computer Generated Bet"};
+constexpr TCaption StakeCaption{121, "Stake: "};
+constexpr TCaption WinCaption{264, "Possible Win: "};
+constexpr TCaption AcceptCaption{4, "Enter Bet"};
+constexpr TCaption CancelCaption{3, "Cancel"};
+constexpr TCaption CloseCaption{8, "Close"};
+constexpr TCaption GenerateCaption{262, "Generate Bet"};
+
+constexpr int NotGeneratedText = 66;
+constexpr int ConnectionFailedText = 384;
+constexpr int PayoutInvalidText = 265;
+constexpr int StakeInvalidText = 266;
+constexpr int StakeNotBelowWinText = 267;
+
+QString Text(int n) {
+    return AppTextStrings().Text(n);
+}
+
+QFrame* NewPanel(const QRect& place, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(place);
+    return panel;
+}
+
+QComboBox* NewList(const QRect& place, int tag, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setGeometry(place);
+    SetTag(list, tag);
+    return list;
+}
+
+QString MessageOf(const std::exception& error) {
+    const auto* kalvio = dynamic_cast<const EKalvioError*>(&error);
+    return kalvio ? kalvio->Message : QString::fromUtf8(error.what());
+}
+
+QString TwoDecimals(double value) {
+    return QString::number(value, 'f', 2);
+}
+
+} // namespace
+
+TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Panel2(NewPanel(QRect(0, 0, 560, 50), this)),
+      labStake(NewLabel(StakeCaption.Shown(), QRect(10, 14, 100, 22), Panel2)),
+      cbStakes(NewList(QRect(110, 12, 150, 26), StakesTag, Panel2)),
+      labWin(NewLabel(WinCaption.Shown(), QRect(280, 14, 110, 22), Panel2)),
+      cbPayouts(NewList(QRect(390, 12, 150, 26), PayoutsTag, Panel2)),
+      Panel1(NewPanel(QRect(0, 50, 560, 400), this)),
+      btnGenBet(NewButton(GenerateCaption.Shown(), QRect(10, 8, 150, 35), Panel1)),
+      sbMatches(new QScrollArea(Panel1)), Panel3(NewPanel(QRect(0, 450, 560, 55), this)),
+      btnAccept(NewButton(AcceptCaption.Shown(), QRect(120, 10, 150, 35), Panel3)),
+      btnCancel(NewButton(CancelCaption.Shown(), QRect(290, 10, 150, 35), Panel3)) {
+    setObjectName(QStringLiteral("F_DizUvoBet"));
+    setWindowTitle(TitleCaption.Shown());
+    setFixedSize(560, 505);
+    sbMatches->setGeometry(10, 50, 540, 340);
+    sbMatches->setStyleSheet(QString());
+    QPalette white = sbMatches->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    sbMatches->setPalette(white);
+    btnGenBet->setEnabled(false);
+    btnAccept->setEnabled(false);
+    for (QPushButton* button : {btnGenBet, btnAccept, btnCancel}) {
+        button->setText(PlainCaption(button->text()));
+        new TTerminalButton(button, 0, ColorFromColorRef(AppTextStrings().GetBtnTextColor()), true,
+                            false);
+    }
+    connect(cbStakes, &QComboBox::activated, this, [this] { AmountChosen(cbStakes); });
+    connect(cbPayouts, &QComboBox::activated, this, [this] { AmountChosen(cbPayouts); });
+    connect(btnGenBet, &QPushButton::clicked, this, &TF_DizUvoBet::GenerateCoupon);
+    connect(btnAccept, &QPushButton::clicked, this, &TF_DizUvoBet::PlaceCoupon);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TF_DizUvoBet::~TF_DizUvoBet() = default;
+
+void TF_DizUvoBet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown)
+        return;
+    shown = true;
+    FormShow();
+}
+
+void TF_DizUvoBet::FormShow() {
+    StakeValid = false;
+    PayoutValid = false;
+    MatchDisplay = new TMatchDisplay(true, 0, 0, sbMatches);
+    cbStakes->addItem(labStake->text());
+    cbPayouts->addItem(labWin->text());
+    LoadCgbParams();
+}
+
+void TF_DizUvoBet::LoadCgbParams() {
+    THttpBaseConnection& connection = HttpConnection();
+    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GETCGBPARAMS")),
+                                QStringList())) {
+        platform::ShowMessage(Text(ConnectionFailedText));
+        return;
+    }
+    try {
+        const TBaseStringList& reply = connection.ReplyList();
+        cbStakes->addItems(CgbAmounts(reply, QStringLiteral("SCOUNT"), QStringLiteral("SAMOUNT")));
+        cbPayouts->addItems(CgbAmounts(reply, QStringLiteral("PCOUNT"), QStringLiteral("PAMOUNT")));
+    } catch (const EKalvioError& error) {
+        platform::ShowMessage(error.Message);
+    }
+    cbStakes->setCurrentIndex(0);
+    cbPayouts->setCurrentIndex(0);
+}
+
+void TF_DizUvoBet::AmountChosen(QComboBox* list) {
+    const bool stake = TagOf(list) == StakesTag;
+    const double value = ParseNumber(list->currentText());
+    (stake ? Stake : Payout) = value > 0 ? value : 0;
+    (stake ? StakeValid : PayoutValid) = value > 0;
+    if (value <= 0)
+        platform::ShowMessage(Text(stake ? StakeInvalidText : PayoutInvalidText));
+    btnGenBet->setEnabled(StakeValid && PayoutValid);
+    if (btnGenBet->isEnabled() && Stake >= Payout) {
+        platform::ShowMessage(Text(StakeNotBelowWinText));
+        btnGenBet->setEnabled(false);
+    }
+}
+
+void TF_DizUvoBet::GenerateCoupon() {
+    btnAccept->setEnabled(false);
+    THttpBaseConnection& connection = HttpConnection();
+    try {
+        if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GENCGB")),
+                                    GenerateFields(Stake, Payout, AgentData.RegionId))) {
+            platform::ShowMessage(Text(ConnectionFailedText));
+        } else {
+            const TBaseStringList& reply = connection.ReplyList();
+            const QString cgbId = reply.GetString(QStringLiteral("CGBID"));
+            if (StrictInt(cgbId) < 0)
+                platform::ShowMessage(Text(NotGeneratedText));
+            else
+                ShowCoupon(cgbId, reply);
+        }
+    } catch (const std::exception& error) {
+        const QString message = MessageOf(error);
+        platform::ShowMessage(message.isEmpty()
+                                  ? QStringLiteral("An Unexpected Dizuvo error occured.")
+                                  : QStringLiteral("A Dizuvo error occured: ") + message +
+                                        QStringLiteral(",\r\n."));
+        // Closed once this handler has returned: the window may still be showing.
+        QTimer::singleShot(0, this, &QDialog::reject);
+    }
+    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
+}
+
+void TF_DizUvoBet::ShowCoupon(const QString& cgbId, const TBaseStringList& reply) {
+    MatchDisplay->Clear();
+    TDizUvoCoupon coupon;
+    coupon.ReadItems(reply); // before anything is shown: a bad reply leaves the old coupon
+    coupon.CgbId = cgbId;
+    coupon.Stake = Stake;
+    coupon.Payout = Payout;
+    Coupon = coupon;
+    MatchDisplay->SetStakeText(TwoDecimals(Stake));
+    MatchDisplay->SetItemCount(reply.GetString(QStringLiteral("ITEM_COUNT")));
+    MatchDisplay->SetPayoutText(TwoDecimals(Payout));
+    for (int n = 0; n < Coupon.Count(); ++n) {
+        const TDizUvoItem& item = Coupon.Items[size_t(n)];
+        MatchDisplay->AddMatch(QString::number(n + 1), QStringLiteral(" "), item.Home(),
+                               item.Away(), item.Team, QString(),
+                               item.League + QStringLiteral(" ,  ") + item.KickOffText());
+    }
+    btnAccept->setEnabled(true);
+}
+
+void TF_DizUvoBet::PlaceCoupon() {
+    BetRecord = std::make_unique<TUBBet>();
+    try {
+        SendPlacement();
+    } catch (const std::exception& error) {
+        const QString message = MessageOf(error);
+        platform::ShowMessage(message.isEmpty()
+                                  ? QStringLiteral("An UNKnown error occured during processing ")
+                                  : QStringLiteral("An error occured during processing, Error:") +
+                                        message);
+    }
+    btnAccept->setEnabled(false);
+    MatchDisplay->Clear();
+    BetRecord.reset();
+    btnCancel->setText(PlainCaption(CloseCaption.Shown()));
+}
+
+void TF_DizUvoBet::SendPlacement() {
+    THttpBaseConnection& connection = HttpConnection();
+    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACECGB")),
+                                Coupon.PlaceFields())) {
+        platform::ShowMessage(Text(ConnectionFailedText));
+        return;
+    }
+    const TBaseStringList& reply = connection.ReplyList();
+    if (StrToIntDef(reply.GetString(QStringLiteral("ERRCODE")), 0) != 0) {
+        platform::ShowMessage(reply.GetString(QStringLiteral("ERRMSG")));
+        return;
+    }
+    PlacedBetId = StrictInt(reply.GetString(QStringLiteral("BETID")));
+    ReceiptNumber = reply.GetString(QStringLiteral("RECEIPT"));
+    if (BetRecord->ReadBetReply(reply) < 0)
+        return;
+    MatchDisplay->SetStakeText(TwoDecimals(BetRecord->NetStake.Value()));
+    MatchDisplay->SetStakeTaxText(TwoDecimals(BetRecord->StakeTax.Value()));
+    MatchDisplay->SetGrossStakeText(TwoDecimals(BetRecord->GrossStake.Value()));
+    Coupon.TransTimeText = BetRecord->TransTimeText();
+    if (PrintedReceiptChosen(this, PlacedBetId))
+        PrintReceipt();
+}
+
+void TF_DizUvoBet::PrintReceipt() {
+    TReceiptPrinter printer(UrlList().AppName);
+    TDizUvoReceipt(Coupon, ReceiptNumber, *BetRecord,
+                   UrlList().GetString(QStringLiteral("PellamName")))
+        .Print(printer);
+}

@@ -1,0 +1,128 @@
+"""Computer-generated bets: the amounts offered, generating a coupon from the catalogue's
+fixtures for a stake and a desired win, and placing a generated coupon."""
+
+import datetime
+import decimal
+import json
+
+import catalogue
+import commands_betting
+
+STAKES = ["2.00", "5.00", "10.00", "20.00"]
+PAYOUTS = ["20.00", "50.00", "100.00", "250.00", "500.00"]
+MAX_ITEMS = 10
+NOT_GENERATED = -1
+UNKNOWN_COUPON = -3530
+GENERATED_COUPON = "30000"
+
+SCHEMA = """
+CREATE TABLE IF NOT EXISTS cgb_coupons (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    terminal_id INTEGER NOT NULL,
+    stake TEXT NOT NULL,
+    payout TEXT NOT NULL,
+    total_odds TEXT NOT NULL,
+    items TEXT NOT NULL,
+    bet_id INTEGER
+)
+"""
+FIRST_CGB_ID = 900
+
+
+def _commands():
+    # Imported when a request runs: commands.py imports this module to list its scripts.
+    import commands
+    return commands
+
+
+def _amount(text):
+    # Terminals in a locale with a decimal comma may send one.
+    return _commands().to_decimal(text.replace(",", "."))
+
+
+# GETCGBPARAMS
+
+def getcgbparams(ctx):
+    lines = [("SCOUNT", len(STAKES))]
+    lines += [(f"SAMOUNT_{n}", amount) for n, amount in enumerate(STAKES, start=1)]
+    lines += [("PCOUNT", len(PAYOUTS))]
+    lines += [(f"PAMOUNT_{n}", amount) for n, amount in enumerate(PAYOUTS, start=1)]
+    return _commands().Reply(lines=lines)
+
+
+# GENCGB
+
+def _pick(target_odds):
+    """Main offers, one per fixture, in catalogue order, each on its most likely outcome, until
+    their odds multiply up to the target; None when the catalogue cannot reach it."""
+    picked, total = [], decimal.Decimal(1)
+    for fixture in catalogue.FIXTURES:
+        if total >= target_odds:
+            break
+        if len(picked) == MAX_ITEMS:
+            return None
+        event = fixture.events[0]
+        outcome = min((o for o in event.outcomes if o.active), key=lambda o: o.odds)
+        picked.append((fixture, outcome))
+        total *= outcome.odds
+    return (picked, total) if total >= target_odds else None
+
+
+def gencgb(ctx):
+    stake, payout = _amount(ctx.form.get("stake")), _amount(ctx.form.get("win"))
+    ctx.log.append(f"stake={stake} win={payout} cid={ctx.form.get('cid')}")
+    chosen = _pick(payout / stake) if 0 < stake < payout else None
+    if chosen is None:
+        return _commands().Reply(lines=[("CGBID", NOT_GENERATED), ("ITEM_COUNT", 0)])
+    picked, total = chosen
+    items = [{"object": outcome.object_id, "odds": str(outcome.odds)} for _, outcome in picked]
+    with ctx.store.write() as q:
+        q.db.execute(SCHEMA)
+        cursor = q.db.execute(
+            "INSERT INTO cgb_coupons (id, terminal_id, stake, payout, total_odds, items)"
+            " VALUES ((SELECT COALESCE(MAX(id), ?) + 1 FROM cgb_coupons), ?, ?, ?, ?, ?)",
+            (FIRST_CGB_ID, ctx.session["terminal_id"], str(stake), str(payout), str(total),
+             json.dumps(items)))
+        cgb_id = cursor.lastrowid
+    lines = [("CGBID", cgb_id), ("ITEM_COUNT", len(picked))]
+    for n, (fixture, outcome) in enumerate(picked, start=1):
+        kickoff = fixture.kickoff
+        mark = {1: 1, 2: 0, 3: 2}[outcome.object_id % 10]
+        lines += [(f"FIX_{n}_BetType", 1), (f"FIX_{n}_League", fixture.league_name),
+                  (f"FIX_{n}_FDate", kickoff.strftime("%d.%m.%Y")),
+                  (f"FIX_{n}_Event", f"{fixture.home} - {fixture.away}"),
+                  (f"FIX_{n}_MARK", mark), (f"FIX_{n}_Team", outcome.name),
+                  (f"FIX_{n}_Objectid", outcome.object_id),
+                  # Months count from 0, as the terminal expects.
+                  (f"KO_YEAR_{n}", kickoff.year), (f"KO_MONTH_{n}", kickoff.month - 1),
+                  (f"KO_DAY_{n}", kickoff.day), (f"KO_HOUR_{n}", kickoff.hour),
+                  (f"KO_MIN_{n}", kickoff.minute)]
+    return _commands().Reply(lines=lines)
+
+
+# PLACECGB
+
+def placecgb(ctx):
+    form = ctx.form
+    cgb_id = _commands().to_int(form.get("CGBID"))
+    stake = _amount(form.get("STAKE"))
+    ctx.log.append(f"cgbid={form.get('CGBID')} stake={form.get('STAKE')}"
+                   f" mcount={form.get('MCOUNT')} ct={form.get('CT')}")
+    with ctx.store.write() as q:
+        q.db.execute(SCHEMA)
+        coupon = q.db.execute(
+            "SELECT * FROM cgb_coupons WHERE id = ? AND terminal_id = ? AND bet_id IS NULL",
+            (cgb_id, ctx.session["terminal_id"])).fetchone() if cgb_id is not None else None
+        items = json.loads(coupon["items"]) if coupon else []
+        if (coupon is None or _commands().to_int(form.get("MCOUNT")) != len(items)
+                or form.get("CT").strip() != GENERATED_COUPON
+                or stake != decimal.Decimal(coupon["stake"])):
+            return _commands().Reply(errcode=UNKNOWN_COUPON, status_desc="BET_REFUSED",
+                                     errmsg="This generated coupon cannot be placed.")
+        bet_id = commands_betting.record_bet(
+            q, ctx.session["terminal_id"], stake, decimal.Decimal(coupon["total_odds"]),
+            "0", ";".join(f"{item['object']},{item['odds']}" for item in items), True)
+        q.db.execute("UPDATE cgb_coupons SET bet_id = ? WHERE id = ?", (bet_id, cgb_id))
+    ctx.log.append(f"bet={bet_id}")
+    return commands_betting.accepted_reply(bet_id, stake, decimal.Decimal(coupon["total_odds"]),
+                                           datetime.datetime.now().replace(microsecond=0))

@@ -1,0 +1,47 @@
+"""Computer-generated bets of the demo server, over real HTTP."""
+
+import decimal
+import unittest
+
+import test_demo_server
+
+
+class CgbCommandsTest(unittest.TestCase):
+    extra_arguments = []
+    setUp = test_demo_server.DemoServerTest.setUp
+    tearDown = test_demo_server.DemoServerTest.tearDown
+    request = test_demo_server.DemoServerTest.request
+    log_on = test_demo_server.DemoServerTest.log_on
+    command = test_demo_server.DemoServerTest.command
+
+    def test_a_generated_coupon_reaches_the_win_and_is_placed_once(self):
+        logon = self.log_on()
+        params = self.command("getcgbparams.asp", logon)
+        self.assertEqual(params["SCOUNT"], "4")
+        self.assertEqual(params["PAMOUNT_3"], "100.00")
+
+        coupon = self.command("gencgb.asp", logon, {"stake": "5", "win": "50,5", "cid": "1"})
+        cgb_id, count = int(coupon["CGBID"]), int(coupon["ITEM_COUNT"])
+        self.assertGreater(cgb_id, 0)
+        self.assertGreater(count, 1)
+        self.assertIn(" - ", coupon["FIX_1_Event"])
+        self.assertEqual(coupon["KO_MONTH_1"], "11")  # December, counted from 0
+
+        fields = {"CT": "30000", "MCOUNT": str(count), "CGBID": str(cgb_id),
+                  "CGBPAYOUT": "50.50", "COUPON_TYPE": "30000", "STAKE": "5.00"}
+        placed = self.command("placecgb.asp", logon, fields)
+        self.assertEqual(placed["ERRCODE"], "0")
+        self.assertGreaterEqual(decimal.Decimal(placed["MAXWIN"]), decimal.Decimal("50.50"))
+        self.assertEqual(placed["RECEIPT"], str(100000 + int(placed["BETID"])))
+        again = self.command("placecgb.asp", logon, fields)
+        self.assertEqual(again["ERRCODE"], "-3530")
+
+    def test_nothing_is_generated_for_a_win_not_above_the_stake(self):
+        logon = self.log_on()
+        for stake, win in (("10", "10"), ("0", "50"), ("x", "50")):
+            coupon = self.command("gencgb.asp", logon, {"stake": stake, "win": win, "cid": "1"})
+            self.assertEqual(coupon["CGBID"], "-1", (stake, win))
+
+
+if __name__ == "__main__":
+    unittest.main()
