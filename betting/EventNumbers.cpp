@@ -51,7 +51,6 @@ constexpr int AwayText = 6;
 
 constexpr int ColumnWidths[TF_EventNumbers::GridColumns] = {50, 200, 20, 200, 45, 45, 45, 100, 100};
 constexpr int OutcomeColumn = TF_EventNumbers::GridColumns - 1;
-constexpr int GridRows = 20;
 constexpr int EventNumberDigits = 4;
 
 QString Text(int n) {
@@ -490,7 +489,9 @@ void TF_EventNumbers::LoadPreBetCode() {
     if (!posted)
         BeepAndShowText(ConnectionFailedText);
     const TBaseStringList& reply = connection.ReplyList();
-    const int count = posted ? reply.GetInt(QStringLiteral("ITEM_COUNT")) : 0;
+    // No reply holds more items than lines: a wild count must not keep the agent waiting.
+    const int count =
+        posted ? std::min(reply.GetInt(QStringLiteral("ITEM_COUNT")), reply.Count()) : 0;
     if (count <= 0)
         platform::ShowMessage(Text(NoPreBetText));
     const int oddsForm = RegTermApp().GetOddsType();
@@ -505,9 +506,12 @@ void TF_EventNumbers::LoadPreBetCode() {
         std::unique_ptr<TBetEvent400> selection =
             event.NewSelection(eventNumber, event.EventCode, false);
         auto* added = static_cast<TBetEventByCode400*>(selection.get());
+        if (Slip->Count() >= TBetSlip400::MaxSelections) {
+            BeepAndShowText(SlipFullText);
+            break;
+        }
         if (!Slip->AddSelection(selection)) {
-            BeepAndShowText(Slip->Count() >= TBetSlip400::MaxSelections ? SlipFullText
-                                                                        : AlreadyOnSlipText);
+            BeepAndShowText(AlreadyOnSlipText);
             continue;
         }
         CurrentSelection = added;

@@ -10,7 +10,7 @@ build=${KALVIO_ASAN_DIR:-$root/build-asan}
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(Reply Config TermParams BetReplies TextEscapes WindowReplies)
+[[ ${#targets[@]} -gt 0 ]] || targets=(Reply Config TermParams BetReplies TextEscapes WindowReplies EntryReplies)
 bash "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKALVIO_SANITIZE=ON -DKALVIO_BUILD_BENCH=OFF -DKALVIO_BUILD_FUZZERS=ON >/dev/null
