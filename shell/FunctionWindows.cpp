@@ -8,6 +8,7 @@
 #include "accounts/PayoutBetWin.h"
 #include "betting/DizUvoBet.h"
 #include "comms/WebSession.h"
+#include "fixtures/SelectFixtures.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ApplicationSettings.h"
 #include "shell/ButtonTable.h"
@@ -24,6 +25,7 @@ TFunctionWindows TFunctionWindows::Standard() {
     windows.Register(ButtonTag::Settings, [](QWidget* owner) {
         return std::make_unique<TF_ApplicationSettings>(owner, AppTextStrings().GetBtnTextColor());
     });
+    windows.Register(ButtonTag::EnterBet, Make<TF_SelectFixtures>());
     windows.Register(ButtonTag::WinPayout, Make<TF_PayoutBetWin>());
     windows.Register(ButtonTag::Report, Make<TF_GetACReport>());
     windows.Register(ButtonTag::Deposit, Make<TF_EnterDeposit>());
