@@ -16,6 +16,8 @@ struct TPrintFont {
     QString Name;
     int Size = 10; // points
     bool Bold = false;
+    // The colour of the text drawn in this font.
+    QColor Color = Qt::black;
 
     friend bool operator==(const TPrintFont&, const TPrintFont&) = default;
 };
@@ -71,13 +73,29 @@ public:
     QString Message;
 };
 
+// What a layout draws on: a font, text measured and drawn, filled rectangles and pictures.
+// Printers and previews alike offer it.
+class TPrintCanvas {
+public:
+    virtual ~TPrintCanvas() = default;
+
+    // The font stays as set until it is set again, also from one print job to the next.
+    virtual TPrintFont Font() const = 0;
+    virtual void SetFont(const TPrintFont& font) = 0;
+    virtual int TextWidth(const QString& text) = 0;
+    virtual int TextHeight(const QString& text) = 0;
+
+    // Text with its top-left corner at (x, y), in the current font.
+    virtual void TextOut(int x, int y, const QString& text) = 0;
+    virtual void FillRect(const QRect& rect, const QColor& color) = 0;
+    virtual void StretchDraw(const QRect& rect, const TPrintPicture& picture) = 0;
+};
+
 // The application's printer: the installed printers, the selected one, one print job at a
 // time, and a canvas with a font, in printer units (device pixels). Drawing outside a job
 // raises EPrinterError.
-class TPrintSurface {
+class TPrintSurface : public TPrintCanvas {
 public:
-    virtual ~TPrintSurface() = default;
-
     // The installed printers, in the order the settings list them.
     virtual QStringList Printers() = 0;
     // -1 is the system's default printer.
@@ -99,17 +117,6 @@ public:
     // Sends the job to the printer; does nothing when no job is running.
     virtual void EndDoc() = 0;
     virtual void NewPage() = 0;
-
-    // The font stays as set until it is set again, also from one job to the next.
-    virtual TPrintFont Font() const = 0;
-    virtual void SetFont(const TPrintFont& font) = 0;
-    virtual int TextWidth(const QString& text) = 0;
-    virtual int TextHeight(const QString& text) = 0;
-
-    // Text with its top-left corner at (x, y), in the current font.
-    virtual void TextOut(int x, int y, const QString& text) = 0;
-    virtual void FillRect(const QRect& rect, const QColor& color) = 0;
-    virtual void StretchDraw(const QRect& rect, const TPrintPicture& picture) = 0;
 };
 
 // The surface in force: the one a test installed with ScopedAppObject<TPrintSurface>, else the

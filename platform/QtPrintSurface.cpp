@@ -228,6 +228,7 @@ void TQtPrintSurface::PaintPage(QPainter& painter, const TPage& page) const {
             if (inForce != op.Font) {
                 inForce = op.Font;
                 painter.setFont(QtFont(op.Font));
+                painter.setPen(op.Font.Color);
                 ascent = painter.fontMetrics().ascent();
             }
             // The op's corner is the top of the text, Qt draws on the base line.

@@ -8,6 +8,7 @@
 #include "accounts/PayoutBetWin.h"
 #include "betting/DizUvoBet.h"
 #include "comms/WebSession.h"
+#include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ApplicationSettings.h"
@@ -18,15 +19,14 @@ const QString TFunctionWindows::NotAvailable =
 
 TFunctionWindows TFunctionWindows::Standard() {
     TFunctionWindows windows;
-    // One line per function window as it is built, for example:
-    //   windows.Register(ButtonTag::EnterBet, Make<TF_SelectFixtures>());
-    // Liability hands the window AgentData.TerminalId as decimal text, Settings the button
-    // text colour: those two register a lambda that passes it.
+    // One line per function window. Liability hands the window AgentData.TerminalId as decimal
+    // text, Settings the button text colour: those two register a lambda that passes it.
     windows.Register(ButtonTag::Settings, [](QWidget* owner) {
         return std::make_unique<TF_ApplicationSettings>(owner, AppTextStrings().GetBtnTextColor());
     });
     windows.Register(ButtonTag::EnterBet, Make<TF_SelectFixtures>());
     windows.Register(ButtonTag::WinPayout, Make<TF_PayoutBetWin>());
+    windows.Register(ButtonTag::ViewFixtures, Make<TF_SelPrintFixtures>());
     windows.Register(ButtonTag::Report, Make<TF_GetACReport>());
     windows.Register(ButtonTag::Deposit, Make<TF_EnterDeposit>());
     windows.Register(ButtonTag::DizUvo, Make<TF_DizUvoBet>());

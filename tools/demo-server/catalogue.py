@@ -44,6 +44,8 @@ LEAGUES = [
     (4, "Championship Winner", OUTRIGHT, []),
     (OTHER_LEAGUE, "Other events", MATCH, ["Old Boys XI", "Veterans Select"]),
 ]
+# When the outright events are settled: the end of the season.
+OUTRIGHT_KICKOFF = datetime.datetime(2027, 5, 22, 15, 0)
 OUTRIGHTS = {
     4: [(7001, "Premier Division Winner", ["Harbour City", "Northgate United",
                                              "Riverside Rovers", "Kingsbridge Athletic"]),
@@ -57,6 +59,12 @@ FIRST_KICKOFF = datetime.datetime(2026, 12, 19, 15, 0)
 
 def day_count(when):
     return (when - DAY_ZERO) / datetime.timedelta(days=1) - 2
+
+
+def day_text(count):
+    """Enough decimals that a kick-off on the hour reads back on the hour, not a minute
+    before."""
+    return f"{count:.10f}"
 
 
 def odds(*parts):

@@ -11,6 +11,7 @@ import commands_accounts
 import commands_betting
 import commands_cgb
 import commands_fixtures
+import commands_printing
 import commands_events
 import store as storemod
 
@@ -231,6 +232,8 @@ SCRIPTS = {
     "babauth.asp": Command("BABAUTHURL", commands_betting.babauth),
     "alphacodelist.asp": Command("ALPHACODELISTURL", commands_fixtures.alphacodelist),
     "league.asp": Command("LEAGUEURL", commands_fixtures.league),
+    "llprn.asp": Command("LLPRNURL", commands_printing.llprn),
+    "spall.asp": Command("SPALLURL", commands_printing.spall),
     "llofferurl.asp": Command("LLOFFERURL", commands_fixtures.lloffer),
     "sp.asp": Command("SPURL", commands_fixtures.sp),
     "llgroupevents.asp": Command("LLGROUPEVENTSURL", commands_fixtures.llgroupevents),
