@@ -284,6 +284,7 @@ TEST_F(MainWindowTest, AfterAFunctionWindowTheLastRequestDecides) {
 
 TEST_F(MainWindowTest, AFunctionWithoutItsWindowSaysSo) {
     StartLoggedOn();
+    window->FunctionWindows = TFunctionWindows(); // every function of the program has one
     Press(ButtonTag::ViewFixtures);
     EXPECT_EQ(messages.Shown, QStringList{"This function is not available yet."});
     EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});

@@ -24,7 +24,7 @@ def event_lines(fixture, event, suffix=""):
         ("EventID", event.event_id), ("EventGroupID", fixture.fixture_id),
         ("MinFolds", event.min_folds),
         ("EndBetDate", (fixture.kickoff).strftime("%d.%m.%Y %H:%M")),
-        ("KICKOFFVAL", f"{catalogue.day_count(fixture.kickoff):.6f}"),
+        ("KICKOFFVAL", catalogue.day_text(catalogue.day_count(fixture.kickoff))),
         ("ObjectID_1", home.object_id), ("ObjectID_X", draw.object_id),
         ("ObjectID_2", away.object_id), ("Active_X", int(draw.active)),
         ("Odds1", money(home.odds)), ("OddsX", money(draw.odds)), ("Odds2", money(away.odds)),

@@ -81,7 +81,7 @@ def _offer_lines(fixture, event, n, uk_key, us_key):
     import catalogue
     lines = [("FIXTUREID", group_id(fixture)), ("EVENTID", event.event_id),
              ("FIXNAME", fixture.name), ("EVENTCODE", event.code), ("MIN_ACC", event.min_folds),
-             ("KICKOFFVAL", f"{catalogue.day_count(fixture.kickoff):.6f}"),
+             ("KICKOFFVAL", catalogue.day_text(catalogue.day_count(fixture.kickoff))),
              ("OTCODE", event.offer), ("OTNAME", event.offer_name),
              ("OTSHORTNAME", event.offer)]
     names = (fixture.home, "Draw", fixture.away)
