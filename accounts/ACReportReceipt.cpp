@@ -12,10 +12,6 @@ enum : int {
     PeriodLabel = 220,
 };
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 const QString Blank = QStringLiteral(" ");
 const QString Dash = QStringLiteral("-");
 
@@ -32,9 +28,9 @@ void TACReportReceipt::PrintSheet(TReceiptPrinter& printer) {
     printer.SetFontSize(8);
     printer.PrintTitle(page.Title, 0);
     const QList<int> head{20, 20, 20};
-    printer.PrintColumns({Text(PrintTimeLabel), page.Now}, head, 0);
-    printer.PrintColumns({Blank, Text(FromHead), Text(ToHead)}, head, 0);
-    printer.PrintColumns({Text(PeriodLabel), page.FromDate, page.ToDate}, head, 0);
+    printer.PrintColumns({InterfaceText(PrintTimeLabel), page.Now}, head, 0);
+    printer.PrintColumns({Blank, InterfaceText(FromHead), InterfaceText(ToHead)}, head, 0);
+    printer.PrintColumns({InterfaceText(PeriodLabel), page.FromDate, page.ToDate}, head, 0);
 
     const QList<int> body{-20, 20, 20};
     auto row = [&](const TACReportLine& line) {
@@ -70,9 +66,9 @@ void TACReportReceipt::PrintTillRoll(TReceiptPrinter& printer) {
     printer.PrintLine(page.Title, 0);
     printer.PrintSeparator(Dash);
     empty();
-    pairRow(Text(PrintTimeLabel), page.Now);
+    pairRow(InterfaceText(PrintTimeLabel), page.Now);
     empty();
-    pairRow(Text(PeriodLabel), page.FromDate + QStringLiteral(" - ") + page.ToDate);
+    pairRow(InterfaceText(PeriodLabel), page.FromDate + QStringLiteral(" - ") + page.ToDate);
     printer.PrintSeparator(Dash);
     empty();
     printer.PrintColumnsAt({page.CountHead, page.AmountHead}, {0.5, -1});

@@ -20,16 +20,12 @@ QString Reply(const QString& key) {
     return HttpConnection().ReplyList().GetString(key);
 }
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 // Both completions are answered the same way; only the message of success differs.
 TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
                               const QString& message) {
     TClientPayout::TEffect effect;
     if (!Post(QStringLiteral("EFFECTPAYOUT"), data, fields)) {
-        effect.Message = Text(TClientPayout::ConnectionFailedText);
+        effect.Message = InterfaceText(TClientPayout::ConnectionFailedText);
         return effect;
     }
     effect.Answered = true;
@@ -44,7 +40,7 @@ TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
 
 TClientPayout::TParams TClientPayout::LoadParams() {
     TParams params;
-    params.Message = Text(ConnectionFailedText);
+    params.Message = InterfaceText(ConnectionFailedText);
     if (!Post(QStringLiteral("PAYOUTPARAMS"), QString(), {}) ||
         Reply(QStringLiteral("ITEM_COUNT")) == QStringLiteral("0"))
         return params;
@@ -70,7 +66,7 @@ TClientPayout::TWithdrawal TClientPayout::Request(const QString& requestCode) {
     TWithdrawal found;
     if (!Post(QStringLiteral("REQUESTPAYOUT"), QString(),
               {QStringLiteral("rcode=") + requestCode})) {
-        found.Message = Text(ConnectionFailedText);
+        found.Message = InterfaceText(ConnectionFailedText);
         return found;
     }
     if (Reply(QStringLiteral("ERRCODE")) != Accepted) {
@@ -82,12 +78,12 @@ TClientPayout::TWithdrawal TClientPayout::Request(const QString& requestCode) {
     case 11:
         found.Status = TStatus::Immediate;
         // The net amount as the server wrote it, right after the currency.
-        found.Message = Text(CompletedText) + QStringLiteral(", ") + AgentData.Currency +
+        found.Message = InterfaceText(CompletedText) + QStringLiteral(", ") + AgentData.Currency +
                         Reply(QStringLiteral("NETAMOUNT"));
         break;
     case 12:
         found.Status = TStatus::ReceiptOrForce;
-        found.Message = Text(ReceiptOrForceText);
+        found.Message = InterfaceText(ReceiptOrForceText);
         break;
     case 17:
         found.Status = TStatus::Locked;
@@ -134,5 +130,5 @@ TClientPayout::TEffect TClientPayout::Complete(const QString& receiptCode,
 }
 
 TClientPayout::TEffect TClientPayout::Force(const QString& comment, const QString& withdrawalId) {
-    return Effect(ForceData(comment, withdrawalId), {}, Text(CompletedText));
+    return Effect(ForceData(comment, withdrawalId), {}, InterfaceText(CompletedText));
 }

@@ -19,10 +19,6 @@ enum : int {
 enum : int { LogoTop = 0, LogoBottom = 1 };
 enum : int { TillRollLogo = 0, SheetLogo = 1 };
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 const QString Blank = QStringLiteral(" ");
 const QString Dash = QStringLiteral("-");
 const QString Dot = QStringLiteral(".");
@@ -55,10 +51,10 @@ void TDepositReceipt::PrintSheet(TReceiptPrinter& printer) {
     PrintLogoAt(printer, LogoTop, SheetLogo);
     printer.SetFontSize(8);
     printer.PrintTitle(AgentData.ReceiptHeader, 0);
-    row(Text(TimeLabel), slip.TransTimeText);
+    row(InterfaceText(TimeLabel), slip.TransTimeText);
     row(slip.CustomerCaption, slip.CustomerText);
-    row(Text(ReceiptNoLabel), QString::number(slip.ReceiptNo));
-    row(Text(SheetAmountLabel), AmountText(slip.Amount, 6));
+    row(InterfaceText(ReceiptNoLabel), QString::number(slip.ReceiptNo));
+    row(InterfaceText(SheetAmountLabel), AmountText(slip.Amount, 6));
     if (printer.LogoPosition() == LogoBottom) {
         printer.PrintSeparator(Dash);
         PrintLogoAt(printer, LogoBottom, SheetLogo);
@@ -76,14 +72,14 @@ void TDepositReceipt::PrintTillRoll(TReceiptPrinter& printer) {
     printer.PrintSeparator(Dash);
     printer.PrintLine(AgentData.ReceiptHeader, 1);
     empty();
-    printer.PrintLine(Text(TillRollTitle), 1);
+    printer.PrintLine(InterfaceText(TillRollTitle), 1);
     printer.PrintSeparator(Dash);
     empty();
-    row(Text(TimeLabel), slip.TransTimeText);
-    row(Text(ReceiptNoLabel), QString::number(slip.ReceiptNo));
+    row(InterfaceText(TimeLabel), slip.TransTimeText);
+    row(InterfaceText(ReceiptNoLabel), QString::number(slip.ReceiptNo));
     empty();
     row(slip.CustomerCaption, slip.CustomerText);
-    row(Text(AmountLabel),
+    row(InterfaceText(AmountLabel),
         QStringLiteral("%1 %2").arg(AgentData.Currency, AmountText(slip.Amount, 8)));
     printer.PrintSeparator(Dot);
     PrintLogoAt(printer, LogoBottom, TillRollLogo);

@@ -20,10 +20,6 @@ enum : int { TillRollLogo = 0, SheetLogo = 1 };
 
 constexpr int TillRollWidth = 40;
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 void PrintLogoAt(TReceiptPrinter& printer, int position, int kind) {
     if (printer.LogoPosition() == position)
         printer.PrintLogo(kind, UrlList().GetString(QStringLiteral("PellamName")));
@@ -46,11 +42,11 @@ void TNewAccountReceipt::Print(TReceiptPrinter& printer) {
 void TNewAccountReceipt::PrintSheet(TReceiptPrinter& printer) {
     const QList<int> widths{-20, 20};
     auto row = [&](int label, const QString& value) {
-        printer.PrintColumns({Text(label), value}, widths, 0);
+        printer.PrintColumns({InterfaceText(label), value}, widths, 0);
     };
     PrintLogoAt(printer, LogoTop, SheetLogo);
     printer.SetFontSize(8);
-    printer.PrintTitle(Text(Title), 0);
+    printer.PrintTitle(InterfaceText(Title), 0);
     row(TimeLabel, slip.Now);
     row(MobNumLabel, slip.Phone);
     row(UserNameLabel, slip.UserName);
@@ -62,16 +58,17 @@ void TNewAccountReceipt::PrintSheet(TReceiptPrinter& printer) {
 QStringList TNewAccountReceipt::TillRollLines() const {
     const QString dashes(TillRollWidth, u'-');
     const QString blank = QStringLiteral(" ");
-    return {dashes,
-            AgentData.ReceiptHeader,
-            dashes,
-            blank,
-            Text(Title),
-            LabelledLine(Text(TimeLabel), 17, blank + slip.Now.rightJustified(21, u' '), 22),
-            blank,
-            LabelledLine(Text(MobNumLabel), 15, slip.Phone, 25),
-            LabelledLine(Text(UserNameLabel), 15, slip.UserName, 25),
-            LabelledLine(Text(EmailLabel), 15, slip.Email, 25)};
+    return {
+        dashes,
+        AgentData.ReceiptHeader,
+        dashes,
+        blank,
+        InterfaceText(Title),
+        LabelledLine(InterfaceText(TimeLabel), 17, blank + slip.Now.rightJustified(21, u' '), 22),
+        blank,
+        LabelledLine(InterfaceText(MobNumLabel), 15, slip.Phone, 25),
+        LabelledLine(InterfaceText(UserNameLabel), 15, slip.UserName, 25),
+        LabelledLine(InterfaceText(EmailLabel), 15, slip.Email, 25)};
 }
 
 void TNewAccountReceipt::PrintTillRoll(TReceiptPrinter& printer) {

@@ -30,15 +30,12 @@ constexpr int WaitingText = 374;
 constexpr int ConnectionFailedText = 384;
 constexpr int EventPasses = 10;
 
-QWidget* NewPanel(const QRect& place, QWidget* parent, const QColor& colour = QColor()) {
-    auto* panel = new QWidget(parent);
-    panel->setGeometry(place);
-    if (colour.isValid()) {
-        panel->setAutoFillBackground(true);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, colour);
-        panel->setPalette(palette);
-    }
+QWidget* NewColouredPanel(const QRect& place, QWidget* parent, const QColor& colour) {
+    QFrame* panel = NewPanel(place, parent);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
     return panel;
 }
 
@@ -59,7 +56,7 @@ TF_Authorise::TF_Authorise(QWidget* owner, TUBBet& betRecord, const QString& all
       btnAcceptBet(NewButton(AcceptCaption.DesignText(), QRect(10, 60, 130, 35), panStakes)),
       btnReqAuth(NewButton(ReqAuthCaption.DesignText(), QRect(150, 60, 200, 35), panStakes)),
       btnCancel(NewButton(CancelCaption.DesignText(), QRect(420, 60, 130, 35), panStakes)),
-      Panel4(NewPanel(QRect(10, 5, 540, 50), panStakes, Qt::yellow)),
+      Panel4(NewColouredPanel(QRect(10, 5, 540, 50), panStakes, Qt::yellow)),
       labStakePrompt(NewLabel(StakePromptCaption.DesignText(), QRect(8, 12, 200, 26), Panel4)),
       labAllowedStake(NewLabel(QStringLiteral("0.00"), QRect(220, 4, 300, 42), Panel4)),
       Panel2(NewPanel(QRect(0, 280, 560, 50), this)),

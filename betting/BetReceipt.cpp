@@ -23,10 +23,6 @@ enum : int {
     SelectionLabel = 423,
 };
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 const QString Rule40 = QString(40, u'-');
 const QString Rule20 = QString(20, u'-');
 const QString CheckBreak = QStringLiteral("\\");
@@ -71,7 +67,7 @@ void TBetReceipt::PrintPair(TReceiptPrinter& printer, const QString& label, cons
 void TBetReceipt::PrintPreBetCode(TReceiptPrinter& printer) {
     printer.PrintLine(QStringLiteral(" "), 0);
     printer.PrintSeparator(QStringLiteral("-"));
-    printer.PrintLine(Text(PreBetCodeLabel) + QStringLiteral(": ") + bet.PreBetCode, 1);
+    printer.PrintLine(InterfaceText(PreBetCodeLabel) + QStringLiteral(": ") + bet.PreBetCode, 1);
 }
 
 void TBetReceipt::PrintSheet(TReceiptPrinter& printer) {
@@ -82,8 +78,9 @@ void TBetReceipt::PrintSheet(TReceiptPrinter& printer) {
     printer.SetFontSize(8);
     printer.PrintTitle(ReceiptHeader, 0);
     const QList<int> head{0, -26};
-    printer.PrintColumns({Text(TransactionTimeLabel), bet.TransTimeText()}, head, 0);
-    printer.PrintColumns({Text(ReceiptNumberLabel), QString::number(receiptNumber)}, head, 0);
+    printer.PrintColumns({InterfaceText(TransactionTimeLabel), bet.TransTimeText()}, head, 0);
+    printer.PrintColumns({InterfaceText(ReceiptNumberLabel), QString::number(receiptNumber)}, head,
+                         0);
     printer.PrintLine(Rule40, 0);
     if (slip.Count() <= OneColumnSelections)
         PrintOneColumnList(printer);
@@ -101,7 +98,7 @@ void TBetReceipt::PrintSheet(TReceiptPrinter& printer) {
 void TBetReceipt::PrintOneColumnList(TReceiptPrinter& printer) {
     const QList<int> widths{0, -40, -20};
     auto row = [&](const QStringList& cells) { printer.PrintColumns(cells, widths, 0); };
-    row({Text(EventColumn), Text(SelectionColumn), Text(OddsColumn)});
+    row({InterfaceText(EventColumn), InterfaceText(SelectionColumn), InterfaceText(OddsColumn)});
     for (int i = 0; i < slip.Count(); ++i) {
         TBetEvent400& s = *slip.Item(i);
         if (s.BetType != OutrightBetType) {
@@ -121,9 +118,9 @@ void TBetReceipt::PrintOneColumnList(TReceiptPrinter& printer) {
 void TBetReceipt::PrintTwoColumnList(TReceiptPrinter& printer) {
     const QList<int> widths{0, -60, -20};
     printer.SavePosition();
-    printer.PrintColumns({Text(EventColumn)}, widths, 0);
+    printer.PrintColumns({InterfaceText(EventColumn)}, widths, 0);
     printer.RestorePosition();
-    printer.PrintColumns({Text(EventColumn)}, widths, 1);
+    printer.PrintColumns({InterfaceText(EventColumn)}, widths, 1);
     for (int i = 0; i < slip.Count(); ++i) {
         // Selections pair up side by side: even ones on the left, odd ones beside them.
         const int startMode = i % 2;
@@ -139,7 +136,7 @@ void TBetReceipt::PrintTwoColumnList(TReceiptPrinter& printer) {
             row(QStringLiteral("   ") + s.Teams);
         row(QStringLiteral("%1 %2, %3").arg(s.EventCode, s.League, s.RefreshKickOffText()));
         row(QStringLiteral("%1: %2  %3")
-                .arg(Text(SelectionLabel), s.SelectionText2, s.Odds.GetText()));
+                .arg(InterfaceText(SelectionLabel), s.SelectionText2, s.Odds.GetText()));
         row(QStringLiteral(" "));
     }
     printer.PrintLine(CheckLine(false), 0);
@@ -151,16 +148,16 @@ void TBetReceipt::PrintSheetTotals(TReceiptPrinter& printer) {
     auto row = [&](const QString& label, const TDFValueClass& amount) {
         printer.PrintColumns({label, Currency, Amount(amount)}, widths, 0);
     };
-    row(Text(StakeLabel), bet.NetStake);
+    row(InterfaceText(StakeLabel), bet.NetStake);
     if (bet.StakeTax.Value() != 0) {
-        row(Text(StakeTaxLabel), bet.StakeTax);
-        row(Text(GrossStakeSheet), bet.GrossStake);
+        row(InterfaceText(StakeTaxLabel), bet.StakeTax);
+        row(InterfaceText(GrossStakeSheet), bet.GrossStake);
     }
     if (bet.WinBonus.IsGreaterThan(0)) {
         row(bet.WinBonusText, bet.WinBonus);
         row(bet.WinBeforeTaxCaption, bet.MaxWin);
     }
-    QString lastLabel = Text(PotentialWin);
+    QString lastLabel = InterfaceText(PotentialWin);
     if (bet.WinTax.Value() != 0) {
         row(bet.WinBeforeTaxCaption, bet.MaxWin);
         row(bet.WinTaxText, bet.WinTax);
@@ -181,8 +178,8 @@ void TBetReceipt::PrintTillRoll(TReceiptPrinter& printer) {
     printer.PrintTitle(ReceiptHeader, 1);
     printer.PrintSeparator(QStringLiteral("-"));
     printer.PrintLine(QStringLiteral(" "), 0);
-    PrintPair(printer, Text(TransactionTimeLabel), bet.TransTimeText());
-    PrintPair(printer, Text(ReceiptNumberLabel), QString::number(receiptNumber));
+    PrintPair(printer, InterfaceText(TransactionTimeLabel), bet.TransTimeText());
+    PrintPair(printer, InterfaceText(ReceiptNumberLabel), QString::number(receiptNumber));
     PrintTillRollSelections(printer);
     PrintTillRollTotals(printer);
     PrintPreBetCode(printer);
@@ -196,7 +193,7 @@ void TBetReceipt::PrintTillRoll(TReceiptPrinter& printer) {
 
 void TBetReceipt::PrintTillRollSelections(TReceiptPrinter& printer) {
     // The list's heading on a line of its own, above the first selection's rule.
-    printer.PrintLine(Text(SelectionsHeading), 0);
+    printer.PrintLine(InterfaceText(SelectionsHeading), 0);
     for (int i = 0; i < slip.Count(); ++i) {
         TBetEvent400& s = *slip.Item(i);
         printer.PrintLine(Rule20, 0);
@@ -205,10 +202,10 @@ void TBetReceipt::PrintTillRollSelections(TReceiptPrinter& printer) {
             kickOff.isEmpty() ? s.Teams : QStringLiteral("%1, %2").arg(s.Teams, kickOff), 0);
         printer.PrintLine(QStringLiteral("  %1 %2").arg(s.EventCode, s.League), 0);
         printer.PrintLine(s.BetTypeName, 0);
-        printer.PrintLine(
-            QStringLiteral("%1: %2 %3")
-                .arg(Text(SelectionColumn), s.SelectionText2, s.Odds.GetText().rightJustified(8)),
-            0);
+        printer.PrintLine(QStringLiteral("%1: %2 %3")
+                              .arg(InterfaceText(SelectionColumn), s.SelectionText2,
+                                   s.Odds.GetText().rightJustified(8)),
+                          0);
     }
     printer.PrintSeparator(QStringLiteral("-"));
     for (const QString& part : CheckLine(true).split(CheckBreak))
@@ -219,11 +216,11 @@ void TBetReceipt::PrintTillRollSelections(TReceiptPrinter& printer) {
 void TBetReceipt::PrintTillRollTotals(TReceiptPrinter& printer) {
     if (bet.StakeTax.Value() != 0) {
         printer.PrintLine(QStringLiteral(" "), 0);
-        PrintPair(printer, Text(GrossStakeTillRoll), Money(bet.GrossStake));
-        PrintPair(printer, Text(StakeTaxLabel), Money(bet.StakeTax));
-        PrintPair(printer, Text(NetStakeTillRoll), Money(bet.NetStake));
+        PrintPair(printer, InterfaceText(GrossStakeTillRoll), Money(bet.GrossStake));
+        PrintPair(printer, InterfaceText(StakeTaxLabel), Money(bet.StakeTax));
+        PrintPair(printer, InterfaceText(NetStakeTillRoll), Money(bet.NetStake));
     } else {
-        PrintPair(printer, Text(StakeLabel), Money(bet.GrossStake));
+        PrintPair(printer, InterfaceText(StakeLabel), Money(bet.GrossStake));
     }
     if (bet.WinBonus.IsGreaterThan(0)) {
         PrintPair(printer, bet.WinBonusText, Money(bet.WinBonus));
@@ -236,6 +233,6 @@ void TBetReceipt::PrintTillRollTotals(TReceiptPrinter& printer) {
         PrintPair(printer, bet.WinTaxText, Money(bet.WinTax));
         PrintPair(printer, bet.WinAfterTaxCaption, Money(bet.MaxWinAfterTax));
     } else {
-        PrintPair(printer, Text(PotentialWin), Money(bet.MaxWinAfterTax));
+        PrintPair(printer, InterfaceText(PotentialWin), Money(bet.MaxWinAfterTax));
     }
 }

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int RaisedPanel = QFrame::Panel | QFrame::Raised;
+
 constexpr TCaption TitleCaption{344, "Computer Generated Bet"};
 constexpr TCaption StakeCaption{121, "Stake: "};
 constexpr TCaption WinCaption{264, "Possible Win: "};
@@ -40,17 +42,6 @@ constexpr int ConnectionFailedText = 384;
 constexpr int PayoutInvalidText = 265;
 constexpr int StakeInvalidText = 266;
 constexpr int StakeNotBelowWinText = 267;
-
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
-QFrame* NewPanel(const QRect& place, QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(place);
-    return panel;
-}
 
 QComboBox* NewList(const QRect& place, int tag, QWidget* parent) {
     auto* list = new QComboBox(parent);
@@ -72,14 +63,15 @@ QString TwoDecimals(double value) {
 
 TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Panel2(NewPanel(QRect(0, 0, 560, 50), this)),
+      Panel2(NewPanel(QRect(0, 0, 560, 50), this, RaisedPanel)),
       labStake(NewLabel(StakeCaption.Shown(), QRect(10, 14, 100, 22), Panel2)),
       cbStakes(NewList(QRect(110, 12, 150, 26), StakesTag, Panel2)),
       labWin(NewLabel(WinCaption.Shown(), QRect(280, 14, 110, 22), Panel2)),
       cbPayouts(NewList(QRect(390, 12, 150, 26), PayoutsTag, Panel2)),
-      Panel1(NewPanel(QRect(0, 50, 560, 400), this)),
+      Panel1(NewPanel(QRect(0, 50, 560, 400), this, RaisedPanel)),
       btnGenBet(NewButton(GenerateCaption.Shown(), QRect(10, 8, 150, 35), Panel1)),
-      sbMatches(new QScrollArea(Panel1)), Panel3(NewPanel(QRect(0, 450, 560, 55), this)),
+      sbMatches(new QScrollArea(Panel1)),
+      Panel3(NewPanel(QRect(0, 450, 560, 55), this, RaisedPanel)),
       btnAccept(NewButton(AcceptCaption.Shown(), QRect(120, 10, 150, 35), Panel3)),
       btnCancel(NewButton(CancelCaption.Shown(), QRect(290, 10, 150, 35), Panel3)) {
     setObjectName(QStringLiteral("F_DizUvoBet"));
@@ -127,7 +119,7 @@ void TF_DizUvoBet::LoadCgbParams() {
     THttpBaseConnection& connection = HttpConnection();
     if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GETCGBPARAMS")),
                                 QStringList())) {
-        platform::ShowMessage(Text(ConnectionFailedText));
+        platform::ShowMessage(InterfaceText(ConnectionFailedText));
         return;
     }
     try {
@@ -147,10 +139,10 @@ void TF_DizUvoBet::AmountChosen(QComboBox* list) {
     (stake ? Stake : Payout) = value > 0 ? value : 0;
     (stake ? StakeValid : PayoutValid) = value > 0;
     if (value <= 0)
-        platform::ShowMessage(Text(stake ? StakeInvalidText : PayoutInvalidText));
+        platform::ShowMessage(InterfaceText(stake ? StakeInvalidText : PayoutInvalidText));
     btnGenBet->setEnabled(StakeValid && PayoutValid);
     if (btnGenBet->isEnabled() && Stake >= Payout) {
-        platform::ShowMessage(Text(StakeNotBelowWinText));
+        platform::ShowMessage(InterfaceText(StakeNotBelowWinText));
         btnGenBet->setEnabled(false);
     }
 }
@@ -161,12 +153,12 @@ void TF_DizUvoBet::GenerateCoupon() {
     try {
         if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GENCGB")),
                                     GenerateFields(Stake, Payout, AgentData.RegionId))) {
-            platform::ShowMessage(Text(ConnectionFailedText));
+            platform::ShowMessage(InterfaceText(ConnectionFailedText));
         } else {
             const TBaseStringList& reply = connection.ReplyList();
             const QString cgbId = reply.GetString(QStringLiteral("CGBID"));
             if (StrictInt(cgbId) < 0)
-                platform::ShowMessage(Text(NotGeneratedText));
+                platform::ShowMessage(InterfaceText(NotGeneratedText));
             else
                 ShowCoupon(cgbId, reply);
         }
@@ -223,7 +215,7 @@ void TF_DizUvoBet::SendPlacement() {
     THttpBaseConnection& connection = HttpConnection();
     if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACECGB")),
                                 Coupon.PlaceFields())) {
-        platform::ShowMessage(Text(ConnectionFailedText));
+        platform::ShowMessage(InterfaceText(ConnectionFailedText));
         return;
     }
     const TBaseStringList& reply = connection.ReplyList();

@@ -27,10 +27,6 @@ enum : int {
 constexpr int SheetLogo = 1;
 constexpr int TillRollLogo = 0;
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 } // namespace
 
 TDizUvoReceipt::TDizUvoReceipt(const TDizUvoCoupon& coupon, const QString& receiptNumber,
@@ -56,14 +52,15 @@ void TDizUvoReceipt::PrintSheet(TReceiptPrinter& printer) {
     printer.SetFontSize(8);
     printer.PrintTitle(ReceiptHeader, 0);
     const QList<int> head{-26, -20};
-    printer.PrintColumns({Text(TransactionTimeLabel), coupon.TransTimeText}, head, 0);
-    printer.PrintColumns({Text(ReceiptNumberLabel), receiptNumber}, head, 0);
-    printer.PrintColumns({Text(ItemsLabel), QString::number(coupon.Count())}, head, 0);
+    printer.PrintColumns({InterfaceText(TransactionTimeLabel), coupon.TransTimeText}, head, 0);
+    printer.PrintColumns({InterfaceText(ReceiptNumberLabel), receiptNumber}, head, 0);
+    printer.PrintColumns({InterfaceText(ItemsLabel), QString::number(coupon.Count())}, head, 0);
     PrintSheetTotals(printer);
 
     const QList<int> table{-5, -30, -20, -35, 10, -20, -20};
-    printer.PrintColumns({Text(NumberColumn), Text(LeagueColumn), Text(KickOffColumn),
-                          Text(EventColumn), Text(SelectionColumn)},
+    printer.PrintColumns({InterfaceText(NumberColumn), InterfaceText(LeagueColumn),
+                          InterfaceText(KickOffColumn), InterfaceText(EventColumn),
+                          InterfaceText(SelectionColumn)},
                          table, 0);
     for (int i = 0; i < coupon.Count(); ++i) {
         const TDizUvoItem& item = coupon.Items[size_t(i)];
@@ -81,16 +78,16 @@ void TDizUvoReceipt::PrintSheetTotals(TReceiptPrinter& printer) {
     auto row = [&](const QString& label, const TDFValueClass& amount) {
         printer.PrintColumns({label, Currency, TBetReceipt::Amount(amount)}, widths, 0);
     };
-    row(Text(StakeLabel), bet.NetStake);
+    row(InterfaceText(StakeLabel), bet.NetStake);
     if (bet.StakeTax.Value() != 0) {
-        row(Text(StakeTaxLabel), bet.StakeTax);
-        row(Text(GrossStakeSheet), bet.GrossStake);
+        row(InterfaceText(StakeTaxLabel), bet.StakeTax);
+        row(InterfaceText(GrossStakeSheet), bet.GrossStake);
     }
     if (bet.WinBonus.IsGreaterThan(0)) {
-        row(Text(MaxWinLabel), bet.MaxWin);
+        row(InterfaceText(MaxWinLabel), bet.MaxWin);
         row(bet.WinBonusText, bet.WinBonus);
     }
-    QString lastLabel = Text(PotentialWin);
+    QString lastLabel = InterfaceText(PotentialWin);
     if (bet.WinTax.Value() != 0) {
         row(bet.WinBeforeTaxCaption, bet.MaxWinAfterTax);
         row(bet.WinTaxText, bet.WinTax);
@@ -108,8 +105,8 @@ void TDizUvoReceipt::PrintTillRoll(TReceiptPrinter& printer) {
     printer.PrintTitle(ReceiptHeader, 1);
     printer.PrintSeparator(QStringLiteral("-"));
     printer.PrintLine(QStringLiteral(" "), 0);
-    printer.PrintColumnsAt({Text(TransactionTimeLabel), coupon.TransTimeText}, {0.0, 0.5});
-    printer.PrintColumnsAt({Text(ReceiptNumberLabel), receiptNumber}, {0.0, 0.5});
+    printer.PrintColumnsAt({InterfaceText(TransactionTimeLabel), coupon.TransTimeText}, {0.0, 0.5});
+    printer.PrintColumnsAt({InterfaceText(ReceiptNumberLabel), receiptNumber}, {0.0, 0.5});
     printer.PrintSeparator(QStringLiteral("-"));
     printer.PrintLine(QStringLiteral(" "), 0);
     for (int i = 0; i < coupon.Count(); ++i) {
@@ -122,7 +119,7 @@ void TDizUvoReceipt::PrintTillRoll(TReceiptPrinter& printer) {
     }
     printer.PrintSeparator(QStringLiteral("."));
     printer.PrintLine(QStringLiteral(" "), 0);
-    printer.PrintColumnsAt({Text(ItemsLabel), QString::number(coupon.Count())}, {0.0, -1});
+    printer.PrintColumnsAt({InterfaceText(ItemsLabel), QString::number(coupon.Count())}, {0.0, -1});
     PrintTillRollTotals(printer);
     printer.PrintSeparator(QStringLiteral("."));
     if (logoPosition == 1)
@@ -135,11 +132,11 @@ void TDizUvoReceipt::PrintTillRollTotals(TReceiptPrinter& printer) {
     auto pair = [&](const QString& label, const TDFValueClass& amount) {
         TBetReceipt::PrintPair(printer, label, Money(amount));
     };
-    pair(Text(StakeLabel), bet.NetStake);
+    pair(InterfaceText(StakeLabel), bet.NetStake);
     if (bet.StakeTax.Value() != 0) {
-        pair(Text(StakeTaxLabel), bet.StakeTax);
+        pair(InterfaceText(StakeTaxLabel), bet.StakeTax);
         printer.PrintLine(QStringLiteral(" "), 0);
-        pair(Text(GrossStakeTillRoll), bet.GrossStake);
+        pair(InterfaceText(GrossStakeTillRoll), bet.GrossStake);
     }
     if (bet.WinBonus.IsGreaterThan(0))
         pair(bet.WinBonusText, bet.WinBonus);
@@ -148,6 +145,6 @@ void TDizUvoReceipt::PrintTillRollTotals(TReceiptPrinter& printer) {
         pair(bet.WinTaxText, bet.WinTax);
         pair(bet.WinAfterTaxCaption, bet.MaxWinWithBonus);
     } else {
-        pair(Text(PotentialWin), bet.MaxWinAfterTax);
+        pair(InterfaceText(PotentialWin), bet.MaxWinAfterTax);
     }
 }

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr int RaisedPanel = QFrame::Panel | QFrame::Raised;
+
 constexpr TCaption GetEventCaption{390, "Get Event"};
 constexpr TCaption EnterBetCaption{4, "Enter Bet"};
 constexpr TCaption LoadBetCaption{415, "Load Bet"};
@@ -53,19 +55,8 @@ constexpr int ColumnWidths[TF_EventNumbers::GridColumns] = {50, 200, 20, 200, 45
 constexpr int OutcomeColumn = TF_EventNumbers::GridColumns - 1;
 constexpr int EventNumberDigits = 4;
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 void BeepAndShowText(int n) {
-    platform::BeepAndShow(Text(n));
-}
-
-QFrame* NewPanel(const QRect& place, QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setGeometry(place);
-    return panel;
+    platform::BeepAndShow(InterfaceText(n));
 }
 
 void SetBackground(QLineEdit* field, const QColor& colour) {
@@ -90,12 +81,12 @@ int EventNumberOf(const QString& code) {
 
 TF_EventNumbers::TF_EventNumbers(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      panLeft(NewPanel(QRect(0, 0, SumOfWidths() + 10, 560), this)),
-      panLeftHdr(NewPanel(QRect(0, 0, SumOfWidths() + 10, 32), panLeft)),
+      panLeft(NewPanel(QRect(0, 0, SumOfWidths() + 10, 560), this, RaisedPanel)),
+      panLeftHdr(NewPanel(QRect(0, 0, SumOfWidths() + 10, 32), panLeft, RaisedPanel)),
       labPromptSelectCount(NewLabel(QStringLiteral("Select Count: "),
                                     QRect(8, 6, SumOfWidths() - 8, 20), panLeftHdr)),
       sgEvents(new QTableWidget(0, GridColumns, panLeft)),
-      panRight(NewPanel(QRect(SumOfWidths() + 10, 0, 165, 560), this)),
+      panRight(NewPanel(QRect(SumOfWidths() + 10, 0, 165, 560), this, RaisedPanel)),
       labMatchNum(NewLabel(QStringLiteral("Match Num"), QRect(8, 8, 70, 20), panRight)),
       edIdx(NewEdit(QRect(8, 30, 60, 26), panRight)),
       Label1(NewLabel(QStringLiteral("+"), QRect(72, 34, 10, 20), panRight)),
@@ -211,9 +202,10 @@ void TF_EventNumbers::FreeOwnedSlip() {
 }
 
 void TF_EventNumbers::FormShow() {
-    sgEvents->setHorizontalHeaderLabels({Text(16), Text(HomeText), QStringLiteral(" v "),
-                                         Text(AwayText), Text(HomeText), Text(DrawText),
-                                         Text(AwayText), Text(71), Text(75)});
+    sgEvents->setHorizontalHeaderLabels(
+        {InterfaceText(16), InterfaceText(HomeText), QStringLiteral(" v "), InterfaceText(AwayText),
+         InterfaceText(HomeText), InterfaceText(DrawText), InterfaceText(AwayText),
+         InterfaceText(71), InterfaceText(75)});
     TotalOdds.SetValue(0);
     LoadAlphaCodes();
 
@@ -236,13 +228,13 @@ void TF_EventNumbers::FormShow() {
         OwnsSlip = true;
     }
     edIdx->setFocus();
-    labPreBetCode->setText(Text(PreBetPromptText));
+    labPreBetCode->setText(InterfaceText(PreBetPromptText));
     edIdx->clear();
     TotalOdds.Kind = RegTermApp().GetOddsType();
     RefreshTotals();
-    labHome->setText(Text(HomeText) + QStringLiteral(" = 1 "));
-    labDraw->setText(Text(DrawText) + QStringLiteral(" = 0"));
-    labAway->setText(Text(AwayText) + QStringLiteral(" = 2 "));
+    labHome->setText(InterfaceText(HomeText) + QStringLiteral(" = 1 "));
+    labDraw->setText(InterfaceText(DrawText) + QStringLiteral(" = 0"));
+    labAway->setText(InterfaceText(AwayText) + QStringLiteral(" = 2 "));
     StakeTaxFactor.SetValue(1 - RegTermApp().GetStakeTaxFraction());
 }
 
@@ -445,7 +437,7 @@ void TF_EventNumbers::ChooseOutcome(TResultKey key) {
     OutcomeChosen = true;
     UpdateButtons();
     const int texts[] = {HomeText, DrawText, AwayText};
-    edRes->setText(Text(texts[int(key)]));
+    edRes->setText(InterfaceText(texts[int(key)]));
     ShowOutcomeInGrid();
     RefreshTotals();
 }
@@ -493,13 +485,13 @@ void TF_EventNumbers::LoadPreBetCode() {
     const int count =
         posted ? std::min(reply.GetInt(QStringLiteral("ITEM_COUNT")), reply.Count()) : 0;
     if (count <= 0)
-        platform::ShowMessage(Text(NoPreBetText));
+        platform::ShowMessage(InterfaceText(NoPreBetText));
     const int oddsForm = RegTermApp().GetOddsType();
     for (int n = 1; n <= count; ++n) {
         const TEventReply event = TEventReply::ReadPreBetItem(reply, n, oddsForm);
         if (Slip->HasEventGroup(event.EventGroupID)) {
             platform::BeepAndShow(
-                QStringLiteral("%1: %2,").arg(event.Teams, Text(AlreadyOnSlipText)));
+                QStringLiteral("%1: %2,").arg(event.Teams, InterfaceText(AlreadyOnSlipText)));
             continue;
         }
         const int eventNumber = EventNumberOf(event.EventCode);

@@ -18,10 +18,6 @@ constexpr int HeadingWidth = 350;
 constexpr int RowStep = 37;
 constexpr int EmptyHeight = 240;
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 QLabel* NewCell(QWidget* parent, bool bold) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -111,7 +107,7 @@ TMatchDisplay::TMatchDisplay(bool withHeadings, int /*top*/, int /*left*/, QWidg
         int x = Margin;
         for (size_t i = 0; i < ColumnTitles.size(); ++i) {
             QLabel* title = NewCell(this, true);
-            title->setText(Text(titles[i].first));
+            title->setText(InterfaceText(titles[i].first));
             title->setGeometry(x, Margin, titles[i].second, TMatchEntry::Height);
             title->setAlignment(i == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
             ColumnTitles[i] = title;
@@ -130,9 +126,9 @@ TMatchDisplay::~TMatchDisplay() = default;
 
 void TMatchDisplay::LayoutSummary() {
     const QString currency = AgentData.Currency;
-    const QString captions[SummaryLines] = {Text(23), Text(218) + u' ' + currency + u' ',
-                                            Text(24) + u' ' + currency + u' ', Text(219),
-                                            Text(180)};
+    const QString captions[SummaryLines] = {
+        InterfaceText(23), InterfaceText(218) + u' ' + currency + u' ',
+        InterfaceText(24) + u' ' + currency + u' ', InterfaceText(219), InterfaceText(180)};
     for (int line = 0; line < SummaryLines; ++line)
         Captions[size_t(line)]->setText(captions[line]);
     SummaryCount = SummaryLines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,15 @@ inline QLabel* NewLabel(const QString& caption, const QRect& place, QWidget* par
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
+}
+
+// A panel of the form; frameStyle as QFrame takes it (raised panels: QFrame::Panel |
+// QFrame::Raised).
+inline QFrame* NewPanel(const QRect& place, QWidget* parent, int frameStyle = QFrame::NoFrame) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(frameStyle);
+    panel->setGeometry(place);
+    return panel;
 }
 
 inline QLineEdit* NewEdit(const QRect& place, QWidget* parent) {

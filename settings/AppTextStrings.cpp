@@ -150,3 +150,7 @@ TAppTextStrings& AppTextStrings() {
         qFatal("AppTextStrings used before the main window created it");
     return *texts;
 }
+
+QString InterfaceText(int n) {
+    return AppTextStrings().Text(n);
+}

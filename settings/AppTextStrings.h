@@ -57,3 +57,5 @@ public:
 
 // The interface texts (installed by the main window, or by a test).
 TAppTextStrings& AppTextStrings();
+// Interface text n of the texts in force.
+QString InterfaceText(int n);

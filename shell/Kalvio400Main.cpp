@@ -3,6 +3,8 @@
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
+#include "controls/ColorRef.h"
+#include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -11,10 +13,8 @@
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
 #include "settings/RegistryTermApp.h"
-#include "controls/ColorRef.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
-#include "controls/TerminalButton.h"
 #include "shell/TerminalUpdate.h"
 
 #include <QApplication>
@@ -45,10 +45,6 @@ constexpr int ConnectionFailedText = 384;
 constexpr int NotActivatedText = 394;
 constexpr int SessionEndedText = 425;
 constexpr int MissingTextProbe = 1;
-
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
 
 int DesignDistance(int tag) {
     switch (tag) {
@@ -180,13 +176,13 @@ void TF_Kalvio400Main::StartUp() {
     const QString versionText = AgentData.AppVersion.ToText();
 
     if (AppTextStrings().GetVersion() == 0 ||
-        Text(MissingTextProbe).contains(QStringLiteral("Unable"))) {
+        InterfaceText(MissingTextProbe).contains(QStringLiteral("Unable"))) {
         AppTextStrings().RefreshTexts(0, 1);
         if (AppTextStrings().CloseRequested)
             Closing = true;
     }
 
-    Title = Text(TitleText) + QStringLiteral(" V ") + versionText;
+    Title = InterfaceText(TitleText) + QStringLiteral(" V ") + versionText;
     SetCaptions();
     setWindowTitle(Title);
     move(25, 25);
@@ -216,7 +212,7 @@ bool TF_Kalvio400Main::CreateImageButtons() {
 void TF_Kalvio400Main::SetCaptions() {
     for (std::size_t i = 0; i < MainButtons.size(); ++i)
         if (imageButtons[i])
-            imageButtons[i]->SetCaption(Text(MainButtons[i].CaptionText));
+            imageButtons[i]->SetCaption(InterfaceText(MainButtons[i].CaptionText));
 }
 
 void TF_Kalvio400Main::Timer1Timer() {
@@ -259,7 +255,7 @@ bool TF_Kalvio400Main::LogonSequence() {
     if (!LoggedOn)
         return false;
     if (!HttpConnection().IsActivated()) {
-        platform::ShowMessage(Text(NotActivatedText));
+        platform::ShowMessage(InterfaceText(NotActivatedText));
         CloseLater(0);
         return true;
     }
@@ -271,7 +267,7 @@ bool TF_Kalvio400Main::LogonSequence() {
 }
 
 void TF_Kalvio400Main::ShowMainPage() {
-    MainPageUrl = TMainPage::Address(UrlList(), Text(MainPageText));
+    MainPageUrl = TMainPage::Address(UrlList(), InterfaceText(MainPageText));
     if (!MainPageUrl.isEmpty())
         WebBrowserMain->Navigate(MainPageUrl);
 }
@@ -306,11 +302,11 @@ void TF_Kalvio400Main::ButtonClick(TTerminalButton* sender) {
 bool TF_Kalvio400Main::SessionCheck() {
     switch (HttpConnection().ResultCode()) {
     case THttpBaseConnection::SessionEnded:
-        platform::ShowMessage(Text(SessionEndedText));
+        platform::ShowMessage(InterfaceText(SessionEndedText));
         EnableButtons(false);
         return false;
     case THttpBaseConnection::Failed:
-        platform::ShowMessage(Text(ConnectionFailedText));
+        platform::ShowMessage(InterfaceText(ConnectionFailedText));
         return true;
     default:
         return true;

@@ -34,10 +34,6 @@ constexpr int UserNameTag = 1;
 constexpr int PasswordTag = 2;
 constexpr int MaxLength = 25;
 
-QString Text(int n) {
-    return AppTextStrings().Text(n);
-}
-
 } // namespace
 
 TF_LogonHttps::TF_LogonHttps(QWidget* owner, const QString& versionText)
@@ -90,16 +86,16 @@ void TF_LogonHttps::showEvent(QShowEvent* event) {
 void TF_LogonHttps::FormShow() {
     LoggedOnFlag = false;
     const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
-    btnLogon->setText(Text(LoginText));
+    btnLogon->setText(InterfaceText(LoginText));
     SetTag(btnLogon, LoginTag);
     LogonButton = new TTerminalButton(btnLogon, LoginTag, color, true, false);
-    btnExit->setText(Text(ExitText));
+    btnExit->setText(InterfaceText(ExitText));
     ExitButton = new TTerminalButton(btnExit, 0, color, true, false);
 
-    labName->setText(Text(UserNameText));
-    labPassw->setText(Text(PasswordText));
-    labInfotext->setText(Text(InfoText));
-    setWindowTitle(Text(TitleText) + QStringLiteral(", Ver. ") + VersionText);
+    labName->setText(InterfaceText(UserNameText));
+    labPassw->setText(InterfaceText(PasswordText));
+    labInfotext->setText(InterfaceText(InfoText));
+    setWindowTitle(InterfaceText(TitleText) + QStringLiteral(", Ver. ") + VersionText);
     edPassw->clear();
 
     cbShowLastLogin->setChecked(RegTermApp().GetShowLastLogin());
@@ -162,7 +158,7 @@ void TF_LogonHttps::btnLogonClick() {
     if (closed)
         return;
     if (LogonButton)
-        LogonButton->SetCaption(Text(LoginText));
+        LogonButton->SetCaption(InterfaceText(LoginText));
     const TLogonAttempt::TResult result =
         TLogonAttempt::Run(edUserName->text(), edPassw->text(), AgentData.LogonRefused);
     if (result.Sent)
@@ -177,9 +173,10 @@ void TF_LogonHttps::btnLogonClick() {
     case TLogonAttempt::TOutcome::LoggedOn:
         if (AgentData.LogonRefused) {
             // A logon with this account is active elsewhere: taking it over is the agent's call.
-            if (platform::Messages().AskYesNo(Text(ForceQuestionText)) == platform::TAnswer::Yes) {
+            if (platform::Messages().AskYesNo(InterfaceText(ForceQuestionText)) ==
+                platform::TAnswer::Yes) {
                 if (LogonButton)
-                    LogonButton->SetCaption(Text(ForceLoginText));
+                    LogonButton->SetCaption(InterfaceText(ForceLoginText));
             } else {
                 AgentData.LogonRefused = false;
             }
@@ -206,8 +203,9 @@ void TF_LogonHttps::ShowLastLogon() {
     if (LogonButton)
         LogonButton->SetEnabled(false);
     QCoreApplication::processEvents();
-    platform::ShowMessage(Text(WelcomeText) + QStringLiteral("\r\n") + Text(LastLoginText) +
-                          QStringLiteral(": ") + AgentData.LastLogin);
+    platform::ShowMessage(InterfaceText(WelcomeText) + QStringLiteral("\r\n") +
+                          InterfaceText(LastLoginText) + QStringLiteral(": ") +
+                          AgentData.LastLogin);
 }
 
 void TF_LogonHttps::btnExitClick() {

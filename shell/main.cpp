@@ -1,8 +1,8 @@
+#include "controls/ProgressMonitor.h"
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
 #include "shell/Kalvio400Main.h"
-#include "controls/ProgressMonitor.h"
 
 #include <QApplication>
 #include <cstdio>
