@@ -3,7 +3,6 @@
 #include "accounts/ForcePayout.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
@@ -15,6 +14,7 @@
 #include "platform/WebView.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -146,11 +146,10 @@ void TF_ACPayout::FormShow() {
     labForce->setText(ForceCaption.Shown());
     btnForce->setText(PlainCaption(ForceButtonCaption.Shown()));
 
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
-    ReqCodeButton = new TTerminalButton(btnReqCode, 0, color, true, false);
-    ReceiptCodeButton = new TTerminalButton(btnReceiptCode, 0, color, true, false);
-    ForceButton = new TTerminalButton(btnForce, 0, color, true, false);
-    CloseButton = new TTerminalButton(btnClose, 0, color, true, false);
+    ReqCodeButton = NewPictureButton(btnReqCode);
+    ReceiptCodeButton = NewPictureButton(btnReceiptCode);
+    ForceButton = NewPictureButton(btnForce);
+    CloseButton = NewPictureButton(btnClose);
 
     TF_ProgressMonitor& progress = F_ProgressMonitor();
     progress.show();

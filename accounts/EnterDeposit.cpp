@@ -5,7 +5,6 @@
 #include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
@@ -18,6 +17,7 @@
 #include "printing/ReceiptPrinter.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QCheckBox>
@@ -127,9 +127,8 @@ void TF_EnterDeposit::FormShow() {
     btnOk->setText(PlainCaption(OkCaption.Shown()));
     btnClose->setText(PlainCaption(CloseCaption.Shown()));
 
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
-    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
-    CloseButton = new TTerminalButton(btnClose, 0, color, true, false);
+    OkButton = NewPictureButton(btnOk);
+    CloseButton = NewPictureButton(btnClose);
     UpdateOk();
 
     cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());

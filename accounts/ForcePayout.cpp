@@ -1,13 +1,13 @@
 #include "accounts/ForcePayout.h"
 
 #include "accounts/ClientPayout.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,9 +53,8 @@ void TF_ForcePayout::FormShow() {
     memForceInfo->setPlainText(InfoCaption.Shown());
     btnOk->setText(PlainCaption(OkCaption.Shown()));
     btnCancel->setText(PlainCaption(CancelCaption.Shown()));
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
-    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
-    CancelButton = new TTerminalButton(btnCancel, 0, color, true, false);
+    OkButton = NewPictureButton(btnOk);
+    CancelButton = NewPictureButton(btnCancel);
 }
 
 void TF_ForcePayout::btnOkClick() {

@@ -1,6 +1,5 @@
 #include "accounts/GetACReport.h"
 
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
@@ -11,6 +10,7 @@
 #include "platform/PrintSurface.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QDateEdit>
@@ -71,9 +71,9 @@ QString DateText(const QDateEdit* picker) {
     return ShortDateText(QDateTime(picker->date(), QTime(0, 0), Qt::UTC));
 }
 
-TTerminalButton* Cover(QPushButton* button, const TCaption& caption, const QColor& color) {
+TTerminalButton* Cover(QPushButton* button, const TCaption& caption) {
     button->setText(PlainCaption(caption.Shown()));
-    return new TTerminalButton(button, 0, color, true, false);
+    return NewPictureButton(button);
 }
 
 } // namespace
@@ -147,10 +147,9 @@ void TF_GetACReport::FormShow() {
     for (const auto& [label, caption] : captions)
         label->setText(caption.Shown());
 
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
-    OkButton = Cover(btnOk, OkCaption, color);
-    PrintButton = Cover(btnPrint, PrintCaption, color);
-    CloseButton = Cover(btnClose, CloseCaption, color);
+    OkButton = Cover(btnOk, OkCaption);
+    PrintButton = Cover(btnPrint, PrintCaption);
+    CloseButton = Cover(btnClose, CloseCaption);
 
     // The pickers hold days: the range runs from midnight of the first to the end of the last.
     const QDate today = platform::Now().date();

@@ -1,6 +1,5 @@
 #include "accounts/PayoutBetWin.h"
 
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
@@ -8,6 +7,7 @@
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -76,10 +76,9 @@ void TF_PayoutBetWin::FormShow() {
     btnOk->setText(PlainCaption(OkCaption.Shown()));
     btnCancel->setText(PlainCaption(CancelCaption.Shown()));
 
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
-    OkButton = new TTerminalButton(btnOk, 0, color, true, false);
-    GetWinButton = new TTerminalButton(btnGetWin, 0, color, true, false);
-    CancelButton = new TTerminalButton(btnCancel, 0, color, true, false);
+    OkButton = NewPictureButton(btnOk);
+    GetWinButton = NewPictureButton(btnGetWin);
+    CancelButton = NewPictureButton(btnCancel);
     edReceiptNoChange();
     edReceiptNo->setFocus();
 }

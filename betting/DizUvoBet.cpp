@@ -7,7 +7,6 @@
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
@@ -17,6 +16,7 @@
 #include "printing/ReceiptPrinter.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -86,8 +86,7 @@ TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
     btnAccept->setEnabled(false);
     for (QPushButton* button : {btnGenBet, btnAccept, btnCancel}) {
         button->setText(PlainCaption(button->text()));
-        new TTerminalButton(button, 0, ColorFromColorRef(AppTextStrings().GetBtnTextColor()), true,
-                            false);
+        NewPictureButton(button);
     }
     connect(cbStakes, &QComboBox::activated, this, [this] { AmountChosen(cbStakes); });
     connect(cbPayouts, &QComboBox::activated, this, [this] { AmountChosen(cbPayouts); });

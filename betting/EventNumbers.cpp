@@ -4,7 +4,6 @@
 #include "betting/PlaceBet.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
@@ -15,6 +14,7 @@
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QCloseEvent>
@@ -209,7 +209,6 @@ void TF_EventNumbers::FormShow() {
     TotalOdds.SetValue(0);
     LoadAlphaCodes();
 
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
     const std::pair<QPushButton*, TCaption> buttons[] = {
         {btnEnterBet, EnterBetCaption}, {btnPreBetCode, LoadBetCaption},
         {btnDeleteEv, RemoveCaption},   {btnClearSlip, ClearCaption},
@@ -218,7 +217,7 @@ void TF_EventNumbers::FormShow() {
     btnGetEvNumber->setText(PlainCaption(GetEventCaption.Shown()));
     for (const auto& [button, caption] : buttons) {
         button->setText(PlainCaption(caption.Shown()));
-        pictureButtons.push_back(new TTerminalButton(button, 0, color, true, false));
+        pictureButtons.push_back(NewPictureButton(button));
     }
     btnClose->setEnabled(true); // the only way out must work
 

@@ -1,7 +1,6 @@
 #include "printing/PrintFixtures.h"
 
 #include "comms/UrlList.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
@@ -12,6 +11,7 @@
 #include "printing/FixturePrnList.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryPrinterCfg.h"
 
 #include <QLabel>
@@ -111,10 +111,9 @@ void TF_PrintFixtures::FormShow() {
                                                          {btnAbort, ClearCaption}};
     Collection->PageLabel = PageCaption.Shown();
     Collection->KickoffLabel = KickoffCaption.Shown();
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
     for (const auto& [button, caption] : buttons) {
         button->setText(PlainCaption(caption.Shown()));
-        pictureButtons.push_back(new TTerminalButton(button, 0, color, true, false));
+        pictureButtons.push_back(NewPictureButton(button));
     }
 }
 

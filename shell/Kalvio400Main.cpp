@@ -3,7 +3,6 @@
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
-#include "controls/ColorRef.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "platform/Clock.h"
@@ -12,6 +11,7 @@
 #include "platform/WebView.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
@@ -189,11 +189,10 @@ void TF_Kalvio400Main::StartUp() {
 }
 
 bool TF_Kalvio400Main::CreateImageButtons() {
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
     bool pictures = true;
     for (std::size_t i = 0; i < MainButtons.size(); ++i) {
         const int tag = MainButtons[i].Tag;
-        auto* button = new TTerminalButton(designButtons[i], tag, color, true, false);
+        auto* button = NewPictureButton(designButtons[i], tag);
         imageButtons[i] = button;
         pictures = pictures && button->PictureLoaded();
         if (DesignDistance(tag) > 0)

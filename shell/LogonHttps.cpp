@@ -2,11 +2,11 @@
 
 #include "comms/HttpConnection.h"
 #include "comms/WebSession.h"
-#include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
 #include "shell/LogonAttempt.h"
 
@@ -85,12 +85,11 @@ void TF_LogonHttps::showEvent(QShowEvent* event) {
 
 void TF_LogonHttps::FormShow() {
     LoggedOnFlag = false;
-    const QColor color = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
     btnLogon->setText(InterfaceText(LoginText));
     SetTag(btnLogon, LoginTag);
-    LogonButton = new TTerminalButton(btnLogon, LoginTag, color, true, false);
+    LogonButton = NewPictureButton(btnLogon, LoginTag);
     btnExit->setText(InterfaceText(ExitText));
-    ExitButton = new TTerminalButton(btnExit, 0, color, true, false);
+    ExitButton = NewPictureButton(btnExit);
 
     labName->setText(InterfaceText(UserNameText));
     labPassw->setText(InterfaceText(PasswordText));
