@@ -81,10 +81,6 @@ TMatchDisplay::TMatchDisplay(bool withHeadings, int /*top*/, int /*left*/, QWidg
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
     setPalette(colours);
-    if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
-        scroll->setWidget(this);
-        scroll->setWidgetResizable(true);
-    }
     if (parent)
         resize(parent->width() - Margin, EmptyHeight);
 
@@ -120,6 +116,12 @@ TMatchDisplay::TMatchDisplay(bool withHeadings, int /*top*/, int /*left*/, QWidg
         Entries[size_t(i)] = std::make_unique<TMatchEntry>(this, Margin, top);
     }
     setMinimumHeight(EmptyHeight);
+    // Taken into the scroll box last: it shows the display at once, and labels made after
+    // that would stay hidden.
+    if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+        scroll->setWidget(this);
+        scroll->setWidgetResizable(true);
+    }
 }
 
 TMatchDisplay::~TMatchDisplay() = default;

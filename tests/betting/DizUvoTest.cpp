@@ -147,6 +147,8 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     ASSERT_GT(w.MatchDisplay->MatchCount, 1);
     EXPECT_EQ(w.MatchDisplay->MatchCount, w.Coupon.Count());
     EXPECT_EQ(w.MatchDisplay->Values[2]->text(), "5.00");
+    EXPECT_TRUE(w.MatchDisplay->Values[2]->isVisible());
+    EXPECT_TRUE(w.MatchDisplay->Captions[4]->isVisible());
     EXPECT_EQ(w.MatchDisplay->Values[1]->text(), "50.00");
     EXPECT_TRUE(w.MatchDisplay->Headings[0]->text().startsWith("Premier Division ,  "));
     EXPECT_TRUE(w.btnAccept->isEnabled());
