@@ -64,7 +64,8 @@ QStringList TDizUvoCoupon::PlaceFields() const {
 
 QStringList CgbAmounts(const TBaseStringList& reply, const QString& countKey,
                        const QString& amountKey) {
-    const int count = StrictInt(reply.GetString(countKey));
+    // No more amounts than lines: a wild count must not fill the lists without end.
+    const int count = std::min(StrictInt(reply.GetString(countKey)), reply.Count());
     QStringList amounts;
     for (int n = 1; n <= count; ++n)
         amounts.append(TwoDecimals(ParseNumber(reply.GetString(amountKey, n))));

@@ -480,9 +480,7 @@ void TF_EventNumbers::LoadPreBetCode() {
     if (!posted)
         BeepAndShowText(ConnectionFailedText);
     const TBaseStringList& reply = connection.ReplyList();
-    // No reply holds more items than lines: a wild count must not keep the agent waiting.
-    const int count =
-        posted ? std::min(reply.GetInt(QStringLiteral("ITEM_COUNT")), reply.Count()) : 0;
+    const int count = posted ? reply.ItemCount() : 0;
     if (count <= 0)
         platform::ShowMessage(InterfaceText(NoPreBetText));
     const int oddsForm = RegTermApp().GetOddsType();

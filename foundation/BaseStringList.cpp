@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +63,10 @@ QString TBaseStringList::GetString(const QString& key, int i, int j) const {
 
 int TBaseStringList::GetInt(const QString& key, int i, int j) const {
     return StrToIntDef(GetString(key, i, j), 0);
+}
+
+int TBaseStringList::ItemCount(const QString& key) const {
+    return std::clamp(GetInt(key), 0, Count());
 }
 
 double TBaseStringList::GetFloat(const QString& key, int i, int j) const {

@@ -31,6 +31,9 @@ public:
     QString GetString(const QString& key, int i = 0, int j = 0) const;
     // GetString as a decimal integer; 0 when empty or not an integer.
     int GetInt(const QString& key, int i = 0, int j = 0) const;
+    // How many numbered items the reply announces under key (0 when none), never more than it
+    // has lines: every item takes a line at least, so a wild count cannot keep a reader going.
+    int ItemCount(const QString& key = QStringLiteral("ITEM_COUNT")) const;
     // GetString through ParseNumber; 0 when unreadable.
     double GetFloat(const QString& key, int i = 0, int j = 0) const;
     // Odds of entry ODDS_i_j: the value from "ODDS", the text for the odds form from "ODDSUK"

@@ -5,6 +5,7 @@
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/accounts/PrintedLines.h"
+#include "tests/common/Replies.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QMap>
@@ -12,12 +13,6 @@
 namespace {
 
 using platform::TPrintOp;
-
-TBaseStringList Reply(const QString& text) {
-    TBaseStringList reply;
-    reply.SetText(text);
-    return reply;
-}
 
 TEST(ACReportTest, TheRangeEndsAtMidnightAfterTheLastDay) {
     const struct {

@@ -5,17 +5,12 @@
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
 #include "controls/TerminalButton.h"
+#include "tests/common/Replies.h"
 
 #include <QLabel>
 #include <QTimer>
 
 namespace {
-
-TBaseStringList Reply(const QString& text) {
-    TBaseStringList reply;
-    reply.SetText(text);
-    return reply;
-}
 
 TEST(AuthorisationTest, ACodeIsSentOnlyWhenThereIsOne) {
     EXPECT_EQ(TAuthorisation::RequestFields(812, 0), QStringList({"data3=812"}));

@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "tests/common/Replies.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,12 +18,6 @@
 #include <QScrollArea>
 
 namespace {
-
-TBaseStringList Reply(const QString& text) {
-    TBaseStringList reply;
-    reply.SetText(text);
-    return reply;
-}
 
 TEST(DizUvoCouponTest, ItemsAreReadWithTheirKickOffAndPlacedAsOneCoupon) {
     TDizUvoCoupon coupon;

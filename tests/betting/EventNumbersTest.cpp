@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "tests/common/Replies.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,12 +17,6 @@
 #include <QTableWidget>
 
 namespace {
-
-TBaseStringList Reply(const QString& text) {
-    TBaseStringList reply;
-    reply.SetText(text);
-    return reply;
-}
 
 TEST(EventLookupTest, CodesAreFourDigitsAndTheAlphaCode) {
     const struct {

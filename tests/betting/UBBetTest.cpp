@@ -2,6 +2,7 @@
 #include "foundation/Errors.h"
 #include "platform/Locale.h"
 
+#include "tests/common/Replies.h"
 #include "tests/settings/SettingsFixture.h"
 
 namespace {
@@ -10,11 +11,6 @@ namespace {
 // formats and scripted messages.
 class UBBetTest : public SettingsTest {
 protected:
-    static TBaseStringList Reply(const QString& text) {
-        TBaseStringList reply;
-        reply.SetText(text);
-        return reply;
-    }
     static platform::LocaleFormats Formats() {
         platform::LocaleFormats formats;
         formats.shortDateFormat = "dd/MM/yyyy";

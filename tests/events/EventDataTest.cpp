@@ -4,6 +4,7 @@
 #include "platform/Locale.h"
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Replies.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ protected:
         formats.longTimeFormat = "HH:mm:ss";
         return formats;
     }
-    static TBaseStringList Reply(const QString& text) {
-        TBaseStringList reply;
-        reply.SetText(text);
-        return reply;
-    }
 
     platform::ScopedLocale locale{Formats(u'.')};
 };
@@ -31,7 +27,8 @@ protected:
 TEST_F(EventDataTest, KickoffIsShiftedOntoTheTerminalsDayCount) {
     const TEventDataClass first(1, 1, 3, "L", "A v B", 0, 0, "1234", 1, "43052.5", 1, "X", "", "");
     EXPECT_DOUBLE_EQ(first.Kickoff, 43054.5);
-    EXPECT_EQ(DateTimeFromDays(first.Kickoff), QDateTime(QDate(2017, 11, 15), QTime(12, 0), Qt::UTC));
+    EXPECT_EQ(DateTimeFromDays(first.Kickoff),
+              QDateTime(QDate(2017, 11, 15), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(first.KickoffText, "15/11/2017 12:00:00");
     EXPECT_EQ(first.KickoffShort, "15/11/2017 12:00");
 

@@ -2,16 +2,11 @@
 #include "events/OfferTypes.h"
 
 #include "tests/betting/BettingWindowFixture.h"
+#include "tests/common/Replies.h"
 
 #include <QPushButton>
 
 namespace {
-
-TBaseStringList Reply(const QString& text) {
-    TBaseStringList reply;
-    reply.SetText(text);
-    return reply;
-}
 
 QStringList Codes(const TOfferCodeTypesContainer& types) {
     QStringList codes;

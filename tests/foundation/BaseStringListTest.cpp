@@ -2,19 +2,14 @@
 #include "platform/Locale.h"
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Replies.h"
 #include <QCoreApplication>
-#include <memory>
 #include <QTemporaryDir>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TBaseStringList FromText(const QString& text) {
-    TBaseStringList list;
-    list.SetText(text);
-    return list;
-}
 
 TEST(TBaseStringList, KnowsTheProgramFolder) {
     TBaseStringList list;
@@ -23,13 +18,13 @@ TEST(TBaseStringList, KnowsTheProgramFolder) {
 }
 
 TEST(TBaseStringList, FirstMatchIgnoringCase) {
-    const auto list = FromText("STATUS=0\r\nstatus=5");
+    const auto list = Reply("STATUS=0\r\nstatus=5");
     EXPECT_EQ(list.GetString("STATUS"), "0");
     EXPECT_EQ(list.GetString("Status"), "0");
 }
 
 TEST(TBaseStringList, KeyConvention) {
-    const auto list = FromText("FIXNAME=plain\nFIXNAME_3=third\nODDS_2_1=1.5\nODDS_2=2.0");
+    const auto list = Reply("FIXNAME=plain\nFIXNAME_3=third\nODDS_2_1=1.5\nODDS_2=2.0");
     EXPECT_EQ(list.GetString("FIXNAME", 3, 0), "third");
     EXPECT_EQ(list.GetString("FIXNAME", 0, 7), "plain"); // a sub-index without index is ignored
     EXPECT_EQ(list.GetString("ODDS", 2, 1), "1.5");
@@ -38,7 +33,7 @@ TEST(TBaseStringList, KeyConvention) {
 }
 
 TEST(TBaseStringList, ValuesAreTrimmedAndTyped) {
-    const auto list = FromText("EMPTY=\nPADDED=  12 \nBAD=12a\nURL=a=b\nF=1.75\nCTRL=\t7\x01");
+    const auto list = Reply("EMPTY=\nPADDED=  12 \nBAD=12a\nURL=a=b\nF=1.75\nCTRL=\t7\x01");
     EXPECT_EQ(list.GetString("EMPTY"), "");
     EXPECT_EQ(list.GetString("MISSING"), "");
     EXPECT_EQ(list.GetString("PADDED"), "12");
@@ -55,15 +50,28 @@ TEST(TBaseStringList, ValuesAreTrimmedAndTyped) {
     }
 }
 
+TEST(TBaseStringList, AnItemCountNeverExceedsTheLines) {
+    const struct {
+        const char* text;
+        int count;
+    } cases[] = {{"ITEM_COUNT=2\nA_1=x\nA_2=y", 2},
+                 {"ITEM_COUNT=2000000000\nA_1=x", 2}, // a wild count: no more than the lines
+                 {"ITEM_COUNT=-3", 0},
+                 {"ITEM_COUNT=many", 0},
+                 {"A_1=x", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Reply(c.text).ItemCount(), c.count) << c.text;
+}
+
 TEST(TBaseStringList, SplitsAtAnyLineBreak) {
     for (const char* text : {"a=1\r\nb=2\r\n", "a=1\rb=2", "a=1\nb=2\n"}) {
-        const auto list = FromText(QString::fromUtf8(text));
+        const auto list = Reply(QString::fromUtf8(text));
         ASSERT_EQ(list.Count(), 2) << text;
         EXPECT_EQ(list.GetString("b"), "2");
     }
-    EXPECT_EQ(FromText("a\r\n\r\nb").Count(), 3);
-    EXPECT_EQ(FromText("").Count(), 0);
-    EXPECT_EQ(FromText("x\r\ny").Text(), "x\r\ny\r\n");
+    EXPECT_EQ(Reply("a\r\n\r\nb").Count(), 3);
+    EXPECT_EQ(Reply("").Count(), 0);
+    EXPECT_EQ(Reply("x\r\ny").Text(), "x\r\ny\r\n");
 }
 
 TEST(TBaseStringList, IndexFollowsEdits) {
