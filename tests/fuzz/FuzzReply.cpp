@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK((connection.ConnectStatus.Status == 0) == (result == 0));
 
     const TBaseStringList& reply = connection.Replies;
+    FUZZ_CHECK(reply.ItemCount() >= 0 && reply.ItemCount() <= reply.Count());
     const int lines = std::min(reply.Count(), 200);
     for (int i = 0; i < lines; ++i) {
         FUZZ_CHECK(fuzz::IsTrimmed(reply.GetLine(i)));
