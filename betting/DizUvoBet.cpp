@@ -190,7 +190,8 @@ void TF_DizUvoBet::ShowCoupon(const QString& cgbId, const TBaseStringList& reply
                                item.Away(), item.Team, QString(),
                                item.League + QStringLiteral(" ,  ") + item.KickOffText());
     }
-    btnAccept->setEnabled(true);
+    // A coupon without matches is nothing to place.
+    btnAccept->setEnabled(Coupon.Count() > 0);
 }
 
 void TF_DizUvoBet::PlaceCoupon() {

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             TDizUvoCoupon coupon;
             coupon.ReadItems(reply);
             FUZZ_CHECK(coupon.CouponType == TDizUvoCoupon::GeneratedCoupon);
-            FUZZ_CHECK(coupon.Count() == reply.GetInt(QStringLiteral("ITEM_COUNT")));
+            FUZZ_CHECK(coupon.Count() == std::max(0, reply.GetInt(QStringLiteral("ITEM_COUNT"))));
         } catch (const EKalvioError&) {
         }
     }
