@@ -8,7 +8,7 @@
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/accounts/PrintedLines.h"
-#include "tests/settings/SettingsFixture.h"
+#include "tests/accounts/ReceiptFixture.h"
 
 #include <QImage>
 #include <QMap>
@@ -73,59 +73,27 @@ TEST(DepositReceiptTest, TheAmountIsReadTolerantlyWithTwoDecimals) {
 }
 
 // The printout on the recording surface: every character is as wide as the font's size.
-class DepositReceiptLayoutTest : public SettingsTest {
+class DepositReceiptLayoutTest : public ReceiptLayoutTest {
 protected:
     DepositReceiptLayoutTest() {
-        const QMap<int, QString> shown{{38, "Receipt Number:"},
-                                       {175, "Amount:"},
-                                       {187, "Time:"},
-                                       {224, "Deposit Amount:"},
-                                       {225, "Deposit Receipt"}};
-        for (auto it = shown.begin(); it != shown.end(); ++it)
-            texts.StoreText(QStringLiteral("TEXTSTRING(%1)").arg(it.key()), it.value());
+        StoreTexts({{38, "Receipt Number:"},
+                    {175, "Amount:"},
+                    {187, "Time:"},
+                    {224, "Deposit Amount:"},
+                    {225, "Deposit Receipt"}});
         AgentData.ReceiptHeader = "Shop 12 Main Street";
         AgentData.Currency = "EUR";
         slip = {"05/03/2024 10:30:00", 8001, "Account: ", "353-871234567", "12,5"};
     }
 
-    void Print(bool tillRoll) {
+    void Print(bool tillRoll) override {
         config.SetIsTillRollPrinter(tillRoll);
         TReceiptPrinter printer{QStringLiteral("Kalvio")};
         TDepositReceipt(slip).Print(printer);
     }
-    // The logo of both kinds in a folder of the test's own, placed above (0) or below (1).
-    void Logo(int position) {
-        QImage image(10, 10, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        ASSERT_TRUE(image.save(logos.filePath("logo.bmp"), "BMP"));
-        urls.SetText(QStringLiteral("PellamName=") + logos.path());
-        Put(keys::Parameters, "PARAM_4", Str("logo.bmp"));
-        Put(keys::Parameters, "PARAM_5", Str("logo.bmp"));
-        Put(keys::Parameters, "SheetReceiptLogoSelected", Int(1));
-        Put(keys::Parameters, "PARAM_7", Int(position));
-        Put(keys::Parameters, "PARAM_8", Int(position));
-    }
-    // Everything drawn in order: texts (separators shortened as in the lines) and "[logo]".
-    QStringList Drawn() const {
-        QStringList drawn;
-        for (const TPrintOp& op : surface.Ops) {
-            if (op.Kind == TPrintOp::TKind::Picture)
-                drawn << "[logo]";
-            else if (op.Kind == TPrintOp::TKind::Text)
-                drawn << (op.Text.size() > 20 ? op.Text.left(3) : op.Text);
-        }
-        return drawn;
-    }
 
     // The agent typed the amount on a system whose decimal separator is the comma.
     platform::ScopedLocale locale{{u',', "dd/MM/yyyy", "HH:mm:ss"}};
-    TAppTextStrings texts{QStringLiteral("Kalvio")};
-    platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
-    TUrlList urls;
-    platform::ScopedAppObject<TUrlList> installedUrls{urls};
-    TRegistryPrinterCfg config{QStringLiteral("Kalvio")};
-    platform::TRecordingPrintSurface surface;
-    QTemporaryDir logos;
     TDepositSlip slip;
 };
 
@@ -187,16 +155,8 @@ TEST_F(DepositReceiptLayoutTest, TheLogoGoesAboveOrBelowAsTheServerSays) {
         {true, 0, {"[logo]", "---"}, {"...", "..."}},
         {true, 1, {"---", "Shop 12 Main Street"}, {"...", "[logo]", "..."}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.tillRoll << " " << c.position);
-        Logo(c.position);
-        surface.Ops.clear();
-        Print(c.tillRoll);
-        const QStringList drawn = Drawn();
-        EXPECT_EQ(drawn.mid(0, c.first.size()), c.first);
-        EXPECT_EQ(drawn.mid(drawn.size() - c.last.size()), c.last);
-        EXPECT_EQ(drawn.count("[logo]"), 1);
-    }
+    for (const auto& c : cases)
+        ExpectLogoPlace(c.tillRoll, c.position, c.first, c.last, 20);
 }
 
 } // namespace

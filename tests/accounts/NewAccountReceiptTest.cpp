@@ -6,7 +6,7 @@
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/accounts/PrintedLines.h"
-#include "tests/settings/SettingsFixture.h"
+#include "tests/accounts/ReceiptFixture.h"
 
 #include <QImage>
 #include <QMap>
@@ -17,55 +17,24 @@ namespace {
 using platform::TPrintOp;
 
 // The printout on the recording surface: every character is as wide as the font's size.
-class NewAccountReceiptTest : public SettingsTest {
+class NewAccountReceiptTest : public ReceiptLayoutTest {
 protected:
     NewAccountReceiptTest() {
-        const QMap<int, QString> shown{{47, "User Name:"},
-                                       {187, "Date/Time:"},
-                                       {227, "Mobile Number:"},
-                                       {228, "E-mail Address:"},
-                                       {248, "New Client Account"}};
-        for (auto it = shown.begin(); it != shown.end(); ++it)
-            texts.StoreText(QStringLiteral("TEXTSTRING(%1)").arg(it.key()), it.value());
+        StoreTexts({{47, "User Name:"},
+                    {187, "Date/Time:"},
+                    {227, "Mobile Number:"},
+                    {228, "E-mail Address:"},
+                    {248, "New Client Account"}});
         AgentData.ReceiptHeader = "Shop 12 Main Street";
         slip = {"05/03/2024 10:30:00", "353871234567", "john.smith", "js@example.com"};
     }
 
-    void Print(bool tillRoll) {
+    void Print(bool tillRoll) override {
         config.SetIsTillRollPrinter(tillRoll);
         TReceiptPrinter printer{QStringLiteral("Kalvio")};
         TNewAccountReceipt(slip).Print(printer);
     }
-    // The logo of both kinds in a folder of the test's own, placed above (0) or below (1).
-    void Logo(int position) {
-        QImage image(10, 10, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        ASSERT_TRUE(image.save(logos.filePath("logo.bmp"), "BMP"));
-        urls.SetText(QStringLiteral("PellamName=") + logos.path());
-        Put(keys::Parameters, "PARAM_4", Str("logo.bmp"));
-        Put(keys::Parameters, "PARAM_5", Str("logo.bmp"));
-        Put(keys::Parameters, "SheetReceiptLogoSelected", Int(1));
-        Put(keys::Parameters, "PARAM_7", Int(position));
-        Put(keys::Parameters, "PARAM_8", Int(position));
-    }
-    QStringList Drawn() const {
-        QStringList drawn;
-        for (const TPrintOp& op : surface.Ops) {
-            if (op.Kind == TPrintOp::TKind::Picture)
-                drawn << "[logo]";
-            else if (op.Kind == TPrintOp::TKind::Text)
-                drawn << op.Text;
-        }
-        return drawn;
-    }
 
-    TAppTextStrings texts{QStringLiteral("Kalvio")};
-    platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
-    TUrlList urls;
-    platform::ScopedAppObject<TUrlList> installedUrls{urls};
-    TRegistryPrinterCfg config{QStringLiteral("Kalvio")};
-    platform::TRecordingPrintSurface surface;
-    QTemporaryDir logos;
     TNewAccountSlip slip;
 };
 
@@ -128,16 +97,8 @@ TEST_F(NewAccountReceiptTest, TheLogoGoesAboveOrBelowAsTheServerSays) {
         {true, 0, {"[logo]", QString(40, u'-')}, {"E-mail Address:           js@example.com"}},
         {true, 1, {QString(40, u'-')}, {"E-mail Address:           js@example.com", "[logo]"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.tillRoll << " " << c.position);
-        Logo(c.position);
-        surface.Ops.clear();
-        Print(c.tillRoll);
-        const QStringList drawn = Drawn();
-        EXPECT_EQ(drawn.mid(0, c.first.size()), c.first);
-        EXPECT_EQ(drawn.mid(drawn.size() - c.last.size()), c.last);
-        EXPECT_EQ(drawn.count("[logo]"), 1);
-    }
+    for (const auto& c : cases)
+        ExpectLogoPlace(c.tillRoll, c.position, c.first, c.last);
 }
 
 } // namespace
