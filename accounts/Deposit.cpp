@@ -4,6 +4,7 @@
 #include "betting/UBBet.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
+#include "foundation/DFValue.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
 #include "settings/AppTextStrings.h"
@@ -12,13 +13,19 @@ QString TDepositEntry::CustomerText() const {
     return CustID.isEmpty() ? IntTelCode + QStringLiteral("-") + MobNum : CustID;
 }
 
+QString TDepositEntry::WireAmount() const {
+    TDFValueClass amount(0, 0, 2);
+    amount.SetFromText(Amount);
+    return amount.ToText();
+}
+
 QStringList TDeposit::Fields(const TDepositEntry& entry, quint32 rnd) {
     QStringList fields{QStringLiteral("BET_TYPE=%1").arg(BetType)};
     if (!entry.MobNum.isEmpty())
         fields << QStringLiteral("DACPHONE=") + entry.IntTelCode + entry.MobNum;
     if (!entry.CustID.isEmpty())
         fields << QStringLiteral("DAC=") + entry.CustID;
-    fields << QStringLiteral("AMOUNT=") + entry.Amount << QStringLiteral("RND=%1").arg(rnd);
+    fields << QStringLiteral("AMOUNT=") + entry.WireAmount() << QStringLiteral("RND=%1").arg(rnd);
     return fields;
 }
 

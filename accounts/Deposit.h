@@ -12,6 +12,9 @@ struct TDepositEntry {
 
     // The account as typed, or else the dialling code and the number joined by "-".
     QString CustomerText() const;
+    // The amount as the server reads it: two decimals after a point, whatever the agent's
+    // decimal separator (the receipt prints the same value).
+    QString WireAmount() const;
     // An amount and one identification are there.
     bool Complete() const { return !Amount.isEmpty() && (!MobNum.isEmpty() || !CustID.isEmpty()); }
 };

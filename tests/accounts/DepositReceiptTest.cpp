@@ -26,17 +26,36 @@ TEST(DepositTest, TheRequestCarriesOnlyTheIdentificationTyped) {
     } cases[] = {
         {"account",
          {"353", "", "KV1001", "25"},
-         {"BET_TYPE=40000", "DAC=KV1001", "AMOUNT=25", "RND=123456789"}},
+         {"BET_TYPE=40000", "DAC=KV1001", "AMOUNT=25.00", "RND=123456789"}},
         {"mobile number",
          {"353", "871234567", "", "25"},
-         {"BET_TYPE=40000", "DACPHONE=353871234567", "AMOUNT=25", "RND=123456789"}},
-        {"the amount as typed",
-         {"44", "7700.900", "", "12,5"},
-         {"BET_TYPE=40000", "DACPHONE=447700.900", "AMOUNT=12,5", "RND=123456789"}},
+         {"BET_TYPE=40000", "DACPHONE=353871234567", "AMOUNT=25.00", "RND=123456789"}},
+        {"a point in the number stays",
+         {"44", "7700.900", "", "12.5"},
+         {"BET_TYPE=40000", "DACPHONE=447700.900", "AMOUNT=12.50", "RND=123456789"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TDeposit::Fields(c.entry, 123456789), c.fields);
+    }
+}
+
+// A server reading points would book 12 of a "12,5": the amount leaves with a point in every
+// locale, and is the value the receipt prints.
+TEST(DepositTest, TheAmountTravelsWithAPointInEveryLocale) {
+    const struct {
+        QChar separator;
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        {u',', "12,5", "12.50"}, {u',', "12.5", "12.50"}, {u',', "1234,567", "1234.57"},
+        {u'.', "12.5", "12.50"}, {u'.', "7", "7.00"},     {u',', "1.2.3", "0.00"},
+    };
+    for (const auto& c : cases) {
+        const platform::ScopedLocale locale{{c.separator, "dd/MM/yyyy", "HH:mm:ss"}};
+        const TDepositEntry entry{"353", "", "KV1001", c.typed};
+        EXPECT_EQ(TDeposit::Fields(entry, 1).at(2), QStringLiteral("AMOUNT=") + c.sent) << c.typed;
+        EXPECT_EQ(entry.WireAmount(), TDepositReceipt::AmountText(c.typed, 0)) << c.typed;
     }
 }
 

@@ -193,8 +193,8 @@ TEST_F(EnterDepositTest, TheRequestCarriesTheIdentificationTyped) {
         const char* account;
         const char* body; // without the random number
     } cases[] = {
-        {"account", "", "KV1001", "BET_TYPE=40000&DAC=KV1001&AMOUNT=12%2C5"},
-        {"mobile", "871234567", "", "BET_TYPE=40000&DACPHONE=353871234567&AMOUNT=12%2C5"},
+        {"account", "", "KV1001", "BET_TYPE=40000&DAC=KV1001&AMOUNT=12.50"},
+        {"mobile", "871234567", "", "BET_TYPE=40000&DACPHONE=353871234567&AMOUNT=12.50"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
