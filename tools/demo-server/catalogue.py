@@ -213,3 +213,42 @@ def pre_bet(code):
         fixture, event = find_event(event_code)
         items.append((fixture, event, event.outcomes[position]))
     return items
+
+
+# What a coupon may hold: every outcome on offer by its object id, with the bet types
+# ("BET_TYPE_n") that name its kind of market and its decimal odds. A draw that a market does
+# not offer is not on it.
+MATCH_BETS, OUTRIGHT_BETS, CORRECT_SCORE_BETS, HALF_TIME_FULL_TIME_BETS = (1, 9), (2,), (3,), (5,)
+
+
+def _offered():
+    offered = {}
+
+    def add(object_id, bet_types, price):
+        assert object_id not in offered, f"object id {object_id} is used twice"
+        offered[object_id] = (bet_types, price)
+
+    for fixture in FIXTURES:
+        for event in fixture.events:
+            for outcome in event.outcomes:
+                if outcome.active:
+                    add(outcome.object_id, MATCH_BETS, outcome.odds)
+        for object_id, _, price in correct_scores(fixture):
+            add(object_id, CORRECT_SCORE_BETS, price)
+        for object_id, _, price in half_time_full_time(fixture):
+            add(object_id, HALF_TIME_FULL_TIME_BETS, price)
+    for league, events in OUTRIGHTS.items():
+        for event_id, _, _ in events:
+            for object_id, _, price in competitors(league, event_id):
+                add(object_id, OUTRIGHT_BETS, price)
+    return offered
+
+
+OFFERED = _offered()
+
+
+def offered_odds(object_id, bet_type):
+    """The decimal odds of an outcome on offer for a selection of that bet type, or None."""
+    bet_types, price = OFFERED.get(object_id, ((), None))
+    return price if bet_type in bet_types else None
+

@@ -1,85 +1,20 @@
 """The server commands: one function per command and one line per command in SCRIPTS.
 
-A handler gets the request's Context and returns a Reply; the HTTP layer turns the Reply into
-NAME=VALUE lines and does nothing else with it. Database access goes through ctx.store."""
+A handler gets the request's Context and returns a Reply (protocol.py); the HTTP layer turns
+the Reply into NAME=VALUE lines and does nothing else with it. Database access goes through
+ctx.store."""
 
 import dataclasses
-import decimal
-import re
 
 import commands_accounts
 import commands_betting
 import commands_cgb
+import commands_events
 import commands_fixtures
 import commands_printing
-import commands_events
+import replays
 import store as storemod
-
-
-class Fields:
-    """Form or query fields by name: the first occurrence wins and case does not matter, as
-    the terminal's own reply lists work."""
-
-    def __init__(self, pairs):
-        self.pairs = list(pairs)
-        self._first = {}
-        for name, value in self.pairs:
-            self._first.setdefault(name.lower(), value)
-
-    def get(self, name, default=""):
-        return self._first.get(name.lower(), default)
-
-    def __contains__(self, name):
-        return name.lower() in self._first
-
-
-@dataclasses.dataclass
-class Reply:
-    status: int = 0
-    errcode: int = 0
-    errmsg: str = ""
-    status_desc: str = "OK"
-    lines: list = dataclasses.field(default_factory=list)
-
-
-@dataclasses.dataclass
-class Page:
-    """A web page that a script shows in the terminal's browser instead of reply lines."""
-    html: str
-
-
-@dataclasses.dataclass
-class Options:
-    min_app_version: decimal.Decimal = decimal.Decimal("4.00")
-    features_off: frozenset = frozenset()
-
-
-@dataclasses.dataclass
-class Context:
-    store: storemod.Store
-    options: Options
-    web_root: str  # "http://127.0.0.1:<port>/web/"
-    query: Fields
-    form: Fields
-    session: object = None  # the sessions row, for commands that need a logged-on agent
-    log: list = dataclasses.field(default_factory=list)  # notes for the request's log line
-
-
-def refused(errcode, errmsg, status_desc):
-    return Reply(status=0, errcode=errcode, errmsg=errmsg, status_desc=status_desc)
-
-
-def to_int(text):
-    text = text.strip()
-    return int(text) if re.fullmatch(r"[+-]?\d+", text) else None
-
-
-def to_decimal(text):
-    try:
-        value = decimal.Decimal(text.strip())
-    except decimal.InvalidOperation:
-        return decimal.Decimal(0)
-    return value if value.is_finite() else decimal.Decimal(0)
+from protocol import Reply, refused, to_decimal, to_int
 
 
 # LOGIN and LOGOUT
@@ -91,15 +26,16 @@ def login(ctx):
     force = form.get("ForceLogin").strip() == "1"
 
     app_version = to_decimal(form.get("AppVersion"))
-    if app_version < ctx.options.min_app_version:
+    if app_version is None or app_version < ctx.options.min_app_version:
         return refused(
             1202,
-            f"You are using an outdated version of the Terminal software ({app_version},"
+            f"You are using an outdated version of the Terminal software"
+            f" ({app_version if app_version is not None else 'unknown version'},"
             f" at least {ctx.options.min_app_version} is needed), please download new version.",
             "APP_VERSION_TOO_OLD")
 
-    session_id = to_int(form.get("SessionID"))
-    if session_id is None or not 0 < session_id < 2**31:
+    session_id = to_int(form.get("SessionID"), 1, 2**31 - 1)
+    if session_id is None:
         return refused(1203, "The logon request carries no valid session number.",
                        "BAD_REQUEST")
 
@@ -124,6 +60,10 @@ def login(ctx):
             ("Activate", terminal["activated"]),
         ]
         active = q.active_session_of_agent(agent["id"])
+        repeat = _repeated_logon(q, active, form, session_id)
+        if repeat is not None:
+            ctx.log.append(f"repeat login={active['login_id']}")
+            return repeat
         if active is not None and not force:
             # Answered like an accepted logon but with the other session's number: the
             # terminal then asks the agent whether to take that session over.
@@ -143,13 +83,26 @@ def login(ctx):
                                   form.get("CKey").strip(), form.get("SKey").strip(),
                                   str(app_version))
         log_id = q.add_log(agent["id"], login_id, "forced logon" if active is not None else "logon")
+        reply = Reply(lines=identity + [
+            ("LoginID", login_id),
+            ("SessionID", session_id),
+            ("LOGINLOGID", log_id),
+            ("LastLogin", last or "never"),
+        ])
+        replays.keep(q, terminal["terminal_id"], "LOGIN", str(login_id), "", reply)
     ctx.log.append(f"login={login_id}")
-    return Reply(lines=identity + [
-        ("LoginID", login_id),
-        ("SessionID", session_id),
-        ("LOGINLOGID", log_id),
-        ("LastLogin", last or "never"),
-    ])
+    return reply
+
+
+def _repeated_logon(q, active, form, session_id):
+    """The first answer of the agent's live session when this logon repeats the one that
+    opened it (same SessionID, CKey and SKey: a terminal whose answer was lost sends them
+    again), else None."""
+    if active is None or (active["session_id"], active["ckey"], active["skey"]) != (
+            session_id, form.get("CKey").strip(), form.get("SKey").strip()):
+        return None
+    found = replays.kept(q, active["terminal_id"], "LOGIN", str(active["login_id"]))
+    return found[1] if found is not None else None
 
 
 def logout(ctx):
@@ -255,6 +208,7 @@ def session_ended():
 
 def run(command, ctx):
     """Checks the session when the command needs one, then runs it."""
+    ctx.command = command.name
     if command.needs_session:
         terminal_id = to_int(ctx.query.get("data1"))
         login_id = to_int(ctx.form.get("loginid"))

@@ -1,9 +1,10 @@
 """Win payouts, deposits, the shop's account, payouts out of customer accounts and new
 accounts: GETWIN, INSPAY, PLACEDEPOSIT, GETREPORT, PAYOUTPARAMS, REQUESTPAYOUT, EFFECTPAYOUT,
-BROWSE_PAYOUTAC and OPENAC, with their tables and seed data. The tables are made and seeded on a store's first use, so a database made before
-this module existed gains them too.
+BROWSE_PAYOUTAC and OPENAC, with their tables and seed data. The tables are made and seeded
+on a store's first use, so a database made before this module existed gains them too.
 
-Amounts are kept in cents (integers), so sums are exact."""
+Amounts are kept in cents (integers), so sums are exact. The commands that move money answer
+a repeat of a request by the same terminal as they answered it first (replays.py)."""
 
 import datetime
 import decimal
@@ -11,22 +12,10 @@ import html
 import re
 import threading
 
+import replays
 import seed
 import store as storemod
-
-
-def _commands():
-    # Imported when a request runs: commands.py imports this module to list its scripts.
-    import commands
-    return commands
-
-
-def Reply(**fields):
-    return _commands().Reply(**fields)
-
-
-def refused(errcode, errmsg, status_desc):
-    return _commands().refused(errcode, errmsg, status_desc)
+from protocol import ID_MAX, INT64_MAX, Page, Reply, refused, to_int
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS bet_receipts (
@@ -238,22 +227,28 @@ def inspay(ctx):
         return refused(1401, "Unknown request type.", "BAD_REQUEST")
     receipt = ctx.form.get("RECEIPT").strip()
     ctx.log.append(f"receipt={receipt}")
+    terminal_id = ctx.session["terminal_id"]
     with ctx.store.write() as q:
         shop_id = _shop_of(q, ctx)
         row = q.db.execute(
-            "SELECT r.state, r.win_cents, p.id AS pay_id FROM bet_receipts r"
+            "SELECT r.state, r.win_cents, p.id AS pay_id, p.terminal_id AS paid_by,"
+            " p.at AS paid_at FROM bet_receipts r"
             " LEFT JOIN win_payouts p ON p.receipt = r.receipt"
             " WHERE r.receipt = ? AND r.shop_id = ?", (receipt, shop_id)).fetchone()
         if row is None or row["state"] != "won":
             return Reply(errcode=1, errmsg="No winning bet was found for this receipt number.",
                          status_desc="NOT_A_WIN", lines=[("PAYID", 0)])
         if row["pay_id"] is not None:
+            if row["paid_by"] == terminal_id and not replays.is_older(row["paid_at"],
+                                                                       replays.REPEAT_WINDOW):
+                ctx.log.append(f"repeat payid={row['pay_id']}")
+                return Reply(lines=[("PAYID", row["pay_id"])])
             return Reply(errcode=4, errmsg="This bet has already been paid out.",
                          status_desc="ALREADY_PAID", lines=[("PAYID", 0)])
         now = storemod.now_text()
         pay_id = q.db.execute(
             "INSERT INTO win_payouts (receipt, terminal_id, at) VALUES (?, ?, ?)",
-            (receipt, ctx.session["terminal_id"], now)).lastrowid
+            (receipt, terminal_id, now)).lastrowid
         q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
                      " 'win', ?)", (shop_id, now, row["win_cents"]))
     ctx.log.append(f"payid={pay_id}")
@@ -265,7 +260,7 @@ def inspay(ctx):
 def _cents(text):
     """An amount as the agent typed it, with "." or "," before at most two decimals; None when
     it is not one."""
-    match = re.fullmatch(r"(\d{1,9})(?:[.,](\d{0,2}))?", text.strip())
+    match = re.fullmatch(r"([0-9]{1,9})(?:[.,]([0-9]{0,2}))?", text.strip())
     if match is None:
         return None
     return int(match.group(1)) * 100 + int((match.group(2) or "").ljust(2, "0"))
@@ -286,8 +281,14 @@ def placedeposit(ctx):
     cents = _cents(ctx.form.get("AMOUNT"))
     if cents is None or cents <= 0 or cents > MAX_DEPOSIT_CENTS:
         return refused(1503, "The amount is not valid.", "BAD_AMOUNT")
+    rnd = to_int(ctx.form.get("RND"), 1, INT64_MAX)
+    if rnd is None:
+        return refused(1504, "The deposit carries no valid request number (RND).",
+                       "BAD_REQUEST")
     ctx.log.append(f"account={account}" if account else f"phone={phone}")
-    with ctx.store.write() as q:
+    ctx.log.append(f"rnd={rnd}")
+
+    def book(q):
         if account:
             row = q.db.execute("SELECT account FROM customer_accounts WHERE account = ?",
                                (account,)).fetchone()
@@ -295,7 +296,7 @@ def placedeposit(ctx):
             row = q.db.execute("SELECT account FROM customer_accounts WHERE phone = ?",
                                (phone,)).fetchone()
         if row is None:
-            return refused(3, "No account was found for this customer.", "NO_ACCOUNT")
+            return refused(3, "No account was found for this customer.", "NO_ACCOUNT"), False
         at = datetime.datetime.now().replace(microsecond=0)
         deposit_id = q.db.execute(
             "INSERT INTO deposits (account, terminal_id, cents, at) VALUES (?, ?, ?, ?)",
@@ -304,11 +305,16 @@ def placedeposit(ctx):
                      " WHERE account = ?", (cents, row["account"]))
         q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
                      " 'deposit', ?)", (_shop_of(q, ctx), str(at), cents))
-    ctx.log.append(f"receipt={deposit_id}")
-    return Reply(lines=[("RECEIPT", deposit_id), ("TRANSNUM", f"D{deposit_id}"),
-                        ("AMOUNT", money(cents)),
-                        ("DATEDAY", at.day), ("DATEMONTH", at.month), ("DATEYEAR", at.year),
-                        ("DATEHOUR", at.hour), ("DATEMIN", at.minute), ("DATESEC", at.second)])
+        ctx.log.append(f"receipt={deposit_id}")
+        return Reply(lines=[
+            ("RECEIPT", deposit_id), ("TRANSNUM", f"D{deposit_id}"), ("AMOUNT", money(cents)),
+            ("DATEDAY", at.day), ("DATEMONTH", at.month), ("DATEYEAR", at.year),
+            ("DATEHOUR", at.hour), ("DATEMIN", at.minute), ("DATESEC", at.second)]), True
+
+    with ctx.store.write() as q:
+        return replays.once(ctx, q, str(rnd), book, lambda: refused(
+            1509, "This request number was already used for another request.",
+            "REQUEST_NUMBER_USED"))
 
 
 # GETREPORT
@@ -396,7 +402,7 @@ def _field(ctx, name):
 
 def effectpayout(ctx):
     _ensure(ctx.store)
-    wid = _to_int(_field(ctx, "wid"))
+    wid = to_int(_field(ctx, "wid"), 1, ID_MAX)
     forced = _field(ctx, "forc").strip()
     if forced not in ("0", "1"):
         return refused(1608, "Unknown kind of payout.", "BAD_REQUEST")
@@ -409,10 +415,15 @@ def effectpayout(ctx):
             return refused(1602, "No withdrawal was found.", "NOT_FOUND")
         if row["state"] == LOCKED:
             return refused(1606, "This payout is locked.", "LOCKED")
+        terminal_id = ctx.session["terminal_id"]
         if row["state"] in (PAID, FORCED):
+            if (row["state"] == (FORCED if forced == "1" else PAID)
+                    and row["terminal_id"] == terminal_id
+                    and not replays.is_older(row["paid_at"], replays.REPEAT_WINDOW)):
+                ctx.log.append("repeat")
+                return Reply(lines=[("WID", wid)])
             return refused(1607, "This payout has already been completed.", "ALREADY_PAID")
         now = storemod.now_text()
-        terminal_id = ctx.session["terminal_id"]
         if forced == "1":
             comment = _field(ctx, "comment").strip()
             if row["state"] != CODE_OR_FORCE:
@@ -431,10 +442,6 @@ def effectpayout(ctx):
         q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
                      " 'acpay', ?)", (shop_id, now, row["cents"] - row["charge_cents"]))
     return Reply(lines=[("WID", wid)])
-
-
-def _to_int(text):
-    return _commands().to_int(text)
 
 
 PAGE = """<!DOCTYPE html>
@@ -458,16 +465,16 @@ PAGE = """<!DOCTYPE html>
 
 
 def _page(ctx, heading, body):
-    return _commands().Page(PAGE.format(web=html.escape(ctx.web_root), heading=html.escape(heading),
-                                        body=body))
+    return Page(PAGE.format(web=html.escape(ctx.web_root), heading=html.escape(heading),
+                            body=body))
 
 
 def browsepayoutac(ctx):
     """The page of the terminal's withdrawals. The browser sends no session number, so the
     page is shown only for a login that is still open on that terminal."""
     _ensure(ctx.store)
-    terminal_id = _to_int(ctx.query.get("data1"))
-    login_id = _to_int(ctx.query.get("data2"))
+    terminal_id = to_int(ctx.query.get("data1"))
+    login_id = to_int(ctx.query.get("data2"))
     with ctx.store.read() as q:
         session = q.db.execute("SELECT terminal_id FROM sessions WHERE login_id = ?"
                                " AND terminal_id = ? AND ended_at IS NULL",
@@ -519,30 +526,41 @@ def openac(ctx):
     if email and (len(email) > 254 or not EMAIL.fullmatch(email)):
         return refused(-220, "The e-mail address is not valid.", "BAD_EMAIL")
     ctx.log.append(f"user={username or '(made up)'}")
-    with ctx.store.write() as q:
+
+    def book(q):
         execute = q.db.execute
         if phone and execute("SELECT 1 FROM customer_accounts WHERE phone = ?",
-                           (phone,)).fetchone():
-            return refused(-7032, "This mobile number is already registered.", "PHONE_TAKEN")
+                             (phone,)).fetchone():
+            return refused(-7032, "This mobile number is already registered.",
+                           "PHONE_TAKEN"), False
         if username and execute("SELECT 1 FROM account_holders WHERE username = ?",
-                              (username,)).fetchone():
-            return refused(-205, "This user name is already taken.", "USERNAME_TAKEN")
-        if email and execute("SELECT 1 FROM account_holders WHERE email = ?", (email,)).fetchone():
-            return refused(-501, "This e-mail address is already registered.", "EMAIL_TAKEN")
+                                (username,)).fetchone():
+            return refused(-205, "This user name is already taken.", "USERNAME_TAKEN"), False
+        if email and execute("SELECT 1 FROM account_holders WHERE email = ?",
+                             (email,)).fetchone():
+            return refused(-501, "This e-mail address is already registered.",
+                           "EMAIL_TAKEN"), False
         numbers = [row[0][2:] for row in execute("SELECT account FROM customer_accounts")]
         last = max((int(n) for n in numbers if n.isdigit()), default=1000)
         account = f"KV{last + 1}"
-        if not username:
+        made_up = username
+        if not made_up:
             # Made up from the account; a typed user name may have taken it already.
-            username, n = account.lower(), 1
+            made_up, n = account.lower(), 1
             while execute("SELECT 1 FROM account_holders WHERE username = ?",
-                          (username,)).fetchone():
-                username, n = f"{account.lower()}_{n}", n + 1
-        q.db.execute("INSERT INTO customer_accounts (account, phone, balance_cents)"
-                     " VALUES (?, ?, 0)", (account, phone or None))
-        q.db.execute("INSERT INTO account_holders (account, username, email, opened_by,"
-                     " opened_at) VALUES (?, ?, ?, ?, ?)",
-                     (account, username, email or None, ctx.session["terminal_id"],
-                      storemod.now_text()))
-    ctx.log.append(f"account={account}")
-    return Reply(lines=[("USERNAME", username), ("ACCOUNT", account)])
+                          (made_up,)).fetchone():
+                made_up, n = f"{account.lower()}_{n}", n + 1
+        execute("INSERT INTO customer_accounts (account, phone, balance_cents)"
+                " VALUES (?, ?, 0)", (account, phone or None))
+        execute("INSERT INTO account_holders (account, username, email, opened_by,"
+                " opened_at) VALUES (?, ?, ?, ?, ?)",
+                (account, made_up, email or None, ctx.session["terminal_id"],
+                 storemod.now_text()))
+        ctx.log.append(f"account={account}")
+        return Reply(lines=[("USERNAME", made_up), ("ACCOUNT", account)]), True
+
+    # The request is its data: the same data again soon after is the same request.
+    data = replays.fingerprint([phone_text, username, email])
+    with ctx.store.write() as q:
+        return replays.once(ctx, q, data, book, None, fingerprint_text=data,
+                            max_age=replays.REPEAT_WINDOW)

@@ -3,14 +3,13 @@ authorisation.
 
 Their tables are made on first use, so the shared schema of store.py stays as it is."""
 
+import dataclasses
 import datetime
 import decimal
 
-
-def _commands():
-    # Imported when a request runs: commands.py imports this module to list its scripts.
-    import commands
-    return commands
+import catalogue
+import replays
+from protocol import ID_MAX, INT64_MAX, Reply, refused, to_decimal, to_int
 
 SCHEMA = """
 CREATE TABLE IF NOT EXISTS bets (
@@ -55,7 +54,17 @@ FIRST_RECEIPT = 100000
 FIRST_BET_TRANS_NUM = 800000
 MAX_SELECTIONS = 20
 STAKE_BELOW_MINIMUM, STAKE_ABOVE_ALLOWED, BAD_COUPON = -3523, -3522, -3501
+REQUEST_NUMBER_USED, ODDS_CHANGED = -3540, -3541
 COUPON_KIND = "35000"
+
+# The terminal sends the total odds rounded to two decimals, and it rounds a binary product:
+# a total half a cent from the exact product may go either way, and the product's own error
+# (far below a millionth of a cent per unit of odds) must not tip it.
+HALF_CENT = decimal.Decimal("0.005")
+PRODUCT_ERROR = decimal.Decimal("1E-12")
+
+# Enough digits for the exact product of twenty odds and a stake.
+EXACT = decimal.Context(prec=100)
 
 
 def _tables(q):
@@ -64,48 +73,98 @@ def _tables(q):
 
 
 def _bet_id(ctx, field):
-    bet_id = _commands().to_int(ctx.form.get(field))
-    return bet_id if bet_id is not None and bet_id > 0 else None
+    return to_int(ctx.form.get(field), 1, ID_MAX)
 
 
 # PLACE
 
 def _bet_refused(code, message, lines=()):
     # The bet's refusal travels in the status block's ERRCODE, with the texts the terminal shows.
-    return _commands().Reply(errcode=code, errmsg=message, status_desc="BET_REFUSED",
-                             lines=[("BETERRMSG", message), *lines])
+    return Reply(errcode=code, errmsg=message, status_desc="BET_REFUSED",
+                 lines=[("BETERRMSG", message), *lines])
 
 
-def _coupon(form):
-    """The selections of a PLACE request as (bet type, object, odds, result, check) tuples, or
-    None when the request does not describe a coupon consistently."""
-    to_int = _commands().to_int
-    count = to_int(form.get("MCOUNT"))
-    if count is None or not 1 <= count <= MAX_SELECTIONS:
+def _unreadable():
+    return _bet_refused(BAD_COUPON, "The coupon could not be read.")
+
+
+def _odds_changed():
+    return _bet_refused(ODDS_CHANGED, "The odds of this coupon have changed.")
+
+
+@dataclasses.dataclass
+class Selection:
+    bet_type: int
+    object_id: int
+    odds_text: str  # as ODDS_ARR shows it
+    data_odds_text: str  # as OBJ_DATA_ARR shows it
+
+
+def _read_coupon(form):
+    """The selections of a PLACE request, or None when the request does not describe a coupon
+    consistently: every array with one entry per selection, every number a number, each
+    outcome once, and a request number (RND) above 0."""
+    count = to_int(form.get("MCOUNT"), 1, MAX_SELECTIONS)
+    if count is None:
         return None
     if any(form.get(name).strip() != COUPON_KIND for name in ("BET_TYPE", "LC", "COUPON_TYPE")):
         return None
-    bet_types = [to_int(form.get(f"BET_TYPE_{n}")) for n in range(1, count + 1)]
+    bet_types = [to_int(form.get(f"BET_TYPE_{n}"), 0, ID_MAX) for n in range(1, count + 1)]
     objects = form.get("OBJECTS_ARR").split(",")
+    events = form.get("EVENT_ARR").split(",")
+    odds = form.get("ODDS_ARR").split(",")
     groups = [group.split(",") for group in form.get("OBJ_DATA_ARR").split(";")]
-    if (None in bet_types or len(objects) != count or len(groups) != count
-            or len(form.get("EVENT_ARR").split(",")) != count
-            or len(form.get("ODDS_ARR").split(",")) != count
-            or to_int(form.get("RND")) is None):
+    if (None in bet_types or any(len(part) != count for part in (objects, events, odds, groups))
+            or to_int(form.get("RND"), 1, INT64_MAX) is None
+            or any(to_int(event, 0, ID_MAX) is None for event in events)):
         return None
     selections = []
-    for bet_type, obj, group in zip(bet_types, objects, groups):
-        if len(group) != 4 or group[0] != obj or to_int(obj) is None:
+    for bet_type, obj, odds_text, group in zip(bet_types, objects, odds, groups):
+        object_id = to_int(obj, 1, ID_MAX)
+        # A group is the object, its odds, the result code and a four-digit check number.
+        if (object_id is None or len(group) != 4 or to_int(group[0]) != object_id
+                or to_int(group[2]) is None or to_int(group[3], 0, 9999) is None):
             return None
-        selections.append((bet_type, int(obj), group[1], group[2], group[3]))
+        selections.append(Selection(bet_type, object_id, odds_text, group[1]))
+    if len({s.object_id for s in selections}) != count:
+        return None
     return selections
 
 
+def _shows(text, price):
+    """Whether an odds text shows these odds, in any of the forms the server sends them."""
+    text = text.strip()
+    return text in (catalogue.fractional(price), catalogue.moneyline(price)) or \
+        to_decimal(text) == price
+
+
+def _price(form, selections):
+    """The coupon's total odds from the catalogue, or a refusal when a selection is not on
+    offer or the request shows other odds than the catalogue's."""
+    total = decimal.Decimal(1)
+    for s in selections:
+        price = catalogue.offered_odds(s.object_id, s.bet_type)
+        if price is None:
+            return None, _bet_refused(BAD_COUPON, "A selection of this coupon is not on offer.")
+        if not (_shows(s.odds_text, price) and _shows(s.data_odds_text, price)):
+            return None, _odds_changed()
+        total = EXACT.multiply(total, price)
+    sent = to_decimal(form.get("TOT_ODDS"))
+    if sent is None or abs(EXACT.subtract(sent, total)) > HALF_CENT + total * PRODUCT_ERROR:
+        return None, _odds_changed()
+    return total, None
+
+
 def _money(value):
-    return str(value.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
+    return str(value.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP,
+                              context=EXACT))
 
 
-def record_bet(q, terminal_id, stake, total_odds, rnd, selections, accepted):
+def _now():
+    return datetime.datetime.now().replace(microsecond=0)
+
+
+def record_bet(q, terminal_id, stake, total_odds, rnd, selections, accepted, when):
     """Stores a bet under the next free id and returns that id."""
     _tables(q)
     bet_id = q.db.execute("SELECT COALESCE(MAX(id), ?) + 1 FROM bets",
@@ -114,16 +173,17 @@ def record_bet(q, terminal_id, stake, total_odds, rnd, selections, accepted):
         "INSERT INTO bets (id, terminal_id, stake, total_odds, rnd, selections, accepted,"
         " placed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         (bet_id, terminal_id, _money(stake), str(total_odds), rnd, selections, int(accepted),
-         datetime.datetime.now().replace(microsecond=0).isoformat()))
+         when.isoformat()))
     return bet_id
 
 
 def accepted_reply(bet_id, stake, total_odds, when):
-    return _commands().Reply(lines=[
+    return Reply(lines=[
         ("BETID", bet_id), ("RECEIPT", FIRST_RECEIPT + bet_id),
         ("TRANSNUM", FIRST_BET_TRANS_NUM + bet_id), ("PREBETCODE", f"PB{bet_id:06d}"),
         ("NETSTAKE", _money(stake)), ("GROSSTAKE", _money(stake)), ("STAKETAX", "0.00"),
-        ("WINTAX", "0.00"), ("WINBONUS", "0.00"), ("MAXWIN", _money(stake * total_odds)),
+        ("WINTAX", "0.00"), ("WINBONUS", "0.00"),
+        ("MAXWIN", _money(EXACT.multiply(stake, total_odds))),
         ("WBDESC", "null"), ("WTDESC", "null"), ("WINBTCAPTION", "Potential win"),
         ("WINATCAPTION", "Potential win after tax"), ("XBDO", 0),
         ("DATEDAY", when.day), ("DATEMONTH", when.month), ("DATEYEAR", when.year),
@@ -131,29 +191,42 @@ def accepted_reply(bet_id, stake, total_odds, when):
 
 
 def place(ctx):
+    """Books a bet once per request number: everything is checked against the server's own
+    catalogue before the write starts, and a repeat of the request (same RND, same fields)
+    gets the first answer."""
     form = ctx.form
-    selections = _coupon(form)
+    selections = _read_coupon(form)
     if selections is None:
-        return _bet_refused(BAD_COUPON, "The coupon could not be read.")
-    stake = _commands().to_decimal(form.get("STAKE"))
-    total_odds = _commands().to_decimal(form.get("TOT_ODDS"))
+        return _unreadable()
     ctx.log.append(f"stake={form.get('STAKE')} mcount={len(selections)} rnd={form.get('RND')}"
-                   f" bettypes={','.join(str(s[0]) for s in selections)}"
+                   f" bettypes={','.join(str(s.bet_type) for s in selections)}"
                    f" objdata={form.get('OBJ_DATA_ARR')}")
-    if stake < MIN_STAKE:
+    total_odds, refusal = _price(form, selections)
+    if refusal is not None:
+        return refusal
+    stake = to_decimal(form.get("STAKE"))
+    if stake is None or stake < MIN_STAKE:
         return _bet_refused(STAKE_BELOW_MINIMUM, "The stake is below the minimum stake:")
-    accepted = stake <= MAX_STAKE
-    with ctx.store.write() as q:
-        next_id = record_bet(q, ctx.session["terminal_id"], stake, total_odds,
-                             form.get("RND").strip(), form.get("OBJ_DATA_ARR"), accepted)
-    ctx.log.append(f"bet={next_id}")
-    if not accepted:
-        # The refused bet keeps its id, so that an authorisation can name it.
+    rnd = str(to_int(form.get("RND")))
+    terminal_id = ctx.session["terminal_id"]
+
+    def book(q):
+        accepted = stake <= MAX_STAKE
+        when = _now()
+        bet_id = record_bet(q, terminal_id, stake, total_odds, rnd, form.get("OBJ_DATA_ARR"),
+                            accepted, when)
+        ctx.log.append(f"bet={bet_id}")
+        if accepted:
+            return accepted_reply(bet_id, stake, total_odds, when), True
+        # The refused bet keeps its id, so that an authorisation can name it; a repeat names
+        # the same bet.
         return _bet_refused(
             STAKE_ABOVE_ALLOWED, f"The stake is higher than the allowed stake of {MAX_STAKE}.",
-            [("BETID", next_id), ("MAXBET", str(MAX_STAKE)), ("AuthorizeEnabled", 1)])
-    return accepted_reply(next_id, stake, total_odds,
-                          datetime.datetime.now().replace(microsecond=0))
+            [("BETID", bet_id), ("MAXBET", str(MAX_STAKE)), ("AuthorizeEnabled", 1)]), True
+
+    with ctx.store.write() as q:
+        return replays.once(ctx, q, rnd, book, lambda: _bet_refused(
+            REQUEST_NUMBER_USED, "This request number was already used for another request."))
 
 
 # SMSRECEIPT
@@ -161,19 +234,18 @@ def place(ctx):
 def smsreceipt(ctx):
     bet_id = _bet_id(ctx, "bid")
     if bet_id is None:
-        return _commands().refused(1401, "The request names no bet.", "BAD_REQUEST")
+        return refused(1401, "The request names no bet.", "BAD_REQUEST")
     # The terminal sends its dialling code as shown, which may start with a blank.
     digits = "".join(c for c in ctx.form.get("mob") if c not in " .")
     ctx.log.append(f"bid={bet_id}")
     if not (digits.isdigit() and digits.isascii() and len(digits) in MOBILE_DIGITS):
-        return _commands().Reply(lines=[("SMSSTATUS", 0),
-                                     ("SMSMSG", "The mobile number is not valid.")])
+        return Reply(lines=[("SMSSTATUS", 0), ("SMSMSG", "The mobile number is not valid.")])
     with ctx.store.write() as q:
         _tables(q)
         q.db.execute("INSERT INTO sms_receipts (bet_id, mobile, sent_at) VALUES (?, ?, ?)",
                      (bet_id, digits, datetime.datetime.now().isoformat(timespec="seconds")))
-    return _commands().Reply(lines=[("SMSSTATUS", 1),
-                                 ("SMSMSG", f"The receipt of bet {bet_id} was sent to +{digits}.")])
+    return Reply(lines=[("SMSSTATUS", 1),
+                        ("SMSMSG", f"The receipt of bet {bet_id} was sent to +{digits}.")])
 
 
 # BABAUTHURL
@@ -189,12 +261,12 @@ def _state_reply(row):
     lines = [("AUSTATUS", state), ("RESPSTATUS", state if state else 0), ("TRANSNUM", 0)]
     if state == AMOUNT_OFFERED:
         lines.append(("AUTHAMOUNT", OFFERED_AMOUNT))
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 def _authorised_reply(row):
     when = datetime.datetime.fromisoformat(row["authorised_at"])
-    return _commands().Reply(lines=[
+    return Reply(lines=[
         ("AUSTATUS", AMOUNT_OFFERED), ("RESPSTATUS", AMOUNT_OFFERED),
         ("TRANSNUM", row["trans_num"]), ("AUTHAMOUNT", OFFERED_AMOUNT),
         ("BETID", row["bet_id"]), ("NETSTAKE", OFFERED_AMOUNT), ("GROSSTAKE", OFFERED_AMOUNT),
@@ -206,8 +278,12 @@ def _authorised_reply(row):
 def babauth(ctx):
     bet_id = _bet_id(ctx, "data3")
     if bet_id is None:
-        return _commands().refused(1401, "The request names no bet.", "BAD_REQUEST")
-    code = _commands().to_int(ctx.form.get("data4")) or 0
+        return refused(1401, "The request names no bet.", "BAD_REQUEST")
+    # No code asks for an authorisation; a code is the last state seen, or an answer.
+    step = ctx.form.get("data4").strip()
+    code = to_int(step, 0, ID_MAX) if step else 0
+    if code is None:
+        return refused(1402, "The authorisation step is not a number.", "BAD_REQUEST")
     terminal_id = ctx.session["terminal_id"]
     ctx.log.append(f"bet={bet_id} code={code}")
     with ctx.store.write() as q:

@@ -7,6 +7,8 @@ import json
 
 import catalogue
 import commands_betting
+import replays
+from protocol import ID_MAX, Reply, to_decimal, to_int
 
 STAKES = ["2.00", "5.00", "10.00", "20.00"]
 PAYOUTS = ["20.00", "50.00", "100.00", "250.00", "500.00"]
@@ -29,15 +31,9 @@ CREATE TABLE IF NOT EXISTS cgb_coupons (
 FIRST_CGB_ID = 900
 
 
-def _commands():
-    # Imported when a request runs: commands.py imports this module to list its scripts.
-    import commands
-    return commands
-
-
 def _amount(text):
     # Terminals in a locale with a decimal comma may send one.
-    return _commands().to_decimal(text.replace(",", "."))
+    return to_decimal(text.replace(",", "."))
 
 
 # GETCGBPARAMS
@@ -47,7 +43,7 @@ def getcgbparams(ctx):
     lines += [(f"SAMOUNT_{n}", amount) for n, amount in enumerate(STAKES, start=1)]
     lines += [("PCOUNT", len(PAYOUTS))]
     lines += [(f"PAMOUNT_{n}", amount) for n, amount in enumerate(PAYOUTS, start=1)]
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 # GENCGB
@@ -71,9 +67,10 @@ def _pick(target_odds):
 def gencgb(ctx):
     stake, payout = _amount(ctx.form.get("stake")), _amount(ctx.form.get("win"))
     ctx.log.append(f"stake={stake} win={payout} cid={ctx.form.get('cid')}")
-    chosen = _pick(payout / stake) if 0 < stake < payout else None
+    readable = stake is not None and payout is not None
+    chosen = _pick(payout / stake) if readable and 0 < stake < payout else None
     if chosen is None:
-        return _commands().Reply(lines=[("CGBID", NOT_GENERATED), ("ITEM_COUNT", 0)])
+        return Reply(lines=[("CGBID", NOT_GENERATED), ("ITEM_COUNT", 0)])
     picked, total = chosen
     items = [{"object": outcome.object_id, "odds": str(outcome.odds)} for _, outcome in picked]
     with ctx.store.write() as q:
@@ -97,32 +94,46 @@ def gencgb(ctx):
                   (f"KO_YEAR_{n}", kickoff.year), (f"KO_MONTH_{n}", kickoff.month - 1),
                   (f"KO_DAY_{n}", kickoff.day), (f"KO_HOUR_{n}", kickoff.hour),
                   (f"KO_MIN_{n}", kickoff.minute)]
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 # PLACECGB
 
+def _not_placeable():
+    return Reply(errcode=UNKNOWN_COUPON, status_desc="BET_REFUSED",
+                 errmsg="This generated coupon cannot be placed.")
+
+
 def placecgb(ctx):
+    """Places a coupon generated for this terminal once; the same request again gets the
+    first answer, with the bet the coupon holds."""
     form = ctx.form
-    cgb_id = _commands().to_int(form.get("CGBID"))
+    cgb_id = to_int(form.get("CGBID"), 1, ID_MAX)
     stake = _amount(form.get("STAKE"))
+    terminal_id = ctx.session["terminal_id"]
     ctx.log.append(f"cgbid={form.get('CGBID')} stake={form.get('STAKE')}"
                    f" mcount={form.get('MCOUNT')} ct={form.get('CT')}")
-    with ctx.store.write() as q:
-        q.db.execute(SCHEMA)
+    if cgb_id is None:
+        return _not_placeable()
+
+    def book(q):
         coupon = q.db.execute(
             "SELECT * FROM cgb_coupons WHERE id = ? AND terminal_id = ? AND bet_id IS NULL",
-            (cgb_id, ctx.session["terminal_id"])).fetchone() if cgb_id is not None else None
+            (cgb_id, terminal_id)).fetchone()
         items = json.loads(coupon["items"]) if coupon else []
-        if (coupon is None or _commands().to_int(form.get("MCOUNT")) != len(items)
+        if (coupon is None or to_int(form.get("MCOUNT")) != len(items)
                 or form.get("CT").strip() != GENERATED_COUPON
                 or stake != decimal.Decimal(coupon["stake"])):
-            return _commands().Reply(errcode=UNKNOWN_COUPON, status_desc="BET_REFUSED",
-                                     errmsg="This generated coupon cannot be placed.")
+            return _not_placeable(), False
+        total_odds = decimal.Decimal(coupon["total_odds"])
+        when = datetime.datetime.now().replace(microsecond=0)
         bet_id = commands_betting.record_bet(
-            q, ctx.session["terminal_id"], stake, decimal.Decimal(coupon["total_odds"]),
-            "0", ";".join(f"{item['object']},{item['odds']}" for item in items), True)
+            q, terminal_id, stake, total_odds, "0",
+            ";".join(f"{item['object']},{item['odds']}" for item in items), True, when)
         q.db.execute("UPDATE cgb_coupons SET bet_id = ? WHERE id = ?", (bet_id, cgb_id))
-    ctx.log.append(f"bet={bet_id}")
-    return commands_betting.accepted_reply(bet_id, stake, decimal.Decimal(coupon["total_odds"]),
-                                           datetime.datetime.now().replace(microsecond=0))
+        ctx.log.append(f"bet={bet_id}")
+        return commands_betting.accepted_reply(bet_id, stake, total_odds, when), True
+
+    with ctx.store.write() as q:
+        q.db.execute(SCHEMA)
+        return replays.once(ctx, q, str(cgb_id), book, _not_placeable)

@@ -2,12 +2,7 @@
 prepared (pre-bet) coupon. The data comes from catalogue.py."""
 
 import catalogue
-
-
-def _commands():
-    # Imported when a request runs: commands.py imports this module to list its scripts.
-    import commands
-    return commands
+from protocol import Reply
 
 
 def money(value):
@@ -51,9 +46,9 @@ def eventlist(ctx):
     ctx.log.append(f"evcode={code}")
     found = catalogue.find_event(code)
     if found is None:
-        return _commands().Reply(lines=[("ITEM_COUNT", 0)])
+        return Reply(lines=[("ITEM_COUNT", 0)])
     fixture, event = found
-    return _commands().Reply(lines=[("ITEM_COUNT", 1), ("League", fixture.name),
+    return Reply(lines=[("ITEM_COUNT", 1), ("League", fixture.name),
                                     ("Teams", fixture.league_name),
                                     *event_lines(fixture, event)])
 
@@ -69,4 +64,4 @@ def prebeteventlist(ctx):
         lines += [(f"League_{n}", fixture.league_name), (f"Teams_{n}", fixture.name),
                   (f"EventCode_{n}", event.code), (f"SelectedObjectID_{n}", chosen.object_id),
                   *event_lines(fixture, event, f"_{n}")]
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)

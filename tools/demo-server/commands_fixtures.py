@@ -2,11 +2,8 @@
 
 The offer types and the leagues they are offered in are seeded by store.py from seed.py."""
 
-
-def _commands():
-    # Imported when a request runs: commands.py imports this module to list its scripts.
-    import commands
-    return commands
+import catalogue
+from protocol import Reply, refused, to_int
 
 
 # ALPHACODELISTURL
@@ -15,11 +12,10 @@ def alphacodelist(ctx):
     """The offer types of one league ("cat"), or of all leagues without one or with 0. Each
     item travels twice: as CATOFFER/CODESC for the offer type window and as OTCODE/OTDESC
     for event-number entry."""
-    cmd = _commands()
     cat = ctx.query.get("cat").strip()
-    league = cmd.to_int(cat) if cat else 0
+    league = to_int(cat) if cat else 0
     if league is None:
-        return cmd.refused(1601, "The league number is not a number.", "BAD_REQUEST")
+        return refused(1601, "The league number is not a number.", "BAD_REQUEST")
     ctx.log.append(f"cat={league}")
     with ctx.store.read() as q:
         types = q.offer_types(league or None)
@@ -27,7 +23,7 @@ def alphacodelist(ctx):
     for n, row in enumerate(types, start=1):
         lines += [(f"CATOFFER_{n}", row["code"]), (f"CODESC_{n}", row["description"]),
                   (f"OTCODE_{n}", row["code"]), (f"OTDESC_{n}", row["description"])]
-    return cmd.Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 # LEAGUEURL
@@ -35,7 +31,6 @@ def alphacodelist(ctx):
 def league(ctx):
     """The leagues with their kind (1 matches, 2 outright events) and how many fixtures or
     outright events each has; "prn=1" (the print window) asks for the same list."""
-    import catalogue
     ctx.log.append(f"prn={ctx.query.get('prn') or 0}")
     lines = [("ITEM_COUNT", len(catalogue.LEAGUES))]
     for n, (number, name, kind, _) in enumerate(catalogue.LEAGUES, start=1):
@@ -43,7 +38,7 @@ def league(ctx):
                  else len(catalogue.fixtures_of(number)))
         lines += [(f"LIGANUM_{n}", number), (f"LIGANAME_{n}", name), (f"EVENT_TYPE_{n}", kind),
                   (f"FIXNUM_{n}", count)]
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 # The fixture window's lists: a league's offers, outright events and their competitors, the
@@ -59,10 +54,9 @@ def _money(value):
 def _number(ctx, name):
     """The whole number of a query field: (value, None), or (None, refusal) when the field is
     missing or not a number."""
-    cmd = _commands()
-    value = cmd.to_int(ctx.query.get(name))
+    value = to_int(ctx.query.get(name))
     if value is None:
-        return None, cmd.refused(1601, f"The field {name} is not a number.", "BAD_REQUEST")
+        return None, refused(1601, f"The field {name} is not a number.", "BAD_REQUEST")
     return value, None
 
 
@@ -71,14 +65,12 @@ def group_id(fixture):
 
 
 def _fixture_by_group(group):
-    import catalogue
     return next((f for f in catalogue.FIXTURES if group_id(f) == group), None)
 
 
 def _offer_lines(fixture, event, n, uk_key, us_key):
     """The keys of one offer as item n. The league list and the group list name their UK and
     US odds texts differently: uk_key and us_key make the key from an outcome's "1", "X", "2"."""
-    import catalogue
     lines = [("FIXTUREID", group_id(fixture)), ("EVENTID", event.event_id),
              ("FIXNAME", fixture.name), ("EVENTCODE", event.code), ("MIN_ACC", event.min_folds),
              ("KICKOFFVAL", catalogue.day_text(catalogue.day_count(fixture.kickoff))),
@@ -97,7 +89,6 @@ def _offer_lines(fixture, event, n, uk_key, us_key):
 
 def _market_lines(items):
     """Competitors or market outcomes: (id, name, decimal odds) as COMPID, RES and the odds."""
-    import catalogue
     lines = [("ITEM_COUNT", len(items))]
     for n, (competitor, name, price) in enumerate(items, start=1):
         lines += [(f"COMPID_{n}", competitor), (f"RES_{n}", name), (f"ODDS_{n}", _money(price)),
@@ -110,7 +101,6 @@ def _market_lines(items):
 
 def lloffer(ctx):
     """Every offer of every fixture of a league ("cat"), main offers and further ones."""
-    import catalogue
     league, refusal = _number(ctx, "cat")
     if refusal:
         return refusal
@@ -125,7 +115,7 @@ def lloffer(ctx):
         cs = ("CS_EVID", fixture.cs_event_id if event.offer == "X" else 0)
         hf = ("HF_EVID", fixture.hf_event_id if event.offer == "X" else 0)
         lines += fixture_lines + [(f"{key}_{n}", value) for key, value in (cs, hf)]
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 # SPURL
@@ -133,7 +123,6 @@ def lloffer(ctx):
 def sp(ctx):
     """The outright events of a league ("bt=2&cat=N"), or the competitors of one of them
     ("cat=N&evid=M")."""
-    import catalogue
     league, refusal = _number(ctx, "cat")
     if refusal:
         return refusal
@@ -143,12 +132,12 @@ def sp(ctx):
         lines = [("ITEM_COUNT", len(events))]
         for n, (event_id, name, _) in enumerate(events, start=1):
             lines += [(f"FIXID_{n}", event_id), (f"FIXNAME_{n}", name)]
-        return _commands().Reply(lines=lines)
+        return Reply(lines=lines)
     event_id, refusal = _number(ctx, "evid")
     if refusal:
         return refusal
     ctx.log.append(f"cat={league} evid={event_id}")
-    return _commands().Reply(lines=_market_lines(catalogue.competitors(league, event_id)))
+    return Reply(lines=_market_lines(catalogue.competitors(league, event_id)))
 
 
 # LLGROUPEVENTSURL
@@ -161,18 +150,17 @@ def llgroupevents(ctx):
     ctx.log.append(f"evid={group} oddstype={ctx.query.get('oddstype')}")
     fixture = _fixture_by_group(group)
     if fixture is None:
-        return _commands().Reply(lines=[("ITEM_COUNT", 0)])
+        return Reply(lines=[("ITEM_COUNT", 0)])
     lines = [("CATID", fixture.league), ("LigaName", fixture.league_name),
              ("ITEM_COUNT", len(fixture.events))]
     for n, event in enumerate(fixture.events, start=1):
         lines += _offer_lines(fixture, event, n, lambda k: f"ODDSUK{k}", lambda k: f"ODDSUS{k}")
-    return _commands().Reply(lines=lines)
+    return Reply(lines=lines)
 
 
 # CSURL, HFURL
 
 def _market(ctx, event_of, outcomes_of):
-    import catalogue
     league, refusal = _number(ctx, "cat")
     if refusal:
         return refusal
@@ -181,16 +169,14 @@ def _market(ctx, event_of, outcomes_of):
         return refusal
     ctx.log.append(f"cat={league} evid={event_id}")
     fixture = next((f for f in catalogue.fixtures_of(league) if event_of(f) == event_id), None)
-    return _commands().Reply(lines=_market_lines(outcomes_of(fixture) if fixture else []))
+    return Reply(lines=_market_lines(outcomes_of(fixture) if fixture else []))
 
 
 def cs(ctx):
     """The correct-score market of a fixture: its league ("cat") and the market's event id."""
-    import catalogue
     return _market(ctx, lambda f: f.cs_event_id, catalogue.correct_scores)
 
 
 def hf(ctx):
     """The half-time/full-time market, asked for as the correct-score one."""
-    import catalogue
     return _market(ctx, lambda f: f.hf_event_id, catalogue.half_time_full_time)

@@ -3,12 +3,7 @@ one league with the offers chosen for printing, and SPALLURL, the outright event
 league with their competitors. The data comes from catalogue.py."""
 
 import catalogue
-
-
-def _commands():
-    # Imported when a request runs: commands.py imports this module to list its scripts.
-    import commands
-    return commands
+from protocol import Reply, refused, to_int
 
 
 def money(value):
@@ -18,11 +13,11 @@ def money(value):
 def _number(ctx, name):
     """The query's whole number (0 when absent), or None when it is not one."""
     text = ctx.query.get(name).strip()
-    return _commands().to_int(text) if text else 0
+    return to_int(text) if text else 0
 
 
 def _bad_number(name):
-    return _commands().refused(1601, f"The value of {name} is not a number.", "BAD_REQUEST")
+    return refused(1601, f"The value of {name} is not a number.", "BAD_REQUEST")
 
 
 
@@ -57,7 +52,7 @@ def llprn(ctx):
                       (f"ODDSX_{n}", money(draw.odds) if draw.active else ""),
                       (f"ODDS2_{n}", money(away.odds)), (f"MIN_ACC_{n}", event.min_folds),
                       (f"KICKOFFVAL_{n}", catalogue.day_text(catalogue.day_count(fixture.kickoff)))]
-    return _commands().Reply(lines=[("ITEM_COUNT", n), *lines])
+    return Reply(lines=[("ITEM_COUNT", n), *lines])
 
 
 # SPALLURL
@@ -85,4 +80,4 @@ def spall(ctx):
                 lines.append((f"ODDSUS_{n}", catalogue.moneyline(price)))
     # The terminal shows this value as it comes, without the two days of a fixture's.
     kickoff = catalogue.day_count(catalogue.OUTRIGHT_KICKOFF) + 2
-    return _commands().Reply(lines=[("ITEM_COUNT", n), ("KICKOFFVAL", catalogue.day_text(kickoff)), *lines])
+    return Reply(lines=[("ITEM_COUNT", n), ("KICKOFFVAL", catalogue.day_text(kickoff)), *lines])

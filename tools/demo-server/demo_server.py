@@ -19,9 +19,11 @@ import sys
 import threading
 import time
 import traceback
+import unicodedata
 import urllib.parse
 
 import commands
+import protocol
 import store
 
 SCRIPT_PATH = "/kalvio/"  # ASPPATH of the sample configuration
@@ -47,9 +49,32 @@ def format_reply(reply):
     return "<br>".join(reply_line(name, value) for name, value in lines).encode("utf-8")
 
 
+def log_text(text):
+    """Text for the request log on one line: a control character (a line break above all)
+    or a line separator from a request becomes an escape, so a value cannot forge a line, and
+    a backslash is doubled, so an escape cannot be forged either."""
+    return "".join(_LOG_ESCAPES.get(c) or (
+        f"\\u{ord(c):04x}" if unicodedata.category(c) in ("Cc", "Cf", "Zl", "Zp") else c)
+        for c in text)
+
+
+_LOG_ESCAPES = {"\\": "\\\\", "\r": "\\r", "\n": "\\n", "\t": "\\t"}
+
+
+class RequestRefused(Exception):
+    """A request the HTTP layer refuses before any command sees it."""
+
+    def __init__(self, code, text):
+        super().__init__(text)
+        self.code = code
+
+
 class DemoServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     block_on_close = False  # a stalled test request must not hold up the shutdown
+    # Terminals, tests and benchmarks open many connections at once; the default queue of 5
+    # turns a burst into dropped connections and retries a second later.
+    request_queue_size = 128
 
     def __init__(self, port, handler, *, db, options, test_endpoints, versions):
         self.db = db
@@ -88,15 +113,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answered = 0
         try:
             url = urllib.parse.urlsplit(self.path)
-            body = self.read_body()
-            if body is None:
-                self.send_text(413, "Request body too large")
-            else:
-                self.route(url, body)
+            self.route(url, self.read_body())
+        except RequestRefused as refusal:
+            # The rest of the request was not read: the connection cannot carry another.
+            self.close_connection = True
+            self.send_text(refusal.code, str(refusal))
         except Exception:
             traceback.print_exc(file=sys.stderr)
             if not self.answered:
-                self.send_bytes(500, format_reply(commands.Reply(
+                self.send_bytes(500, format_reply(protocol.Reply(
                     status=1, errcode=500, errmsg="Internal server error.",
                     status_desc="SERVER_ERROR")))
 
@@ -110,27 +135,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def write_log(self, text):
         stamp = datetime.datetime.now().isoformat(sep=" ", timespec="seconds")
-        sys.stderr.write(f"{stamp} {self.client_address[0]} {text}\n")
+        sys.stderr.write(f"{stamp} {self.client_address[0]} {log_text(text)}\n")
         sys.stderr.flush()
 
     def read_body(self):
         if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
             body = b""
             while True:
-                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                size = self.rfile.readline(64).split(b";")[0].strip()
+                if not re.fullmatch(rb"[0-9A-Fa-f]{1,8}", size):
+                    raise RequestRefused(400, "Bad chunk size")
+                size = int(size, 16)
                 if size == 0:
-                    while self.rfile.readline().strip():  # trailer lines
+                    while self.rfile.readline(MAX_BODY).strip():  # trailer lines
                         pass
                     return body
+                if len(body) + size > MAX_BODY:
+                    raise RequestRefused(413, "Request body too large")
                 body += self.rfile.read(size)
-                self.rfile.readline()
-                if len(body) > MAX_BODY:
-                    self.close_connection = True
-                    return None
-        length = int(self.headers.get("Content-Length") or 0)
+                self.rfile.readline(64)
+        length = protocol.to_int(self.headers.get("Content-Length") or "0", 0)
+        if length is None:
+            raise RequestRefused(400, "Bad Content-Length")
         if length > MAX_BODY:
-            self.close_connection = True
-            return None
+            raise RequestRefused(413, "Request body too large")
         return self.rfile.read(length) if length > 0 else b""
 
     def route(self, url, body):
@@ -158,13 +186,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if form_type.lower().startswith("application/x-www-form-urlencoded"):
             form = urllib.parse.parse_qsl(body.decode("utf-8", errors="replace"),
                                           keep_blank_values=True, errors="replace")
-        ctx = commands.Context(
+        ctx = protocol.Context(
             store=self.server.db, options=self.server.options, web_root=self.server.web_root,
-            query=commands.Fields(urllib.parse.parse_qsl(url.query, keep_blank_values=True,
+            query=protocol.Fields(urllib.parse.parse_qsl(url.query, keep_blank_values=True,
                                                          errors="replace")),
-            form=commands.Fields(form))
+            form=protocol.Fields(form))
         reply = commands.run(command, ctx)
-        if isinstance(reply, commands.Page):
+        if isinstance(reply, protocol.Page):
             self.notes += [command.name, *ctx.log]
             self.send_bytes(200, reply.html.encode("utf-8"))
             return
@@ -191,18 +219,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name == "echo":
             self.test_echo(url, body)
         elif name == "lines":
-            count = max(0, min(int(query.get("n", "10")), 200_000))
+            count = protocol.to_int(query.get("n", "10"), 0, 200_000)
+            if count is None:
+                raise RequestRefused(400, "n must be a whole number from 0 to 200000")
             lines = [(f"NAME_{i}", f"value {i:07d} of a long reply, padded to 40")
                      for i in range(1, count + 1)]
-            self.send_bytes(200, format_reply(commands.Reply(lines=lines)))
+            self.send_bytes(200, format_reply(protocol.Reply(lines=lines)))
         elif name == "status":
-            code = int(query.get("code", "500"))
-            self.send_text(code if 200 <= code <= 599 else 500, f"HTTP status {code}")
+            code = protocol.to_int(query.get("code", "500"), 200, 599)
+            self.send_text(code or 500, f"HTTP status {code or 500}")
         elif name == "stall":
-            seconds = max(0.0, min(float(query.get("seconds", "30")), 600.0))
+            seconds = protocol.to_decimal(query.get("seconds", "30"))
+            if seconds is None:
+                raise RequestRefused(400, "seconds must be a number")
+            seconds = float(max(0, min(seconds, 600)))
             self.notes.append(f"stalling {seconds}s")
             self.server.stopping.wait(seconds)
-            self.send_bytes(200, format_reply(commands.Reply()))
+            self.send_bytes(200, format_reply(protocol.Reply()))
         elif name == "cut":
             self.test_cut()
         elif name == "bytes":
@@ -253,12 +286,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def send_bytes(self, code, data, content_type="text/html; charset=utf-8"):
         self.log_answer(code)
-        self.send_response(code)
-        self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(data)))
-        self.send_header("Cache-Control", "no-store")
-        self.end_headers()
-        self.wfile.write(data)
+        head = [f"{self.protocol_version} {code} {self.responses.get(code, ('',))[0]}",
+                f"Server: {self.version_string().strip()}", f"Date: {self.date_time_string()}",
+                f"Content-Type: {content_type}", f"Content-Length: {len(data)}",
+                "Cache-Control: no-store"]
+        if self.close_connection:
+            head.append("Connection: close")
+        # Head and body in one write: a body sent after the head in a write of its own waits
+        # (Nagle) for the client's delayed acknowledgement of the head, some 40 ms a reply.
+        self.wfile.write("\r\n".join(head).encode("latin-1") + b"\r\n\r\n" + data)
 
 
 # Command line
@@ -311,7 +347,7 @@ def main(argv=None):
     except (RuntimeError, OSError, store.sqlite3.Error) as error:
         print(f"demo server: {error}", file=sys.stderr)
         return 2
-    options = commands.Options(
+    options = protocol.Options(
         min_app_version=decimal.Decimal(args.min_app_version),
         features_off=frozenset(n for group in args.feature_off for n in group))
     versions = {"kalvio.txt": args.server_version,

@@ -2,7 +2,9 @@
 
 Each request gets its own connection and transaction, so the threads of the HTTP server never
 share a connection; writes take the database lock at once (BEGIN IMMEDIATE), so two logons of
-the same agent cannot both see "no active session"."""
+the same agent cannot both see "no active session". The database is in WAL mode, so readers
+never wait for a writer, and its file is the owner's alone (SQLite gives its -wal and -shm
+files the database file's permissions)."""
 
 import contextlib
 import datetime
@@ -110,8 +112,9 @@ def verify_password(password, stored):
 
 
 # Verifying against this when the user name is unknown keeps the answer time the same, so
-# the time does not tell which user names exist.
-_UNKNOWN_USER_HASH = hash_password("unknown user", salt=b"\0" * 16)
+# the time does not tell which user names exist. Only its iteration count matters (no
+# password matches a digest of zeros), so it costs nothing to make at start-up.
+_UNKNOWN_USER_HASH = f"pbkdf2_sha256${PBKDF2_ITERATIONS}${'00' * 16}${'00' * 32}"
 
 
 def verify_unknown_user(password):
@@ -179,6 +182,20 @@ class Queries:
             (agent_id, login_id, event, detail, now_text()))
         return cursor.lastrowid
 
+    # Replies kept for repeated requests
+
+    def kept_reply(self, terminal_id, command, key):
+        return self.db.execute(
+            "SELECT fingerprint, reply, kept_at FROM kept_replies WHERE terminal_id = ?"
+            " AND command = ? AND request_key = ?", (terminal_id, command, key)).fetchone()
+
+    def keep_reply(self, terminal_id, command, key, fingerprint, reply):
+        # Replacing: a key whose kept reply has expired may be booked and kept afresh.
+        self.db.execute(
+            "INSERT OR REPLACE INTO kept_replies (terminal_id, command, request_key,"
+            " fingerprint, reply, kept_at) VALUES (?, ?, ?, ?, ?, ?)",
+            (terminal_id, command, key, fingerprint, reply, now_text()))
+
     # Reference data
 
     def shop_params(self, shop_id):
@@ -223,6 +240,11 @@ class Queries:
 class Store:
     def __init__(self, path):
         self.path = path
+        _create_private(path)
+        # Held open while the store lives: it keeps the WAL files in place rather than having
+        # every request's closing connection checkpoint and delete them.
+        self._anchor = sqlite3.connect(path, timeout=30)
+        self._anchor.execute("PRAGMA journal_mode = WAL").fetchall()
         with self.write() as q:
             version = q.db.execute("PRAGMA user_version").fetchone()[0]
             if version == 0:
@@ -237,6 +259,11 @@ class Store:
                     f"{path}: database version {version}, this server needs {SCHEMA_VERSION};"
                     " start with a new database file")
             _add_offer_types(q)
+            _add_kept_replies(q)
+            _update_texts(q)
+
+    def close(self):
+        self._anchor.close()
 
     @contextlib.contextmanager
     def _transaction(self, begin):
@@ -259,6 +286,15 @@ class Store:
 
     def write(self):
         return self._transaction("BEGIN IMMEDIATE")
+
+
+def _create_private(path):
+    """Creates the database file readable and writable by its owner only, before SQLite
+    creates it with the umask's permissions; a file that exists is left as it is."""
+    try:
+        os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
+    except FileExistsError:
+        pass
 
 
 def _seed(q):
@@ -317,3 +353,36 @@ def _add_offer_types(q):
                      (code, position, description))
         q.db.executemany("INSERT INTO offer_type_leagues (code, league) VALUES (?, ?)",
                          [(code, league) for league in leagues])
+
+
+# The first answer of a request that a terminal may send again (its reply lost on the way):
+# a repeat gets this answer instead of a second booking. See replays.py.
+KEPT_REPLIES_SCHEMA = """
+CREATE TABLE IF NOT EXISTS kept_replies (
+    terminal_id INTEGER NOT NULL,
+    command TEXT NOT NULL,
+    request_key TEXT NOT NULL,
+    fingerprint TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    kept_at TEXT NOT NULL,
+    PRIMARY KEY (terminal_id, command, request_key)
+)
+"""
+
+
+def _add_kept_replies(q):
+    q.db.execute(KEPT_REPLIES_SCHEMA)
+
+
+def _update_texts(q):
+    """Replaces the seeded region's texts when seed.py has a newer text set, so a database
+    made before a text changed gets the change and terminals reload their texts."""
+    row = q.db.execute("SELECT version FROM text_sets WHERE region_id = ?",
+                       (seed.TEXT_REGION,)).fetchone()
+    if row is None or row["version"] >= seed.TEXT_VERSION:
+        return
+    q.db.execute("DELETE FROM texts WHERE region_id = ?", (seed.TEXT_REGION,))
+    q.db.executemany("INSERT INTO texts (region_id, number, text) VALUES (?, ?, ?)",
+                     [(seed.TEXT_REGION, n, t) for n, t in seed.TEXTS.items()])
+    q.db.execute("UPDATE text_sets SET version = ? WHERE region_id = ?",
+                 (seed.TEXT_VERSION, seed.TEXT_REGION))

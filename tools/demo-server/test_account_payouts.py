@@ -7,17 +7,7 @@ import urllib.request
 import test_demo_server
 
 
-class AccountPayoutsTest(unittest.TestCase):
-    """A server of its own per test, as in DemoServerTest (whose helpers it borrows without
-    running its tests again)."""
-
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-    command = test_demo_server.DemoServerTest.command
-
+class AccountPayoutsTest(test_demo_server.ServerFixture, unittest.TestCase):
     def request_payout(self, logon, code):
         return self.command("requestpayout.asp", logon, {"rcode": code})
 
@@ -73,7 +63,10 @@ class AccountPayoutsTest(unittest.TestCase):
         self.assertEqual(self.complete(logon, wid, "000000")["ERRCODE"], "1605")
         self.assertEqual(self.complete(logon, wid, "246810")["ERRCODE"], "0")
         self.assertEqual(self.request_payout(logon, "CODEORFX")["REQSTATUS"], "20")
-        self.assertEqual(self.complete(logon, wid, "246810")["ERRCODE"], "1607")
+        # Asked again, the terminal that paid hears it is done; another terminal is refused.
+        self.assertEqual(self.complete(logon, wid, "246810")["ERRCODE"], "0")
+        maria = self.log_on(user="maria", password="maria5678")
+        self.assertEqual(self.complete(maria, wid, "246810")["ERRCODE"], "1607")
         # One payable at once takes any code; a locked one none.
         quick = self.request_payout(logon, "QUICKPAY")["WID"]
         self.assertEqual(self.complete(logon, quick)["ERRCODE"], "0")
@@ -93,7 +86,9 @@ class AccountPayoutsTest(unittest.TestCase):
         reason = "Customer lost phone & code = gone <b>"
         self.assertEqual(self.force(logon, wid, reason)["ERRCODE"], "0")
         self.assertEqual(self.request_payout(logon, "FORCEPAY")["REQSTATUS"], "21")
-        self.assertEqual(self.force(logon, wid, reason)["ERRCODE"], "1607")
+        self.assertEqual(self.force(logon, wid, reason)["ERRCODE"], "0")
+        maria = self.log_on(user="maria", password="maria5678")
+        self.assertEqual(self.force(maria, wid, reason)["ERRCODE"], "1607")
         only_code = self.request_payout(logon, "CODEONLY")["WID"]
         self.assertEqual(self.force(logon, only_code, reason)["ERRCODE"], "1603")
 

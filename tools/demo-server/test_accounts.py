@@ -1,23 +1,15 @@
 """Tests of the win payout and account report commands over real HTTP on loopback."""
 
+import itertools
 import unittest
 import urllib.request
 
 import test_demo_server
 
+_rnd = itertools.count(4711)
 
-class AccountsTest(unittest.TestCase):
-    """A server of its own per test, as in DemoServerTest (whose helpers it borrows without
-    running its tests again)."""
 
-    # Through the module: a test class bound to a name here would run here again.
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-    command = test_demo_server.DemoServerTest.command
-
+class AccountsTest(test_demo_server.ServerFixture, unittest.TestCase):
     def getwin(self, logon, receipt, kind="1"):
         return self.command("getwin.asp", logon, {"Type": kind, "RECEIPT": receipt})
 
@@ -50,7 +42,11 @@ class AccountsTest(unittest.TestCase):
         self.assertEqual(first["STATUS"], "0")
         self.assertGreaterEqual(int(first["PAYID"]), 7001)
         self.assertEqual(self.getwin(logon, "100006")["PAYSTATUS"], "1")
-        self.assertEqual(self.inspay(logon, "100006")["PAYID"], "0")
+        # The paying terminal asking again gets its payout; any other terminal a refusal.
+        self.assertEqual(self.inspay(logon, "100006"), first)
+        other = self.inspay(self.log_on(user="maria", password="maria5678"), "100006")
+        self.assertEqual((other["ERRCODE"], other["PAYID"]), ("4", "0"))
+        self.assertEqual(self.inspay(logon, "100002")["PAYID"], "0")  # paid long ago
         self.assertEqual(self.inspay(logon, "100003")["PAYID"], "0")
         self.assertEqual(self.inspay(logon, "100004")["PAYID"], "0")
 
@@ -81,8 +77,10 @@ class AccountsTest(unittest.TestCase):
         self.assertEqual(bad["ERRCODE"], "1402")
 
     def deposit(self, logon, **fields):
-        form = {"BET_TYPE": "40000", **fields}
-        return self.command("placedeposit.asp", logon, form)
+        """A deposit with a new request number unless the fields give one (None: none)."""
+        form = {"BET_TYPE": "40000", "RND": str(next(_rnd)), **fields}
+        return self.command("placedeposit.asp", logon,
+                            {name: value for name, value in form.items() if value is not None})
 
     def test_a_deposit_is_booked_with_a_receipt_and_its_time(self):
         logon = self.log_on()
@@ -113,6 +111,12 @@ class AccountsTest(unittest.TestCase):
             ({"DAC": "KV1001", "AMOUNT": "1.005"}, "1503"),
             ({"DAC": "KV1001", "AMOUNT": "1.2.3"}, "1503"),
             ({"DAC": "KV1001", "AMOUNT": "100000.01"}, "1503"),
+            ({"DAC": "KV1001", "AMOUNT": "\u0665"}, "1503"),  # an Arabic-Indic five
+            ({"DAC": "KV1001", "AMOUNT": "5", "RND": None}, "1504"),
+            ({"DAC": "KV1001", "AMOUNT": "5", "RND": "0"}, "1504"),
+            ({"DAC": "KV1001", "AMOUNT": "5", "RND": "-7"}, "1504"),
+            ({"DAC": "KV1001", "AMOUNT": "5", "RND": "12.5"}, "1504"),
+            ({"DAC": "KV1001", "AMOUNT": "5", "RND": "99999999999999999999"}, "1504"),
             ({"DAC": "NOSUCH", "AMOUNT": "5"}, "3"),
             ({"DAC": "KV1001' OR '1'='1", "AMOUNT": "5"}, "3"),
             ({"DACPHONE": "353000", "AMOUNT": "5"}, "3"),

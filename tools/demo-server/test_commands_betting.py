@@ -1,31 +1,59 @@
 """Bet placement, the SMS receipt and the stake authorisation of the demo server, over real
 HTTP."""
 
+import decimal
+import itertools
 import unittest
 
+import catalogue
 import test_demo_server
 
+_rnd = itertools.count(100000001)
 
-class BettingCommandsTest(unittest.TestCase):
-    # The helpers of DemoServerTest through its module: a test class bound to a name here
-    # would run its tests here again.
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-    command = test_demo_server.DemoServerTest.command
 
+def outcome(object_id):
+    """(object id, event id, decimal odds) of an outcome of the catalogue."""
+    for fixture in catalogue.FIXTURES:
+        for event in fixture.events:
+            for candidate in event.outcomes:
+                if candidate.object_id == object_id:
+                    return object_id, event.event_id, candidate.odds
+    raise KeyError(object_id)
+
+
+# Two home wins whose exact total odds, 1.75 x 2.06 = 3.605, lie on a half cent: the
+# terminal's binary product prints as 3.60, decimal rounding gives 3.61.
+HALF_CENT_PAIR = [outcome(100201), outcome(100503)]
+
+
+class BettingCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
     @staticmethod
-    def coupon(stake, count=2):
+    def coupon(stake, count=2, selections=None):
+        """A "PLACE" request as the terminal composes it, for home wins of the first fixtures
+        (or the given (object, event, odds) selections), each with a new RND."""
+        selections = selections or [outcome(f.events[0].outcomes[0].object_id)
+                                    for f in catalogue.FIXTURES[:count]]
+        count = len(selections)
+        total = 1.0
+        for _, _, odds in selections:
+            total *= float(odds)  # as the terminal multiplies: binary floating point
         fields = {"BET_TYPE": "35000", "LC": "35000", "COUPON_TYPE": "35000",
-                  "MCOUNT": str(count), "STAKE": stake, "TOT_ODDS": "2.50", "RND": "123456789",
-                  "OBJECTS_ARR": ",".join(str(100 + n) for n in range(count)),
-                  "EVENT_ARR": ",".join(str(n) for n in range(count)),
-                  "ODDS_ARR": ",".join("1.58" for _ in range(count)),
-                  "OBJ_DATA_ARR": ";".join(f"{100 + n},1.58,4,0042" for n in range(count))}
+                  "MCOUNT": str(count), "STAKE": stake, "TOT_ODDS": f"{total:.2f}",
+                  "RND": str(next(_rnd)),
+                  "OBJECTS_ARR": ",".join(str(obj) for obj, _, _ in selections),
+                  "EVENT_ARR": ",".join(str(event) for _, event, _ in selections),
+                  "ODDS_ARR": ",".join(f"{odds:.2f}" for _, _, odds in selections),
+                  "OBJ_DATA_ARR": ";".join(f"{obj},{odds:.2f},4,{42 + n:04d}"
+                                           for n, (obj, _, odds) in enumerate(selections))}
         fields.update({f"BET_TYPE_{n}": "1" for n in range(1, count + 1)})
         return fields
+
+    @staticmethod
+    def max_win(stake, selections):
+        total = decimal.Decimal(stake)
+        for _, _, odds in selections:
+            total *= odds
+        return str(total.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
 
     def test_a_bet_is_placed_refused_below_the_minimum_or_above_the_allowed_stake(self):
         logon = self.log_on()
@@ -34,7 +62,8 @@ class BettingCommandsTest(unittest.TestCase):
         bet_id = int(placed["BETID"])
         self.assertEqual(placed["RECEIPT"], str(100000 + bet_id))
         self.assertEqual(placed["TRANSNUM"], str(800000 + bet_id))
-        self.assertEqual((placed["NETSTAKE"], placed["MAXWIN"]), ("10.00", "25.00"))
+        self.assertEqual((placed["NETSTAKE"], placed["MAXWIN"]),
+                         ("10.00", self.max_win("10.00", [outcome(100101), outcome(100201)])))
         for key in ("DATEDAY", "DATEMONTH", "DATEYEAR", "DATEHOUR", "DATEMIN", "DATESEC",
                     "PREBETCODE"):
             self.assertTrue(placed[key], key)
@@ -50,8 +79,81 @@ class BettingCommandsTest(unittest.TestCase):
         self.assertEqual(refused["AuthorizeEnabled"], "1")
         self.assertGreater(int(refused["BETID"]), bet_id)  # authorisation names this bet
         broken = self.coupon("10.00", count=3)
-        broken["OBJ_DATA_ARR"] = "100,1.58,4,0042"
+        broken["OBJ_DATA_ARR"] = broken["OBJ_DATA_ARR"].split(";")[0]
         self.assertEqual(self.command("place.asp", logon, broken)["ERRCODE"], "-3501")
+
+    def test_a_coupon_is_checked_against_the_catalogue_and_refused_whole(self):
+        logon = self.log_on()
+        first = self.command("place.asp", logon, self.coupon("10.00"))
+        self.assertEqual(first["ERRCODE"], "0")
+        pair = HALF_CENT_PAIR
+        over, draw = outcome(100121), outcome(100122)  # over/under: the draw is not offered
+        cs = (catalogue.correct_scores(catalogue.FIXTURES[0])[0][0],
+              catalogue.FIXTURES[0].events[0].event_id,
+              catalogue.correct_scores(catalogue.FIXTURES[0])[0][2])
+        home = outcome(100101)
+
+        def changed(**fields):
+            return lambda c: c.update(fields)
+
+        def odds_at(n, text):
+            def change(c):
+                odds = c["ODDS_ARR"].split(",")
+                odds[n] = text
+                c["ODDS_ARR"] = ",".join(odds)
+            return change
+
+        def object_data_at(n, part, text):
+            # Group n of OBJ_DATA_ARR: object, odds, result code, check number.
+            def change(c):
+                groups = [group.split(",") for group in c["OBJ_DATA_ARR"].split(";")]
+                groups[n][part] = text
+                c["OBJ_DATA_ARR"] = ";".join(",".join(group) for group in groups)
+            return change
+
+        cases = [  # what the case is, selections, change to the request, ERRCODE
+            ("as sent", None, None, "0"),
+            ("terminal's rounding of a half cent", pair, changed(TOT_ODDS="3.60"), "0"),
+            ("decimal rounding of a half cent", pair, changed(TOT_ODDS="3.61"), "0"),
+            ("a cent below", pair, changed(TOT_ODDS="3.59"), "-3541"),
+            ("a cent above", pair, changed(TOT_ODDS="3.62"), "-3541"),
+            ("negative total", None, changed(TOT_ODDS="-1000"), "-3541"),
+            ("huge total", None, changed(TOT_ODDS="1e30"), "-3541"),
+            ("no total", None, changed(TOT_ODDS=""), "-3541"),
+            ("fractional odds", [home], odds_at(0, catalogue.fractional(home[2])), "0"),
+            ("moneyline odds", [home], odds_at(0, catalogue.moneyline(home[2])), "0"),
+            ("other odds shown", None, odds_at(1, "9.99"), "-3541"),
+            ("odds not a number", None, odds_at(1, "nan"), "-3541"),
+            ("other odds in the object data", None, object_data_at(0, 1, "9.99"), "-3541"),
+            ("a correct score", [home, cs], changed(BET_TYPE_2="3"), "0"),
+            ("a correct score named a match result", [home, cs], None, "-3501"),
+            ("a draw not offered", [home, draw], None, "-3501"),
+            ("an over/under outcome", [home, over], None, "0"),
+            ("no such outcome", [home, (100, 1, decimal.Decimal("1.58"))], None, "-3501"),
+            ("the same outcome twice", [home, home], None, "-3501"),
+            ("request number 0", None, changed(RND="0"), "-3501"),
+            ("no request number", None, changed(RND=""), "-3501"),
+            ("check number of five digits", None, object_data_at(0, 3, "12345"), "-3501"),
+            ("object data of another object", None, object_data_at(1, 0, "100101"), "-3501"),
+        ]
+        booked = 0
+        for name, selections, change, errcode in cases:
+            with self.subTest(name):
+                fields = self.coupon("10.00", selections=selections)
+                if change:
+                    change(fields)
+                reply = self.command("place.asp", logon, fields)
+                self.assertEqual(reply["ERRCODE"], errcode)
+                if errcode == "0":
+                    booked += 1
+                    self.assertEqual(reply["MAXWIN"], self.max_win(
+                        "10.00", selections or [outcome(100101), outcome(100201)]))
+                else:
+                    self.assertTrue(reply["BETERRMSG"])
+                    self.assertNotIn("BETID", reply)
+        # Refused coupons booked nothing: bet ids follow on without gaps.
+        last = self.command("place.asp", logon, self.coupon("10.00"))
+        self.assertEqual(int(last["BETID"]), int(first["BETID"]) + booked + 1)
 
     def test_an_sms_needs_a_whole_international_number(self):
         logon = self.log_on()

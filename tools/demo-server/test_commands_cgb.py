@@ -6,14 +6,7 @@ import unittest
 import test_demo_server
 
 
-class CgbCommandsTest(unittest.TestCase):
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-    command = test_demo_server.DemoServerTest.command
-
+class CgbCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
     def test_a_generated_coupon_reaches_the_win_and_is_placed_once(self):
         logon = self.log_on()
         params = self.command("getcgbparams.asp", logon)
@@ -33,8 +26,10 @@ class CgbCommandsTest(unittest.TestCase):
         self.assertEqual(placed["ERRCODE"], "0")
         self.assertGreaterEqual(decimal.Decimal(placed["MAXWIN"]), decimal.Decimal("50.50"))
         self.assertEqual(placed["RECEIPT"], str(100000 + int(placed["BETID"])))
-        again = self.command("placecgb.asp", logon, fields)
-        self.assertEqual(again["ERRCODE"], "-3530")
+        # Placed again, it is the same bet; another terminal cannot place it.
+        self.assertEqual(self.command("placecgb.asp", logon, fields), placed)
+        maria = self.log_on(user="maria", password="maria5678")
+        self.assertEqual(self.command("placecgb.asp", maria, fields)["ERRCODE"], "-3530")
 
     def test_nothing_is_generated_for_a_win_not_above_the_stake(self):
         logon = self.log_on()

@@ -6,14 +6,7 @@ import catalogue
 import test_demo_server
 
 
-class EventCommandsTest(unittest.TestCase):
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-    command = test_demo_server.DemoServerTest.command
-
+class EventCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
     def event_list(self, logon, code):
         return self.request("/kalvio/eventlist.asp", {"loginid": logon["LoginID"],
                                                       "sessionid": logon["SessionID"]},

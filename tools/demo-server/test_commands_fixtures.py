@@ -5,15 +5,7 @@ import unittest
 import test_demo_server
 
 
-class FixtureCommandsTest(unittest.TestCase):
-    # The helpers of DemoServerTest through its module: a test class bound to a name here
-    # would run its tests here again.
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-
+class FixtureCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
     def offer_types(self, logon, cat=None):
         query = f"data1={logon['TerminalID']}" + (f"&cat={cat}" if cat is not None else "")
         return self.request("/kalvio/alphacodelist.asp",

@@ -5,15 +5,7 @@ import unittest
 import test_demo_server
 
 
-class PrintingCommandsTest(unittest.TestCase):
-    # The helpers of DemoServerTest through its module: a test class bound to a name here
-    # would run its tests here again.
-    extra_arguments = []
-    setUp = test_demo_server.DemoServerTest.setUp
-    tearDown = test_demo_server.DemoServerTest.tearDown
-    request = test_demo_server.DemoServerTest.request
-    log_on = test_demo_server.DemoServerTest.log_on
-
+class PrintingCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
     def get(self, script, logon, query):
         return self.request(f"/kalvio/{script}",
                             {"loginid": logon["LoginID"], "sessionid": logon["SessionID"]},

@@ -7,6 +7,7 @@ import configparser
 import http.client
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,33 @@ CONFIG = HERE.parent.parent / "config"
 sys.path.insert(0, str(HERE))
 import commands  # noqa: E402
 import demo_server  # noqa: E402
+import store  # noqa: E402
+
+_template = None
+
+
+def seeded_database():
+    """A database seeded once per test run: seeding hashes the agents' passwords, which is
+    slow on purpose, so each test's server starts from a copy."""
+    global _template
+    if _template is None:
+        _template = tempfile.TemporaryDirectory()
+        store.Store(str(pathlib.Path(_template.name) / "seeded.sqlite")).close()
+    return pathlib.Path(_template.name) / "seeded.sqlite"
+
+
+def start_server(db, arguments, log):
+    """The demo server on a free port of 127.0.0.1: (process, origin)."""
+    server = subprocess.Popen(
+        [sys.executable, str(HERE / "demo_server.py"), "--port", "0", "--db", str(db),
+         *arguments], stdout=subprocess.PIPE, stderr=log)
+    first = server.stdout.readline().decode().strip()
+    if not re.fullmatch(r"PORT=\d+", first):
+        server.kill()
+        server.wait(10)
+        server.stdout.close()
+        raise AssertionError(f"the demo server did not start: {first!r}")
+    return server, f"http://127.0.0.1:{first[5:]}"
 
 
 def parse_reply(data):
@@ -32,21 +60,19 @@ def parse_reply(data):
     return values
 
 
-class DemoServerTest(unittest.TestCase):
-    """Each test gets a server of its own with a new database, so sessions never leak."""
+class ServerFixture:
+    """A demo server of its own for each test, from a freshly seeded database, so sessions and
+    bookings never leak between tests; with the helpers that talk to it as the terminal does.
+    Test classes take it with unittest.TestCase."""
 
-    extra_arguments = ["--test-endpoints", "--feature-off", "3,12"]
+    extra_arguments = []
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.db = pathlib.Path(self.folder.name) / "demo.sqlite"
+        shutil.copyfile(seeded_database(), self.db)
         self.log = open(pathlib.Path(self.folder.name) / "server.log", "w+b")
-        self.server = subprocess.Popen(
-            [sys.executable, str(HERE / "demo_server.py"), "--port", "0", "--db", str(self.db),
-             *self.extra_arguments], stdout=subprocess.PIPE, stderr=self.log)
-        first = self.server.stdout.readline().decode().strip()
-        self.assertRegex(first, r"^PORT=\d+$")
-        self.origin = f"http://127.0.0.1:{first[5:]}"
+        self.server, self.origin = start_server(self.db, self.extra_arguments, self.log)
 
     def tearDown(self):
         self.server.terminate()
@@ -56,10 +82,13 @@ class DemoServerTest(unittest.TestCase):
         self.folder.cleanup()
 
     def request(self, path, fields=None, query=""):
+        return parse_reply(self.request_bytes(path, fields, query))
+
+    def request_bytes(self, path, fields=None, query=""):
         url = self.origin + path + (f"?{query}" if query else "")
         data = urllib.parse.urlencode(fields).encode() if fields is not None else None
         with urllib.request.urlopen(url, data=data, timeout=10) as response:
-            return parse_reply(response.read())
+            return response.read()
 
     def log_on(self, session_id=123456789, password="demo1234", version="4.11", force=False,
                user="demo"):
@@ -69,10 +98,18 @@ class DemoServerTest(unittest.TestCase):
             "ForceLogin": "1" if force else "0"})
 
     def command(self, script, logon, extra=None, session_id=None):
+        return parse_reply(self.command_bytes(script, logon, extra, session_id))
+
+    def command_bytes(self, script, logon, extra=None, session_id=None):
         # As the terminal sends it: data1 in the URL, the session line first in the body.
         fields = {"loginid": logon["LoginID"], "sessionid": session_id or logon["SessionID"]}
         fields.update(extra or {})
-        return self.request("/kalvio/" + script, fields, query=f"data1={logon['TerminalID']}")
+        return self.request_bytes("/kalvio/" + script, fields,
+                                  query=f"data1={logon['TerminalID']}")
+
+
+class DemoServerTest(ServerFixture, unittest.TestCase):
+    extra_arguments = ["--test-endpoints", "--feature-off", "3,12"]
 
     def test_logon_opens_a_session_that_every_command_checks(self):
         logon = self.log_on()
@@ -165,9 +202,12 @@ class DemoServerTest(unittest.TestCase):
         self.log.seek(0)
         log = self.log.read()
         self.assertIn(b"login.asp", log)
+        # Recent writes may still be in the write-ahead log.
+        files = [self.db, self.db.with_name(self.db.name + "-wal")]
+        stored = b"".join(f.read_bytes() for f in files if f.exists())
         for password in (b"demo1234", b"maria5678", b"secret-guess"):
             self.assertNotIn(password, log)
-            self.assertNotIn(password, self.db.read_bytes())
+            self.assertNotIn(password, stored)
 
     def test_endpoints_for_http_tests(self):
         echo = self.request("/test/echo", {"NOTE": "a&b=c d"}, query="data1=0&cat=3")
