@@ -26,65 +26,65 @@ def outcome(object_id):
 HALF_CENT_PAIR = [outcome(100201), outcome(100503)]
 
 
+def coupon(stake, count=2, selections=None):
+    """A "PLACE" request as the terminal composes it, for home wins of the first fixtures
+    (or the given (object, event, odds) selections), each with a new RND."""
+    selections = selections or [outcome(f.events[0].outcomes[0].object_id)
+                                for f in catalogue.FIXTURES[:count]]
+    count = len(selections)
+    total = 1.0
+    for _, _, odds in selections:
+        total *= float(odds)  # as the terminal multiplies: binary floating point
+    fields = {"BET_TYPE": "35000", "LC": "35000", "COUPON_TYPE": "35000",
+              "MCOUNT": str(count), "STAKE": stake, "TOT_ODDS": f"{total:.2f}",
+              "RND": str(next(_rnd)),
+              "OBJECTS_ARR": ",".join(str(obj) for obj, _, _ in selections),
+              "EVENT_ARR": ",".join(str(event) for _, event, _ in selections),
+              "ODDS_ARR": ",".join(f"{odds:.2f}" for _, _, odds in selections),
+              "OBJ_DATA_ARR": ";".join(f"{obj},{odds:.2f},4,{42 + n:04d}"
+                                       for n, (obj, _, odds) in enumerate(selections))}
+    fields.update({f"BET_TYPE_{n}": "1" for n in range(1, count + 1)})
+    return fields
+
+
+def max_win(stake, selections):
+    total = decimal.Decimal(stake)
+    for _, _, odds in selections:
+        total *= odds
+    return str(total.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
+
+
 class BettingCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
-    @staticmethod
-    def coupon(stake, count=2, selections=None):
-        """A "PLACE" request as the terminal composes it, for home wins of the first fixtures
-        (or the given (object, event, odds) selections), each with a new RND."""
-        selections = selections or [outcome(f.events[0].outcomes[0].object_id)
-                                    for f in catalogue.FIXTURES[:count]]
-        count = len(selections)
-        total = 1.0
-        for _, _, odds in selections:
-            total *= float(odds)  # as the terminal multiplies: binary floating point
-        fields = {"BET_TYPE": "35000", "LC": "35000", "COUPON_TYPE": "35000",
-                  "MCOUNT": str(count), "STAKE": stake, "TOT_ODDS": f"{total:.2f}",
-                  "RND": str(next(_rnd)),
-                  "OBJECTS_ARR": ",".join(str(obj) for obj, _, _ in selections),
-                  "EVENT_ARR": ",".join(str(event) for _, event, _ in selections),
-                  "ODDS_ARR": ",".join(f"{odds:.2f}" for _, _, odds in selections),
-                  "OBJ_DATA_ARR": ";".join(f"{obj},{odds:.2f},4,{42 + n:04d}"
-                                           for n, (obj, _, odds) in enumerate(selections))}
-        fields.update({f"BET_TYPE_{n}": "1" for n in range(1, count + 1)})
-        return fields
-
-    @staticmethod
-    def max_win(stake, selections):
-        total = decimal.Decimal(stake)
-        for _, _, odds in selections:
-            total *= odds
-        return str(total.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP))
-
     def test_a_bet_is_placed_refused_below_the_minimum_or_above_the_allowed_stake(self):
         logon = self.log_on()
-        placed = self.command("place.asp", logon, self.coupon("10.00"))
+        placed = self.command("place.asp", logon, coupon("10.00"))
         self.assertEqual((placed["STATUS"], placed["ERRCODE"]), ("0", "0"))
         bet_id = int(placed["BETID"])
         self.assertEqual(placed["RECEIPT"], str(100000 + bet_id))
         self.assertEqual(placed["TRANSNUM"], str(800000 + bet_id))
         self.assertEqual((placed["NETSTAKE"], placed["MAXWIN"]),
-                         ("10.00", self.max_win("10.00", [outcome(100101), outcome(100201)])))
+                         ("10.00", max_win("10.00", [outcome(100101), outcome(100201)])))
         for key in ("DATEDAY", "DATEMONTH", "DATEYEAR", "DATEHOUR", "DATEMIN", "DATESEC",
                     "PREBETCODE"):
             self.assertTrue(placed[key], key)
         cases = [("0.99", "-3523", None), ("1.00", "0", None), ("100.00", "0", None),
                  ("100.01", "-3522", "100.00"), ("abc", "-3523", None)]
         for stake, code, max_bet in cases:
-            reply = self.command("place.asp", logon, self.coupon(stake))
+            reply = self.command("place.asp", logon, coupon(stake))
             self.assertEqual(reply["ERRCODE"], code, stake)
             self.assertEqual(reply.get("MAXBET"), max_bet, stake)
             if code != "0":
                 self.assertTrue(reply["BETERRMSG"], stake)
-        refused = self.command("place.asp", logon, self.coupon("500"))
+        refused = self.command("place.asp", logon, coupon("500"))
         self.assertEqual(refused["AuthorizeEnabled"], "1")
         self.assertGreater(int(refused["BETID"]), bet_id)  # authorisation names this bet
-        broken = self.coupon("10.00", count=3)
+        broken = coupon("10.00", count=3)
         broken["OBJ_DATA_ARR"] = broken["OBJ_DATA_ARR"].split(";")[0]
         self.assertEqual(self.command("place.asp", logon, broken)["ERRCODE"], "-3501")
 
     def test_a_coupon_is_checked_against_the_catalogue_and_refused_whole(self):
         logon = self.log_on()
-        first = self.command("place.asp", logon, self.coupon("10.00"))
+        first = self.command("place.asp", logon, coupon("10.00"))
         self.assertEqual(first["ERRCODE"], "0")
         pair = HALF_CENT_PAIR
         over, draw = outcome(100121), outcome(100122)  # over/under: the draw is not offered
@@ -139,20 +139,20 @@ class BettingCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
         booked = 0
         for name, selections, change, errcode in cases:
             with self.subTest(name):
-                fields = self.coupon("10.00", selections=selections)
+                fields = coupon("10.00", selections=selections)
                 if change:
                     change(fields)
                 reply = self.command("place.asp", logon, fields)
                 self.assertEqual(reply["ERRCODE"], errcode)
                 if errcode == "0":
                     booked += 1
-                    self.assertEqual(reply["MAXWIN"], self.max_win(
+                    self.assertEqual(reply["MAXWIN"], max_win(
                         "10.00", selections or [outcome(100101), outcome(100201)]))
                 else:
                     self.assertTrue(reply["BETERRMSG"])
                     self.assertNotIn("BETID", reply)
         # Refused coupons booked nothing: bet ids follow on without gaps.
-        last = self.command("place.asp", logon, self.coupon("10.00"))
+        last = self.command("place.asp", logon, coupon("10.00"))
         self.assertEqual(int(last["BETID"]), int(first["BETID"]) + booked + 1)
 
     def test_an_sms_needs_a_whole_international_number(self):
