@@ -267,7 +267,7 @@ def _cents(text):
 
 
 def _digits(text):
-    return re.sub(r"\D", "", text)
+    return re.sub(r"[^0-9]", "", text)
 
 
 def placedeposit(ctx):
@@ -507,7 +507,7 @@ def browsepayoutac(ctx):
 USER_NAME = re.compile(r"[A-Za-z0-9._-]{5,20}")
 EMAIL = re.compile(r"[^@\s]{1,64}@[^@\s]+\.[^@\s]{2,}")
 # Dialling code and number; blanks and dots are dropped as for deposits.
-PHONE = re.compile(r"[\d. ]+")
+PHONE = re.compile(r"[0-9. ]+")
 
 
 def openac(ctx):
