@@ -261,6 +261,8 @@ class Store:
             _add_offer_types(q)
             _add_kept_replies(q)
             _update_texts(q)
+        # A connection opens the WAL files when it first reads the database.
+        self._anchor.execute("SELECT COUNT(*) FROM sqlite_master").fetchall()
 
     def close(self):
         self._anchor.close()
