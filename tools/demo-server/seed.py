@@ -268,7 +268,7 @@ TEXTS = {
     278: r"Receipt Code",
     279: r"Charge:",
     280: r'To make a payout without a receipt code, enter a message stating the reason and press the button "Force Payout".',
-    281: r"The payout has been completed.",
+    281: r"The payout has been completed",
     289: r"Please enter the customer's receipt code to complete the payout, or force the payout with a reason.",
     290: r"{WEB}start.html",
     292: r"Wins:",

@@ -2,6 +2,7 @@
 and must get the first answer, never a second booking."""
 
 import sqlite3
+import threading
 import unittest
 import urllib.parse
 
@@ -72,6 +73,26 @@ class RepeatsTest(test_demo_server.ServerFixture, unittest.TestCase):
         self.assertEqual(int(self.report()["DCOUNT"]), deposits + 1)
         self.assertEqual(self.command("placedeposit.asp", self.maria, fields)["ERRCODE"], "0")
         self.assertEqual(int(self.report()["DCOUNT"]), deposits + 2)
+
+    def test_copies_of_a_request_that_arrive_together_book_once(self):
+        fields = {"BET_TYPE": "40000", "DAC": "KV1001", "AMOUNT": "7", "RND": "8080"}
+        deposits = int(self.report()["DCOUNT"])
+        copies = 8
+        barrier = threading.Barrier(copies)
+        answers = [None] * copies
+
+        def send(n):
+            barrier.wait(10)
+            answers[n] = self.command_bytes("placedeposit.asp", self.demo, fields)
+
+        threads = [threading.Thread(target=send, args=(n,)) for n in range(copies)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(30)
+        self.assertEqual(len(set(answers)), 1, answers)
+        self.assertEqual(test_demo_server.parse_reply(answers[0])["ERRCODE"], "0")
+        self.assertEqual(int(self.report()["DCOUNT"]), deposits + 1)
 
     def test_a_generated_coupon_placed_again_answers_with_its_bet(self):
         coupon = self.command("gencgb.asp", self.demo, {"stake": "5", "win": "50", "cid": "1"})
