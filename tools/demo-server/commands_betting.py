@@ -65,6 +65,7 @@ PRODUCT_ERROR = decimal.Decimal("1E-12")
 
 # Enough digits for the exact product of twenty odds and a stake.
 EXACT = decimal.Context(prec=100)
+CENT = decimal.Decimal("0.01")
 
 
 def _tables(q):
@@ -156,8 +157,7 @@ def _price(form, selections):
 
 
 def _money(value):
-    return str(value.quantize(decimal.Decimal("0.01"), rounding=decimal.ROUND_HALF_UP,
-                              context=EXACT))
+    return str(value.quantize(CENT, rounding=decimal.ROUND_HALF_UP, context=EXACT))
 
 
 def _now():
@@ -205,7 +205,8 @@ def place(ctx):
     if refusal is not None:
         return refusal
     stake = to_decimal(form.get("STAKE"))
-    if stake is None or stake < MIN_STAKE:
+    # A stake is money: no number, or fractions of a cent, are no stake at all.
+    if stake is None or stake != stake.quantize(CENT) or stake < MIN_STAKE:
         return _bet_refused(STAKE_BELOW_MINIMUM, "The stake is below the minimum stake:")
     rnd = str(to_int(form.get("RND")))
     terminal_id = ctx.session["terminal_id"]

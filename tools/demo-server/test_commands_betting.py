@@ -68,7 +68,8 @@ class BettingCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
                     "PREBETCODE"):
             self.assertTrue(placed[key], key)
         cases = [("0.99", "-3523", None), ("1.00", "0", None), ("100.00", "0", None),
-                 ("100.01", "-3522", "100.00"), ("abc", "-3523", None)]
+                 ("100.01", "-3522", "100.00"), ("abc", "-3523", None),
+                 ("10.005", "-3523", None)]
         for stake, code, max_bet in cases:
             reply = self.command("place.asp", logon, coupon(stake))
             self.assertEqual(reply["ERRCODE"], code, stake)
