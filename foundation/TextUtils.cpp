@@ -206,21 +206,21 @@ QString HtmlToText(const QString& page) {
 }
 
 double ParseNumber(const QString& text) {
-    const QChar separator = platform::Locale().decimalSeparator;
     double value = 0;
+    return TryParseNumber(text, value) ? value : 0;
+}
+
+bool TryParseNumber(const QString& text, double& value) {
+    const QChar separator = platform::Locale().decimalSeparator;
     if (ConvertFloat(text, separator, value))
-        return value;
-    if (text.isEmpty())
-        return 0;
+        return true;
     QString second = text;
     if (separator != u'.') {
         const qsizetype point = second.indexOf(u'.');
         if (point >= 0)
             second[point] = separator;
     }
-    if (ConvertFloat(second, separator, value))
-        return value;
-    return 0;
+    return ConvertFloat(second, separator, value);
 }
 
 bool TryStrToInt(const QString& text, int& value) {

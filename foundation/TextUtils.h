@@ -18,6 +18,8 @@ QString CollapseBlankLines(const QString& text);
 // Reads a number that may carry the locale's decimal separator or a ".". Never fails:
 // anything unreadable gives 0.
 double ParseNumber(const QString& text);
+// The same reading, but says whether the text was a number at all.
+bool TryParseNumber(const QString& text, double& value);
 
 // Reads a whole decimal number (optional sign, 32-bit range, surrounding blanks allowed).
 bool TryStrToInt(const QString& text, int& value);

@@ -4,13 +4,10 @@
 #include "comms/UrlList.h"
 #include "foundation/DFValue.h"
 #include "foundation/TextUtils.h"
-#include "platform/Locale.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 
-#include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -22,25 +19,6 @@ enum ParamType { Text = 1, Integer = 2, Float = 3, YesNo = 4 };
 
 QString WithTwoDecimals(int whole) {
     return TDFValueClass(whole, 0, 2).ToText();
-}
-
-// A number in the agent's own format only (its decimal separator, no other), as a typed
-// parameter must be written; false when the text is not one.
-bool ReadLocalNumber(const QString& text, double& value) {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    QString t = TrimBlanks(text);
-    const QChar separator = platform::Locale().decimalSeparator;
-    if (separator != u'.') {
-        if (t.contains(u'.'))
-            return false;
-        t.replace(separator, u'.');
-    }
-    if (!number.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
 }
 
 } // namespace
@@ -133,8 +111,10 @@ bool TParamBaseClass::StoreTypedParam(const QString& name, const QString& value,
     case Integer:
         return settings.WriteParamInt(name, StrToIntDef(value, 0));
     case Float: {
+        // The server writes its own numbers, whatever the agent's locale: either separator
+        // is read. Text that is no number still ends the storing.
         double x = 0;
-        return ReadLocalNumber(value, x) && settings.WriteParamFloat(name, x);
+        return TryParseNumber(value, x) && settings.WriteParamFloat(name, x);
     }
     case YesNo:
         return settings.WriteParamInt(name, StrToIntDef(value, 0) != 0 ? 1 : 0);

@@ -67,17 +67,26 @@ TEST(ParseNumber, BothSeparatorsOnOneMachine) {
         QChar separator;
         const char* text;
         double expected;
+        bool number; // what TryParseNumber says of it
     };
     const Case cases[] = {
-        {u'.', "1.5", 1.5},   {u',', "1.5", 1.5}, {u',', "1,5", 1.5}, {u'.', "1,5", 0},
-        {u'.', "", 0},        {u'.', "abc", 0},   {u',', "abc", 0},   {u'.', " -2.25 ", -2.25},
-        {u'.', "4.11", 4.11}, {u'.', "12a", 0},   {u'.', "1.2.3", 0}, {u',', "1.5.", 0},
-        {u'.', "1e3", 1000},  {u'.', ".5", 0.5},  {u'.', "-", 0},     {u'.', "1,000.5", 0},
+        {u'.', "1.5", 1.5, true},    {u',', "1.5", 1.5, true},       {u',', "1,5", 1.5, true},
+        {u'.', "1,5", 0, false},     {u'.', "", 0, false},           {u'.', "abc", 0, false},
+        {u',', "abc", 0, false},     {u'.', " -2.25 ", -2.25, true}, {u'.', "4.11", 4.11, true},
+        {u'.', "12a", 0, false},     {u'.', "1.2.3", 0, false},      {u',', "1.5.", 0, false},
+        {u'.', "1e3", 1000, true},   {u'.', ".5", 0.5, true},        {u'.', "-", 0, false},
+        {u'.', "1,000.5", 0, false}, {u',', "0,0", 0, true},         {u'.', "1e999", 0, false},
     };
     for (const Case& c : cases) {
         platform::ScopedLocale locale(WithSeparator(c.separator));
-        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.expected)
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_DOUBLE_EQ(ParseNumber(text), c.expected)
             << c.text << " with separator " << QString(c.separator).toStdString();
+        double value = -1;
+        EXPECT_EQ(TryParseNumber(text, value), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+        }
     }
 }
 

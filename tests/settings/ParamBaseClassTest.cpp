@@ -110,12 +110,31 @@ TEST_F(ParamBaseClassTest, ServerParametersAreStoredByTheirType) {
     EXPECT_EQ(Stored(keys::Parameters, "STATUS"), std::nullopt);
 }
 
+// The server writes its numbers with a point whatever the agent's locale: a comma locale must
+// not refuse it, or the flags after it are lost and their functions stay on.
+TEST_F(ParamBaseClassTest, ADecimalParameterIsReadWithEitherSeparator) {
+    const struct {
+        QChar separator;
+        const char* value;
+    } cases[] = {{u'.', "2.5"}, {u',', "2.5"}, {u',', "2,5"}, {u',', " 2.5 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 under \"%2\"").arg(c.value).arg(c.separator).toStdString());
+        platform::LocaleFormats formats;
+        formats.decimalSeparator = c.separator;
+        platform::ScopedLocale locale(formats);
+        params.ParamList.Clear();
+        Store({QStringLiteral("PARAM_7=") + c.value, "PTYPE_7=3", "FEATUREID[3]=1"});
+        EXPECT_EQ(Stored(keys::Parameters, "PARAM_7"), Float(2.5));
+        EXPECT_TRUE(settings.IsFeatureOff(3));
+    }
+}
+
 TEST_F(ParamBaseClassTest, ANumberThatIsNotOneEndsTheStoringOfLinesOnly) {
-    // A decimal point is not the agent's separator here.
+    // Under a comma locale, where both separators are read.
     platform::LocaleFormats comma;
     comma.decimalSeparator = u',';
     platform::ScopedLocale locale(comma);
-    for (const char* bad : {"PARAM_7=abc", "PARAM_7=2.5", "PARAM_7="}) {
+    for (const char* bad : {"PARAM_7=abc", "PARAM_7=2.5.1", "PARAM_7=2,5x", "PARAM_7="}) {
         SCOPED_TRACE(bad);
         params.ParamList.Clear();
         Store({"MAXFOLDS=2", "MINSTAKEFOLDS[2]=1,5", "FEATUREID[1]=1", bad, "PTYPE_7=3",
