@@ -20,15 +20,19 @@ bool IsUnreserved(char c) {
 
 } // namespace
 
+bool THttpConnectStatus::IsReadable() const {
+    return Status != EmptyStatus && Status != UnreadableStatus;
+}
+
 void THttpConnectStatus::Parse(const TBaseStringList& reply) {
     StatusDesc = reply.Values(QStringLiteral("STATUS_DESC"));
     const QString status = reply.Values(QStringLiteral("STATUS"));
     if (status.isEmpty()) {
-        Status = 101;
+        Status = EmptyStatus;
         StatusDesc = QStringLiteral("TRANS_STATUS_EMPTY");
     } else {
         if (!TryStrToInt(status, Status)) {
-            Status = 999999;
+            Status = UnreadableStatus;
             StatusDesc = QStringLiteral("WEB_UNDEFINED");
         }
     }
@@ -92,8 +96,9 @@ QString THttpBaseConnection::ReplyText() const {
 int THttpBaseConnection::SendRequest(const QString& url, Method method, const QString& body) {
     ConnectStatus.Reset();
     Replies.Clear();
+    outcomeUnknown = false;
     THttpLimits limits;
-    limits.TotalSeconds = timeoutSeconds;
+    limits.TotalSeconds = THttpLimits::TotalFor(timeoutSeconds);
     const THttpTransport transport;
     const THttpOutcome outcome = method == Post ? transport.PostForm(url, body.toUtf8(), limits)
                                                 : transport.Get(url, limits);
@@ -105,12 +110,15 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
                                                         : QStringLiteral("Request(Get): ")) +
                                             url;
         ConnectStatus.Status = Failed;
+        outcomeUnknown = outcome.Sent;
         return ResultCode();
     }
     RawReply = outcome.Body;
     Replies.SetText(HtmlToText(RawReply));
-    if (!RawMode)
+    if (!RawMode) {
         ConnectStatus.Parse(Replies);
+        outcomeUnknown = !ConnectStatus.IsReadable();
+    }
     return ResultCode();
 }
 
@@ -161,7 +169,8 @@ bool THttpBaseConnection::Logon(const QString& url, const QString& userName,
                                 const QString& password, bool forceLogin) {
     RawMode = false;
     activated = false;
-    Session.Generate();
+    if (!logonUnanswered)
+        Session.Generate();
     const auto nineDigits = [](uint32_t n) { return QString::asprintf("%09u", n); };
     const QStringList fields = {
         QStringLiteral("username=") + userName,
@@ -173,7 +182,9 @@ bool THttpBaseConnection::Logon(const QString& url, const QString& userName,
         QStringLiteral("ForceLogin=") + (forceLogin ? u'1' : u'0'),
     };
     // The logon goes to its URL unchanged and never carries a session line.
-    if (SendRequest(url, Post, FormBody(fields)) != Success)
+    const int result = SendRequest(url, Post, FormBody(fields));
+    logonUnanswered = outcomeUnknown;
+    if (result != Success)
         return false;
 
     const TBaseStringList& reply = Replies;

@@ -9,6 +9,10 @@
 
 // The status block that every command reply carries.
 struct THttpConnectStatus {
+    // Status of a reply without STATUS, and of one whose STATUS is not a whole number.
+    static constexpr int EmptyStatus = 101;
+    static constexpr int UnreadableStatus = 999999;
+
     int ErrCode = 0;
     int Status = 0;
     int ExceptNum = 0;
@@ -21,6 +25,8 @@ struct THttpConnectStatus {
     void Reset() { *this = THttpConnectStatus(); }
     // Reads the block from a converted reply.
     void Parse(const TBaseStringList& reply);
+    // The reply carried a status block that could be read.
+    bool IsReadable() const;
 };
 
 // The one channel to the betting server. Requests are synchronous: the protocol wants one
@@ -35,7 +41,7 @@ public:
     THttpBaseConnection(const THttpBaseConnection&) = delete;
     THttpBaseConnection& operator=(const THttpBaseConnection&) = delete;
 
-    // Limit of a whole request in seconds (0 = none beyond the connect and stall limits).
+    // Limit of a whole request in seconds (0 = the transport's default limit).
     void SetTimeoutSeconds(int seconds) { timeoutSeconds = seconds; }
 
     // POSTs a command: data1 (terminal id) and data in the URL, the session line and the
@@ -65,6 +71,10 @@ public:
     const TBaseStringList& ReplyList() const { return Replies; }
     int ResultCode() const;
     QString StatusDescription() const { return ConnectStatus.StatusDesc; }
+    // The last request may have reached the server, but no readable answer came back (cut,
+    // timed out, too long, no status block): whatever it asked for may or may not have been
+    // done. False when the request never left (no connection) or was answered.
+    bool OutcomeUnknown() const { return outcomeUnknown; }
 
     // Form encoding of one name or value: UTF-8, unreserved characters kept, the rest %XX.
     static QString FormEncode(const QString& text);
@@ -85,6 +95,10 @@ private:
 
     int timeoutSeconds = 0;
     bool activated = false;
+    bool outcomeUnknown = false;
+    // A logon whose answer was lost is sent again with the same session numbers, so the
+    // server can tell the repeat from a logon elsewhere.
+    bool logonUnanswered = false;
 };
 
 // The application-wide connection (installed by the main window, or by a test).

@@ -1,16 +1,32 @@
 #include "comms/HttpTransport.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
+#include <algorithm>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
 
 namespace {
 
+// The reply as it arrives, refused past its limit.
+struct TReceived {
+    QByteArray Bytes;
+    qsizetype Limit = 0;
+    bool TooLong = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
-    return size * count;
+    auto* received = static_cast<TReceived*>(target);
+    const size_t n = size * count;
+    if (received->Bytes.size() + qsizetype(n) > received->Limit) {
+        received->TooLong = true;
+        return 0; // libcurl ends the transfer with a write error
+    }
+    received->Bytes.append(data, qsizetype(n));
+    return n;
 }
 
 struct CurlDeleter {
@@ -18,6 +34,41 @@ struct CurlDeleter {
 };
 struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// Failures that leave the request unsent: no connection, or no secure one, was made.
+bool NeverSent(CURL* c, CURLcode result) {
+    switch (result) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+        return true;
+    default: {
+        long requestBytes = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+        curl_off_t connected = 0;
+        curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected);
+        return requestBytes == 0 && connected == 0;
+    }
+    }
+}
+
+// One request of a chain of redirects.
+struct THop {
+    CURLcode Result = CURLE_OK;
+    bool Sent = false;
+    long Status = 0;
+    QString Location;
+    QString ContentType;
+    QString Error;
 };
 
 } // namespace
@@ -51,17 +102,21 @@ QString THttpTransport::DecodeBody(const QByteArray& bytes, const QString& conte
     return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)(bytes);
 }
 
-THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postBody,
-                                     const THttpLimits& limits) const {
-    THttpOutcome outcome;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        outcome.ErrorMessage = QStringLiteral("The HTTP client could not be started.");
-        return outcome;
-    }
-    CURL* c = curl.get();
+bool THttpTransport::SameOrigin(const QString& from, const QString& to) {
+    const QUrl a(from), b(to);
+    return a.isValid() && b.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+namespace {
+
+THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const THttpLimits& limits,
+                qint64 remainingMs, TReceived& received) {
+    THop hop;
+    curl_easy_reset(c);
     const QByteArray urlBytes = url.toUtf8();
-    QByteArray received;
     char errorText[CURL_ERROR_SIZE] = {};
 
     std::unique_ptr<curl_slist, SlistDeleter> headers;
@@ -74,9 +129,7 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
 
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L); // followed by Perform, within the origin
     curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
@@ -89,8 +142,8 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(limits.ConnectSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(limits.StallSeconds));
-    if (limits.TotalSeconds > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT, long(limits.TotalSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(remainingMs, 1)));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxReplyBytes));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
@@ -102,15 +155,80 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
     }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode result = curl_easy_perform(c);
-    if (result != CURLE_OK) {
-        outcome.ErrorMessage =
-            QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
-        return outcome;
+    hop.Result = curl_easy_perform(c);
+    hop.Sent = hop.Result == CURLE_OK || !NeverSent(c, hop.Result);
+    if (hop.Result != CURLE_OK) {
+        hop.Error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(hop.Result));
+        return hop;
     }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &hop.Status);
+    const char* location = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+    hop.Location = QString::fromUtf8(location ? location : "");
     const char* contentType = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
-    outcome.Ok = true;
-    outcome.Body = DecodeBody(received, QString::fromLatin1(contentType ? contentType : ""));
-    return outcome;
+    hop.ContentType = QString::fromLatin1(contentType ? contentType : "");
+    return hop;
+}
+
+QString MegabytesText(qsizetype bytes) {
+    return QString::number(bytes / (1024 * 1024));
+}
+
+} // namespace
+
+THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postBody,
+                                     const THttpLimits& limits) const {
+    THttpOutcome outcome;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        outcome.ErrorMessage = QStringLiteral("The HTTP client could not be started.");
+        return outcome;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 totalMs = qint64(limits.TotalSeconds) * 1000;
+    QString address = url;
+    const QByteArray* body = postBody;
+    for (int hops = 0;; ++hops) {
+        TReceived received;
+        received.Limit = limits.MaxReplyBytes;
+        const THop hop =
+            PerformHop(curl.get(), address, body, limits, totalMs - clock.elapsed(), received);
+        outcome.Sent = outcome.Sent || hop.Sent;
+        if (received.TooLong || hop.Result == CURLE_FILESIZE_EXCEEDED) {
+            outcome.ErrorMessage = QStringLiteral("The server's reply is longer than %1 MB.")
+                                       .arg(MegabytesText(limits.MaxReplyBytes));
+            return outcome;
+        }
+        if (hop.Result == CURLE_OPERATION_TIMEDOUT && clock.elapsed() >= totalMs) {
+            outcome.ErrorMessage = QStringLiteral("The server did not answer within %1 seconds.")
+                                       .arg(limits.TotalSeconds);
+            return outcome;
+        }
+        if (hop.Result != CURLE_OK) {
+            outcome.ErrorMessage = hop.Error;
+            return outcome;
+        }
+        if (hop.Status < 300 || hop.Status > 399) {
+            outcome.Ok = true;
+            outcome.Body = DecodeBody(received.Bytes, hop.ContentType);
+            return outcome;
+        }
+        if (hop.Location.isEmpty() || !SameOrigin(address, hop.Location)) {
+            outcome.ErrorMessage =
+                QStringLiteral("The server sent the request on to another address (%1); it was "
+                               "not followed, since only the configured server may receive it.")
+                    .arg(hop.Location.isEmpty() ? QStringLiteral("none given") : hop.Location);
+            return outcome;
+        }
+        if (hops + 1 >= MaxRedirects) {
+            outcome.ErrorMessage = QStringLiteral("The server redirected the request too often.");
+            return outcome;
+        }
+        // As browsers do: 307 and 308 repeat the request as it was, the others fetch the page.
+        if (hop.Status != 307 && hop.Status != 308)
+            body = nullptr;
+        address = hop.Location;
+    }
 }

@@ -5,20 +5,34 @@
 
 // Limits that keep a dead or stalled server from freezing the counter.
 struct THttpLimits {
-    int ConnectSeconds = 15; // a connection that cannot be made in this time fails
-    int StallSeconds = 60;   // a transfer that receives nothing for this long fails
-    int TotalSeconds = 0;    // limit of a whole request; 0 = none
+    static constexpr int DefaultTotalSeconds = 120;
+    static constexpr qsizetype DefaultMaxReplyBytes = 32 * 1024 * 1024;
+
+    int ConnectSeconds = 15;                // a connection that cannot be made in this time fails
+    int StallSeconds = 60;                  // a transfer that receives nothing for this long fails
+    int TotalSeconds = DefaultTotalSeconds; // limit of a whole request, redirects included
+    qsizetype MaxReplyBytes = DefaultMaxReplyBytes; // a longer reply is a failure
+
+    // The whole-request limit of the parameters file's TIMEOUT: itself when above 0, else
+    // the default, so that no request can hold the counter for ever.
+    static int TotalFor(int timeoutSeconds) {
+        return timeoutSeconds > 0 ? timeoutSeconds : DefaultTotalSeconds;
+    }
 };
 
 struct THttpOutcome {
     bool Ok = false;
+    // The request may have reached the server: set once a connection was made, so a failure
+    // after it leaves the server's side unknown. Never set when the connection itself failed.
+    bool Sent = false;
     QString Body;         // decoded with the charset the server declares (UTF-8 when none)
     QString ErrorMessage; // the client's failure text when !Ok
 };
 
 // One synchronous HTTP(S) request through libcurl, on a fresh connection that is closed
-// afterwards. TLS 1.2 or newer with certificate chain and host name checks; redirects
-// followed (http and https only); no cookies; an HTTP error status is a failure.
+// afterwards. TLS 1.2 or newer with certificate chain and host name checks; no cookies; an
+// HTTP error status is a failure. Redirects are followed only to the same scheme, host and
+// port: a form may carry a password, which must never travel to another server or in clear.
 class THttpTransport {
 public:
     THttpTransport();
@@ -28,7 +42,12 @@ public:
 
     static QString DecodeBody(const QByteArray& bytes, const QString& contentType);
 
+    // Whether a redirect from one address to the other stays on the same origin.
+    static bool SameOrigin(const QString& from, const QString& to);
+
 private:
+    static constexpr int MaxRedirects = 10;
+
     THttpOutcome Perform(const QString& url, const QByteArray* postBody,
                          const THttpLimits& limits) const;
 };

@@ -11,3 +11,10 @@ public:
         : std::runtime_error(message.toStdString()), Message(message) {}
     QString Message;
 };
+
+// The text of any failure: an EKalvioError's message, else what() read as UTF-8.
+inline QString MessageOf(const std::exception& error) {
+    if (const auto* own = dynamic_cast<const EKalvioError*>(&error))
+        return own->Message;
+    return QString::fromUtf8(error.what());
+}

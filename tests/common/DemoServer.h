@@ -21,6 +21,8 @@ public:
     QString Origin() const;
     // A terminal folder holding the sample configuration files, pointed at this server.
     QString TerminalFolder() const { return folder.path() + u'/'; }
+    // Its SQLite database, to count what it booked.
+    QString DatabasePath() const { return folder.filePath(QStringLiteral("demo.sqlite")); }
     // What the server wrote to its error output so far: one line per request, written before
     // its reply goes out.
     QString Log() const;

@@ -1,10 +1,12 @@
 #include "comms/HttpConnection.h"
+#include "comms/HttpTransport.h"
 #include "comms/UrlList.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
 
 #include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"
+#include "tests/common/FaultProxy.h"
 #include "tests/common/QtPrinters.h"
 
 #include <QElapsedTimer>
@@ -98,24 +100,121 @@ TEST_F(HttpConnectionTest, StatusRulesPerOperation) {
 TEST_F(HttpConnectionTest, TransportFailuresAreResultsNotErrors) {
     const quint16 freePort = ClosedLoopbackPort();
 
+    // Once the request may have reached the server, what it did there is unknown.
     struct Case {
         QString url;
         const char* what;
+        bool unknown;
     };
     const Case cases[] = {
-        {Test("status?code=404"), "HTTP 404"},
-        {QStringLiteral("http://127.0.0.1:%1/x").arg(freePort), "connection refused"},
-        {Test("cut"), "reply cut off"},
+        {Test("status?code=404"), "HTTP 404", true},
+        {QStringLiteral("http://127.0.0.1:%1/x").arg(freePort), "connection refused", false},
+        {Test("cut"), "reply cut off", true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(connection.PostCommand(Bytes("STATUS=0<br>A=1"), QString()));
+        EXPECT_FALSE(connection.OutcomeUnknown());
         EXPECT_FALSE(connection.PostCommand(c.url, QString())) << c.what;
+        EXPECT_EQ(connection.OutcomeUnknown(), c.unknown) << c.what;
         EXPECT_EQ(connection.ResultCode(), 1108) << c.what;
         EXPECT_EQ(connection.ConnectStatus.ExceptNum, 201) << c.what;
         EXPECT_FALSE(connection.ConnectStatus.ExceptMsg.isEmpty()) << c.what;
         EXPECT_EQ(connection.ReplyList().Count(), 0) << c.what;
         EXPECT_EQ(connection.ReplyList().GetString("A"), "") << c.what;
     }
+}
+
+// An answer without a readable status block says nothing of what the server did; a readable
+// one, refusals included, does.
+TEST_F(HttpConnectionTest, OnlyAReadableStatusBlockIsAnAnswer) {
+    const struct {
+        QByteArray body;
+        bool unknown;
+    } cases[] = {
+        {"<html><body>Internal error</body></html>", true},
+        {"STATUS=x<br>ERRCODE=0", true},
+        {"STATUS=103<br>ERRCODE=0", false},
+        {"STATUS=0<br>ERRCODE=-3501", false},
+    };
+    for (const auto& c : cases) {
+        connection.PostCommand(Bytes(c.body), QString());
+        EXPECT_EQ(connection.OutcomeUnknown(), c.unknown) << c.body.toStdString();
+    }
+}
+
+// The password of a logon must never follow a redirect to another server (or to plain http).
+TEST_F(HttpConnectionTest, RedirectsAreFollowedOnlyOnTheirOwnServer) {
+    const TFaultProxy proxy(server->Port());
+    ASSERT_TRUE(proxy.IsRunning());
+    ASSERT_TRUE(proxy.Arm("redirect", "/first", proxy.Origin() + "/test/echo?via=redirect"));
+    ASSERT_TRUE(connection.PostCommand(proxy.Origin() + "/first", QStringList{"X=1"}));
+    EXPECT_EQ(connection.ReplyList().GetString("METHOD"), "POST"); // 307 repeats the request
+    EXPECT_EQ(connection.ReplyList().GetString("BODY"), "X=1");
+
+    const qsizetype echoes = server->Log().count("/test/echo");
+    ASSERT_TRUE(proxy.Arm("redirect", "login", server->Origin() + "/test/echo"));
+    EXPECT_FALSE(connection.Logon(proxy.Origin() + "/kalvio/login.asp", "demo", "demo1234", false));
+    EXPECT_TRUE(connection.ConnectStatus.ExceptMsg.contains("not followed"))
+        << connection.ConnectStatus.ExceptMsg.toStdString();
+    EXPECT_EQ(server->Log().count("/test/echo"), echoes);
+
+    const struct {
+        const char* to;
+        bool same;
+    } targets[] = {
+        {"https://shop.example/kalvio/b.asp", true}, {"https://SHOP.example:443/x", true},
+        {"http://shop.example/kalvio/b.asp", false}, {"https://other.example/x", false},
+        {"https://shop.example:8443/x", false},      {"javascript:alert(1)", false},
+    };
+    for (const auto& t : targets)
+        EXPECT_EQ(THttpTransport::SameOrigin("https://shop.example/kalvio/a.asp", t.to), t.same)
+            << t.to;
+}
+
+TEST_F(HttpConnectionTest, RequestsAndRepliesAreBounded) {
+    EXPECT_EQ(THttpLimits::TotalFor(0), 120);
+    EXPECT_EQ(THttpLimits::TotalFor(-5), 120);
+    EXPECT_EQ(THttpLimits::TotalFor(30), 30);
+
+    THttpLimits small;
+    small.MaxReplyBytes = 1024 * 1024;
+    const THttpOutcome tooLong = THttpTransport().Get(Test("lines?n=100000"), small);
+    EXPECT_FALSE(tooLong.Ok);
+    EXPECT_TRUE(tooLong.Sent);
+    EXPECT_EQ(tooLong.ErrorMessage, "The server's reply is longer than 1 MB.");
+
+    // A server that drips a byte now and then never trips the stall limit; the whole-request
+    // limit still ends the wait.
+    const TFaultProxy proxy(server->Port());
+    ASSERT_TRUE(proxy.IsRunning());
+    ASSERT_TRUE(proxy.Arm("drip", "/slow"));
+    THttpLimits limits;
+    limits.TotalSeconds = 2;
+    QElapsedTimer clock;
+    clock.start();
+    const THttpOutcome dripped = THttpTransport().Get(proxy.Origin() + "/slow", limits);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_FALSE(dripped.Ok);
+    EXPECT_EQ(dripped.ErrorMessage, "The server did not answer within 2 seconds.");
+}
+
+// A logon whose answer was lost goes again with the same session numbers, so the server can
+// answer the repeat instead of meeting the lost logon as a session elsewhere.
+TEST_F(HttpConnectionTest, ALostLogonIsRepeatedWithItsSessionNumbers) {
+    const TFaultProxy proxy(server->Port());
+    ASSERT_TRUE(proxy.IsRunning());
+    const QString login = proxy.Origin() + "/kalvio/login.asp";
+    ASSERT_TRUE(proxy.Arm("drop", "login.asp"));
+    EXPECT_FALSE(connection.Logon(login, "demo", "demo1234", true));
+    EXPECT_TRUE(connection.OutcomeUnknown());
+    const uint32_t lost = connection.Session.SessionId;
+    ASSERT_TRUE(connection.Logon(login, "demo", "demo1234", false));
+    EXPECT_EQ(connection.Session.SessionId, lost);
+    EXPECT_GT(AgentData.LoginId, 0);
+    EXPECT_FALSE(AgentData.LogonRefused);
+    // Answered: the next logon is a new one.
+    ASSERT_TRUE(connection.Logon(login, "demo", "demo1234", true));
+    EXPECT_NE(connection.Session.SessionId, lost);
 }
 
 TEST_F(HttpConnectionTest, SilentServerTimesOut) {
