@@ -1,6 +1,7 @@
 #include "accounts/ClientPayout.h"
 
 #include "comms/HttpConnection.h"
+#include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "foundation/DFValue.h"
@@ -24,7 +25,18 @@ QString Reply(const QString& key) {
 TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
                               const QString& message) {
     TClientPayout::TEffect effect;
-    if (!Post(QStringLiteral("EFFECTPAYOUT"), data, fields)) {
+    THttpBaseConnection& connection = HttpConnection();
+    const bool posted = Post(QStringLiteral("EFFECTPAYOUT"), data, fields);
+    if (connection.OutcomeUnknown()) {
+        effect.Unknown = true;
+        effect.Message = OutcomeUnknownMessage(
+            connection, QStringLiteral("The account payout"),
+            QStringLiteral("Enter the request code again to see its state: the server completes "
+                           "a payout only once and tells this terminal the payout it holds."),
+            QStringLiteral("Pay the customer only once the payout shows as completed."));
+        return effect;
+    }
+    if (!posted) {
         effect.Message = InterfaceText(TClientPayout::ConnectionFailedText);
         return effect;
     }
@@ -129,6 +141,11 @@ TClientPayout::TEffect TClientPayout::Complete(const QString& receiptCode,
     return Effect(QString(), CompleteFields(receiptCode, withdrawalId), message);
 }
 
+QString TClientPayout::ForcedText() {
+    return QStringLiteral("The forced payout is recorded. It stays open until the customer's "
+                          "receipt code is entered or an administrator completes it.");
+}
+
 TClientPayout::TEffect TClientPayout::Force(const QString& comment, const QString& withdrawalId) {
-    return Effect(ForceData(comment, withdrawalId), {}, InterfaceText(CompletedText));
+    return Effect(ForceData(comment, withdrawalId), {}, ForcedText());
 }

@@ -56,8 +56,11 @@ public:
     };
 
     struct TEffect {
-        // False when the request failed: nothing is known of the payout.
+        // False when the request failed or its answer was lost.
         bool Answered = false;
+        // Sent, but no readable answer: the payout may be done. The server answers a repeat
+        // by this terminal with the payout it holds.
+        bool Unknown = false;
         bool Done = false;
         QString Message;
     };
@@ -70,6 +73,8 @@ public:
     // Posts "EFFECTPAYOUT" with the customer's receipt code; success shows message.
     static TEffect Complete(const QString& receiptCode, const QString& withdrawalId,
                             const QString& message);
+    // What the agent is told of a recorded forced payout: it is not completed yet.
+    static QString ForcedText();
     // Posts "EFFECTPAYOUT" as a forced payout with the agent's reason.
     static TEffect Force(const QString& comment, const QString& withdrawalId);
 

@@ -3,6 +3,7 @@
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
 #include "comms/HttpConnection.h"
+#include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "foundation/DFValue.h"
 #include "foundation/Errors.h"
@@ -29,17 +30,33 @@ QStringList TDeposit::Fields(const TDepositEntry& entry, quint32 rnd) {
     return fields;
 }
 
-TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) const {
+TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) {
     TOutcome outcome;
+    const QStringList content = Fields(entry, 0);
+    if (pendingRnd == 0 || pendingFields != content)
+        pendingRnd = TCheckNumber::DrawRequestNumber();
+    pendingFields = content;
     THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACEDEPOSIT")), QString(),
-                                Fields(entry, TCheckNumber().Value))) {
+    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACEDEPOSIT")),
+                                               QString(), Fields(entry, pendingRnd));
+    const TBaseStringList& reply = connection.ReplyList();
+    int errCode = 0;
+    if (connection.OutcomeUnknown() || (posted && !ReadErrCode(reply, errCode))) {
+        outcome.Result = TResult::Unknown;
+        outcome.Message = OutcomeUnknownMessage(
+            connection, QStringLiteral("The deposit"),
+            QStringLiteral("Press OK again with the same entries to find out: the same deposit "
+                           "is sent once more, and the server books it only once."),
+            QStringLiteral("The account report shows the deposits taken."));
+        return outcome;
+    }
+    if (!posted) {
         outcome.Message = AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
                           AppTextStrings().Text(DepositFailedText);
         return outcome;
     }
-    const TBaseStringList& reply = connection.ReplyList();
-    if (StrToIntDef(reply.GetString(QStringLiteral("ERRCODE")), 0) != 0) {
+    pendingRnd = 0; // answered: the next deposit is a new one
+    if (errCode != 0) {
         outcome.Result = TResult::Refused;
         outcome.Message = reply.GetString(QStringLiteral("ErrMsg"));
         if (outcome.Message.isEmpty())

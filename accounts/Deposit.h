@@ -32,9 +32,10 @@ public:
     };
 
     enum class TResult {
-        Failed,  // the request failed: nothing is known of the deposit
+        Failed,  // the request never reached the server, or it ended the session
         Refused, // the server did not book it
         Booked,
+        Unknown, // sent, but no readable answer: the deposit may be booked
     };
 
     struct TOutcome {
@@ -53,6 +54,12 @@ public:
     // random number.
     static QStringList Fields(const TDepositEntry& entry, quint32 rnd);
 
-    // Posts "PLACEDEPOSIT" with a fresh random number.
-    TOutcome Place(const TDepositEntry& entry) const;
+    // Posts "PLACEDEPOSIT". The same deposit goes again under the request number of its
+    // unanswered request, which the server books only once; an answer, or other entries,
+    // make the next one a new request.
+    TOutcome Place(const TDepositEntry& entry);
+
+private:
+    quint32 pendingRnd = 0;
+    QStringList pendingFields; // the unanswered request's fields, without its number
 };

@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
 #include "printing/ReceiptPrinter.h"
+#include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -202,7 +203,9 @@ void TF_EnterDeposit::btnOkClick() {
     const TDepositEntry entry = Entry();
     const TDeposit::TOutcome outcome = deposit.Place(entry);
     if (outcome.Result != TDeposit::TResult::Booked) {
-        if (outcome.Result == TDeposit::TResult::Failed)
+        // Unanswered, the entries stay: OK again sends the same deposit, booked only once.
+        if (outcome.Result == TDeposit::TResult::Failed ||
+            outcome.Result == TDeposit::TResult::Unknown)
             platform::Beep();
         platform::ShowMessage(outcome.Message);
         return;
@@ -222,15 +225,12 @@ void TF_EnterDeposit::btnOkClick() {
 void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
     const TDepositSlip slip{TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(),
                             entry.Amount};
-    // A missing or refusing printer is told to the agent.
-    try {
-        TReceiptPrinter printer(RegTermApp().AppKey);
-        TDepositReceipt(slip).Print(printer);
-    } catch (const EKalvioError& error) {
-        platform::ShowMessage(error.Message);
-    } catch (const platform::EPrinterError& error) {
-        platform::ShowMessage(error.Message);
-    }
+    PrintBookedReceipt(
+        [&slip] {
+            TReceiptPrinter printer(RegTermApp().AppKey);
+            TDepositReceipt(slip).Print(printer);
+        },
+        QStringLiteral("The deposit (receipt %1)").arg(ReceiptNo));
 }
 
 void TF_EnterDeposit::ClearEntries() {

@@ -1,6 +1,7 @@
 #include "accounts/OpenAccount.h"
 
 #include "comms/HttpConnection.h"
+#include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "foundation/TextUtils.h"
 #include "settings/AppTextStrings.h"
@@ -56,15 +57,27 @@ QString TOpenAccount::Message(int errCode, const QString& errMsg) {
 TOpenAccount::TOutcome TOpenAccount::Open(const TNewAccountEntry& entry) {
     TOutcome outcome;
     THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("OPENAC")), QString(),
-                                Fields(entry))) {
+    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("OPENAC")),
+                                               QString(), Fields(entry));
+    const TBaseStringList& reply = connection.ReplyList();
+    int errCode = 0;
+    if (connection.OutcomeUnknown() || (posted && !ReadErrCode(reply, errCode))) {
+        outcome.Unknown = true;
+        outcome.Message = OutcomeUnknownMessage(
+            connection, QStringLiteral("The new account"),
+            QStringLiteral("Press OK again with the same entries to find out: the server opens "
+                           "the account only once and tells this terminal the account it "
+                           "opened."),
+            QStringLiteral("The customer's account is not to be opened a second time."));
+        return outcome;
+    }
+    if (!posted) {
         outcome.Message = AppTextStrings().Text(ConnectionFailedText);
         return outcome;
     }
-    const TBaseStringList& reply = connection.ReplyList();
     outcome.Answered = true;
     outcome.UserName = reply.GetString(QStringLiteral("USERNAME"));
-    outcome.ErrCode = StrToIntDef(reply.GetString(QStringLiteral("ERRCODE")), 0);
+    outcome.ErrCode = errCode;
     outcome.Opened = outcome.ErrCode == 0;
     outcome.Message = Message(outcome.ErrCode, reply.GetString(QStringLiteral("ERRMSG")));
     return outcome;

@@ -37,8 +37,11 @@ public:
     };
 
     struct TOutcome {
-        // False when the request failed: nothing is known of the account.
+        // False when the request failed or its answer was lost.
         bool Answered = false;
+        // Sent, but no readable answer: the account may be open. The server answers the
+        // same request from this terminal with the account it opened.
+        bool Unknown = false;
         bool Opened = false;
         int ErrCode = 0;
         QString Message;

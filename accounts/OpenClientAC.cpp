@@ -16,6 +16,7 @@
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
 #include "printing/ReceiptPrinter.h"
+#include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -181,6 +182,11 @@ void TF_OpenClientAC::btnOkClick() {
     const TNewAccountEntry entry = Entry();
     PhoneText = entry.PhoneText();
     const TOpenAccount::TOutcome outcome = TOpenAccount::Open(entry);
+    if (outcome.Unknown) {
+        // The entries stay: OK again sends the same request, which opens no second account.
+        platform::BeepAndShow(outcome.Message);
+        return;
+    }
     if (!outcome.Answered) {
         platform::ShowMessage(outcome.Message);
         reject();
@@ -202,15 +208,12 @@ void TF_OpenClientAC::btnOkClick() {
 void TF_OpenClientAC::PrintReceipt() {
     const TNewAccountSlip slip{DateTimeText(platform::Now()), PhoneText, edUserName->text(),
                                edEmail->text()};
-    // A missing or refusing printer is told to the agent.
-    try {
-        TReceiptPrinter printer(RegTermApp().AppKey);
-        TNewAccountReceipt(slip).Print(printer);
-    } catch (const EKalvioError& error) {
-        platform::ShowMessage(error.Message);
-    } catch (const platform::EPrinterError& error) {
-        platform::ShowMessage(error.Message);
-    }
+    PrintBookedReceipt(
+        [&slip] {
+            TReceiptPrinter printer(RegTermApp().AppKey);
+            TNewAccountReceipt(slip).Print(printer);
+        },
+        QStringLiteral("The new account of ") + slip.UserName);
 }
 
 void TF_OpenClientAC::btnCloseClick() {

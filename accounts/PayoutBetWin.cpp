@@ -120,7 +120,11 @@ void TF_PayoutBetWin::btnOkClick() {
     // The payout button never closes the window: the agent may pay out the next receipt.
     setResult(QDialog::Rejected);
     const TWinPayout::TPayout paid = Payout.Pay(edReceiptNo->text());
-    ShowText(paid.MessageText);
+    if (paid.MessageText != 0)
+        ShowText(paid.MessageText);
+    else
+        platform::BeepAndShow(paid.Message);
+    // Unanswered, the payout button stays for a retry, which the server answers truthfully.
     if (!paid.Answered)
         return;
     if (paid.Registered) {

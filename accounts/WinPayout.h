@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TBaseStringList;
+
 // The two requests of a win payout and what their replies mean, without a window: the lookup
 // of a receipt ("GETWIN") and the registration of its payout ("INSPAY").
 class TWinPayout {
@@ -25,14 +27,27 @@ public:
     };
 
     struct TPayout {
-        // False when the request failed: nothing is known of the payout.
+        // False when the request failed or its answer was lost.
         bool Answered = false;
+        // Sent, but no readable answer: the payout may be registered. Paying again asks the
+        // server, which answers the terminal that paid with the payout it holds.
+        bool Unknown = false;
         bool Registered = false;
+        // Interface text to show, or 0 when Message says it.
         int MessageText = 0;
+        QString Message;
     };
+
+    // What a "GETWIN" reply means; resultCode stands in for a missing PAYSTATUS.
+    static TLookup ReadLookup(const TBaseStringList& reply, int resultCode);
+    // What an "INSPAY" reply means (its Message is left for the caller).
+    static TPayout ReadPayout(const TBaseStringList& reply);
 
     // Posts "GETWIN" for the receipt number as typed.
     TLookup Lookup(const QString& receiptNo) const;
+    // The server's ERRCODE for a receipt paid out before (by another terminal).
+    static constexpr int AlreadyPaidCode = 4;
+
     // Posts "INSPAY" for the receipt number.
     TPayout Pay(const QString& receiptNo) const;
 

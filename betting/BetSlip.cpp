@@ -69,10 +69,30 @@ TBetEventByCode400::TBetEventByCode400(const QString& teams, const QString& leag
     : TBetEvent400(betType, eventNumber, eventId, eventGroupId, minFolds, eventCode, betTypeName,
                    league, teams, kickOffText, kickOff, 0, 0, QString(), QString(), TOdds(1)) {}
 
+uint32_t TCheckNumber::DrawRequestNumber() {
+    uint32_t value = 0;
+    while (value == 0)
+        value = TCheckNumber().Value;
+    return value;
+}
+
 TBetSlip400::TBetSlip400() : RandomNumber(TCheckNumber().Value) {}
+
+uint32_t TBetSlip400::RequestNumberFor(const QString& content) {
+    if (RandomNumber == 0 || (!SentContent.isEmpty() && SentContent != content))
+        RandomNumber = TCheckNumber::DrawRequestNumber();
+    SentContent = content;
+    return RandomNumber;
+}
+
+void TBetSlip400::RequestAnswered() {
+    RandomNumber = 0;
+    SentContent.clear();
+}
 
 void TBetSlip400::Clear() {
     RandomNumber = 0;
+    SentContent.clear();
     RequiredFolds = 0;
     Stake = 0;
     LastListedTeams.clear();
@@ -81,7 +101,8 @@ void TBetSlip400::Clear() {
 }
 
 bool TBetSlip400::AddSelection(std::unique_ptr<TBetEvent400>& selection) {
-    if (!selection || Count() >= MaxSelections || HasEventID(selection->EventID))
+    // One selection per event, also among selections without an event id.
+    if (!selection || Count() >= MaxSelections || IndexOfEventID(selection->EventID) != NotFound)
         return false;
     RequiredFolds = std::max(RequiredFolds, selection->MinFolds);
     Selections.push_back(std::move(selection));

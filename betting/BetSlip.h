@@ -14,6 +14,9 @@ class TCheckNumber {
 public:
     // Draws a number of at most nine decimal digits from the platform's random source.
     TCheckNumber();
+    explicit TCheckNumber(uint32_t value) : Value(value) {}
+    // A draw that is never 0, since a request number of 0 names no request.
+    static uint32_t DrawRequestNumber();
 
     // A four-digit check number (0 to 9999) for an outcome id; 0 for ids of 0 or below.
     //
@@ -113,7 +116,14 @@ public:
     QString TotalOddsText() const;
     QString ObjectDataArray() const;
 
+    // The placement request's number ("RND"). It stays the same while a request with the
+    // same content is unanswered, so that sending it again cannot book a second bet; a new
+    // content, or an answer, makes the next request a new one.
+    uint32_t RequestNumberFor(const QString& content);
+    void RequestAnswered();
+
     uint32_t RandomNumber = 0;
+    QString SentContent; // of the request sent under RandomNumber, while it is unanswered
     int RequiredFolds = 0;
     double Stake = 0;
     QString LastListedTeams;

@@ -5,6 +5,7 @@
 #include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
 #include "comms/HttpConnection.h"
+#include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
@@ -14,6 +15,7 @@
 #include "foundation/TextUtils.h"
 #include "platform/Messages.h"
 #include "printing/ReceiptPrinter.h"
+#include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -48,11 +50,6 @@ QComboBox* NewList(const QRect& place, int tag, QWidget* parent) {
     list->setGeometry(place);
     SetTag(list, tag);
     return list;
-}
-
-QString MessageOf(const std::exception& error) {
-    const auto* kalvio = dynamic_cast<const EKalvioError*>(&error);
-    return kalvio ? kalvio->Message : QString::fromUtf8(error.what());
 }
 
 QString TwoDecimals(double value) {
@@ -197,7 +194,10 @@ void TF_DizUvoBet::ShowCoupon(const QString& cgbId, const TBaseStringList& reply
 void TF_DizUvoBet::PlaceCoupon() {
     BetRecord = std::make_unique<TUBBet>();
     try {
-        SendPlacement();
+        // The coupon stays for Accept: the server books a coupon once and answers a repeat
+        // with the bet it holds.
+        if (SendPlacement())
+            return;
     } catch (const std::exception& error) {
         const QString message = MessageOf(error);
         platform::ShowMessage(message.isEmpty()
@@ -211,28 +211,42 @@ void TF_DizUvoBet::PlaceCoupon() {
     btnCancel->setText(PlainCaption(CloseCaption.Shown()));
 }
 
-void TF_DizUvoBet::SendPlacement() {
+bool TF_DizUvoBet::SendPlacement() {
     THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACECGB")),
-                                Coupon.PlaceFields())) {
-        platform::ShowMessage(InterfaceText(ConnectionFailedText));
-        return;
-    }
+    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACECGB")),
+                                               Coupon.PlaceFields());
     const TBaseStringList& reply = connection.ReplyList();
-    if (StrToIntDef(reply.GetString(QStringLiteral("ERRCODE")), 0) != 0) {
+    int code = 0;
+    if (connection.OutcomeUnknown() || (posted && !ReadErrCode(reply, code))) {
+        platform::BeepAndShow(OutcomeUnknownMessage(
+            connection, QStringLiteral("The generated bet"),
+            QStringLiteral("Press Accept again to find out: the same coupon is sent once more, "
+                           "and the server books it only once and answers with the bet it "
+                           "holds."),
+            QStringLiteral("The ledger shows the bets taken.")));
+        return true;
+    }
+    if (!posted) {
+        platform::ShowMessage(InterfaceText(ConnectionFailedText));
+        return false;
+    }
+    if (code != 0) {
         platform::ShowMessage(reply.GetString(QStringLiteral("ERRMSG")));
-        return;
+        return false;
     }
     PlacedBetId = StrictInt(reply.GetString(QStringLiteral("BETID")));
     ReceiptNumber = reply.GetString(QStringLiteral("RECEIPT"));
     if (BetRecord->ReadBetReply(reply) < 0)
-        return;
+        return false;
     MatchDisplay->SetStakeText(TwoDecimals(BetRecord->NetStake.Value()));
     MatchDisplay->SetStakeTaxText(TwoDecimals(BetRecord->StakeTax.Value()));
     MatchDisplay->SetGrossStakeText(TwoDecimals(BetRecord->GrossStake.Value()));
     Coupon.TransTimeText = BetRecord->TransTimeText();
     if (PrintedReceiptChosen(this, PlacedBetId))
-        PrintReceipt();
+        PrintBookedReceipt(
+            [this] { PrintReceipt(); },
+            QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
+    return false;
 }
 
 void TF_DizUvoBet::PrintReceipt() {

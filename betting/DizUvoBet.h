@@ -58,7 +58,8 @@ protected:
 
 private:
     void ShowCoupon(const QString& cgbId, const TBaseStringList& reply);
-    void SendPlacement();
+    // True when the coupon was sent but no readable answer came: it may be booked.
+    bool SendPlacement();
     void PrintReceipt();
 
     bool shown = false;

@@ -545,8 +545,7 @@ void TF_EventNumbers::btnEnterBetClick() {
     TF_PlaceBet placer(this);
     placer.Slip = Slip;
     placer.EnteredStake = edStake->text();
-    if (placer.PlaceBet() == TF_PlaceBet::Placed)
-        ClearAll();
+    PlaceSlip(placer, *Slip, [this] { ClearAll(); });
     edIdx->setFocus();
 }
 
@@ -556,10 +555,10 @@ void TF_EventNumbers::btnDeleteEvClick() {
         return;
     removing = true;
     const int eventNumber = EventNumberOf(sgEvents->item(row, 0)->text());
+    ForgetCurrentIf(eventNumber);
     sgEvents->removeRow(row);
     Slip->RemoveByEventNumber(eventNumber);
     events.erase(eventNumber);
-    ForgetCurrentWhenGone();
     HasSelections = Slip->Count() > 0;
     RefreshTotals();
     edIdx->setEnabled(true);
@@ -569,9 +568,12 @@ void TF_EventNumbers::btnDeleteEvClick() {
     removing = false;
 }
 
-// The current selection is the slip's: once removed from it, it must not be completed.
-void TF_EventNumbers::ForgetCurrentWhenGone() {
-    if (CurrentSelection && Slip->IndexOfEventNumber(CurrentSelection->EventNumber) < 0) {
+// The current selection is the slip's: it is forgotten before the slip frees it, so a later
+// result key cannot complete a freed selection.
+void TF_EventNumbers::ForgetCurrentIf(int eventNumber) {
+    const int index = Slip->IndexOfEventNumber(eventNumber);
+    if (CurrentSelection && index != TBetSlip400::NotFound &&
+        Slip->Item(index) == CurrentSelection) {
         CurrentSelection = nullptr;
         OutcomeChosen = false;
     }

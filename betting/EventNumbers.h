@@ -105,7 +105,7 @@ private:
     void LeaveField(QLineEdit* field);
     void AddGridRow(const TEventReply& event, const QString& code);
     void ShowOutcomeInGrid();
-    void ForgetCurrentWhenGone();
+    void ForgetCurrentIf(int eventNumber);
     void FreeOwnedSlip();
 
     std::unique_ptr<TBetSlip400> ownSlip;

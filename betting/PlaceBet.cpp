@@ -7,11 +7,14 @@
 #include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
 #include "comms/HttpConnection.h"
+#include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
+#include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "printing/ReceiptPrinter.h"
+#include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
 
@@ -60,6 +63,15 @@ int TF_PlaceBet::PlaceBet() {
                               AppTextStrings().Text(385));
         return Failed;
     }
+    if (r == OutcomeUnknown) {
+        platform::BeepAndShow(OutcomeUnknownMessage(
+            HttpConnection(), QStringLiteral("The bet"),
+            QStringLiteral("Press Enter Bet again to find out: the same bet is sent once more, "
+                           "and the server books it only once and answers with the bet it "
+                           "holds."),
+            QStringLiteral("The ledger shows the bets taken.")));
+        return OutcomeUnknown;
+    }
     if (r != Accepted)
         return r;
     // The bet is on the server: the slip must not be placed again, even when printing fails.
@@ -73,8 +85,11 @@ int TF_PlaceBet::PlaceBet() {
 
 int TF_PlaceBet::SendPlaceRequest() {
     THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACE")),
-                                TPlaceRequest::Compose(*Slip)))
+    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACE")),
+                                               TPlaceRequest::Compose(*Slip));
+    if (connection.OutcomeUnknown())
+        return OutcomeUnknown;
+    if (!posted)
         return Failed;
     return ReadPlaceReply(connection.ReplyList());
 }
@@ -82,9 +97,11 @@ int TF_PlaceBet::SendPlaceRequest() {
 int TF_PlaceBet::ReadPlaceReply(const TBaseStringList& reply) {
     const TPlaceReply place(reply);
     const int code = place.ErrCode;
-    // A reply the record cannot read is no accepted bet, whatever its code says.
+    // Without a readable ERRCODE nobody knows whether the server took the bet.
     if (BetRecord->ReadBetReply(reply) == TUBBet::ReadError)
-        return TUBBet::ReadError;
+        return OutcomeUnknown;
+    // Answered: pressing Enter Bet again is a new request.
+    Slip->RequestAnswered();
     if (code == Accepted) {
         ReceiptNumber = place.Receipt;
         PlacedBetId = place.BetId;
@@ -132,11 +149,26 @@ int TF_PlaceBet::OfferAuthorisation() {
 
 void TF_PlaceBet::DeliverReceipt() {
     if (PrintedReceiptChosen(this, PlacedBetId))
-        PrintBetReceipt();
+        PrintBookedReceipt(
+            [this] { PrintBetReceipt(); },
+            QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
 }
 
 void TF_PlaceBet::PrintBetReceipt() {
     TReceiptPrinter printer(UrlList().AppName);
     TBetReceipt(*Slip, ReceiptNumber, *BetRecord, UrlList().GetString(QStringLiteral("PellamName")))
         .Print(printer);
+}
+
+int PlaceSlip(TF_PlaceBet& placer, const TBetSlip400& slip,
+              const std::function<void()>& clearView) {
+    int result = TF_PlaceBet::Failed;
+    try {
+        result = placer.PlaceBet();
+    } catch (const std::exception& error) {
+        platform::ShowMessage(MessageOf(error));
+    }
+    if (result == TF_PlaceBet::Placed || slip.Count() == 0)
+        clearView();
+    return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -22,14 +23,17 @@ public:
         Failed = 1108,
         AuthorisationClosed = 99,
         AllowedStakeTaken = -1,
+        // Sent, but no readable answer: the bet may be on the server. The slip keeps its
+        // request number, so pressing Enter Bet again cannot book it twice.
+        OutcomeUnknown = 1109,
     };
 
     explicit TF_PlaceBet(QWidget* owner);
     ~TF_PlaceBet() override;
 
-    // Placed when the bet is on the server and its receipt delivered; the slip is then cleared.
-    // Otherwise the slip keeps its selections. A printer's error reaches the caller, after the
-    // slip was cleared, since the bet is placed by then.
+    // Placed when the bet is on the server; the slip is then cleared, whether or not its
+    // receipt printed (a printer failure is told to the agent, who may print again).
+    // Otherwise the slip keeps its selections.
     int PlaceBet();
     int SendPlaceRequest();
     // The step of SendPlaceRequest after a successful post.
@@ -50,3 +54,8 @@ public:
 private:
     void SetStake(double stake);
 };
+
+// An entry window's press of Enter Bet: places the slip and, once the server has the bet (the
+// slip is then empty), clears the window's view of it, also when something failed after the
+// bet was placed. A failure is told to the agent and never leaves the window's handler.
+int PlaceSlip(TF_PlaceBet& placer, const TBetSlip400& slip, const std::function<void()>& clearView);

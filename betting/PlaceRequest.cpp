@@ -22,8 +22,20 @@ QStringList TPlaceRequest::Fields(const TBetSlip400& slip) {
     return lines;
 }
 
+QString TPlaceRequest::Content(const TBetSlip400& slip) {
+    QStringList parts{slip.StakeText()};
+    for (const auto& s : slip.Selections)
+        parts << QStringLiteral("%1,%2,%3,%4,%5")
+                     .arg(s->BetType)
+                     .arg(s->EventID)
+                     .arg(s->ObjectID)
+                     .arg(s->Odds.GetText())
+                     .arg(s->ResultCode);
+    return parts.join(u';');
+}
+
 QStringList TPlaceRequest::Compose(TBetSlip400& slip) {
-    RenewCheckNumbers(slip, TCheckNumber());
+    RenewCheckNumbers(slip, TCheckNumber(slip.RequestNumberFor(Content(slip))));
     return Fields(slip);
 }
 

@@ -17,7 +17,11 @@ public:
     static void RenewCheckNumbers(TBetSlip400& slip, const TCheckNumber& draw);
     // The field lines in the order the server reads them; the connection form-encodes them.
     static QStringList Fields(const TBetSlip400& slip);
-    // Fresh check numbers from a new draw, then the field lines: what is sent.
+    // What the bet is: stake and selections, without the request's number.
+    static QString Content(const TBetSlip400& slip);
+    // The request number for this content (the unanswered one again for the same bet), the
+    // check numbers derived from it, then the field lines: what is sent. A repeat of an
+    // unanswered request is therefore the same request, field for field.
     static QStringList Compose(TBetSlip400& slip);
 };
 

@@ -6,8 +6,6 @@
 #include "platform/Messages.h"
 #include "settings/RegistryTermApp.h"
 
-#include <exception>
-
 namespace {
 
 // A value that the server sends as "null" when it has none keeps the field as it was.
@@ -25,6 +23,7 @@ void TTransactionTime::Read(const TBaseStringList& reply) {
     Hour = reply.GetString(QStringLiteral("DATEHOUR"));
     Minute = reply.GetString(QStringLiteral("DATEMIN"));
     Second = reply.GetString(QStringLiteral("DATESEC"));
+    TransTimeText = UnreadableText;
     const QDate date(StrictInt(Year), StrictInt(Month), StrictInt(Day));
     const QTime time(StrictInt(Hour), StrictInt(Minute), StrictInt(Second));
     if (!date.isValid() || !time.isValid())
@@ -50,36 +49,41 @@ void TUBBetData::ReadBetDetails(const TBaseStringList& reply) {
     StoreUnlessNull(WinBeforeTaxCaption, reply.GetString(QStringLiteral("WINBTCAPTION")));
     StoreUnlessNull(WinAfterTaxCaption, reply.GetString(QStringLiteral("WINATCAPTION")));
     TransNum = reply.GetString(QStringLiteral("TRANSNUM"));
-    Time.Read(reply);
     PreBetCode = reply.GetString(QStringLiteral("PREBETCODE"));
+    Time.Read(reply);
 }
 
 int TUBBet::ReadBetReply(const TBaseStringList& reply) {
+    const QString errorIntro = QStringLiteral("A error occured when updating bet data: ");
+    int code = ReadError;
     try {
         BetID = reply.GetInt(QStringLiteral("BETID"));
-        const int code = StrictInt(reply.GetString(QStringLiteral("ERRCODE")));
-        if (code < 0) {
-            const QString message = reply.GetString(QStringLiteral("BETERRMSG"));
-            if (code == -3516 || code == -3522) {
-                MaxBet = reply.GetString(QStringLiteral("MAXBET")); // placement decides
-            } else {
-                MaxBet.clear();
-                platform::ShowMessage(
-                    code == -3523 ? message + u' ' + RegTermApp().GetMinStake().ToText() : message);
-            }
+        code = StrictInt(reply.GetString(QStringLiteral("ERRCODE")));
+    } catch (const EKalvioError& e) {
+        platform::ShowMessage(errorIntro + e.Message);
+        return ReadError;
+    }
+    if (code < 0) {
+        const QString message = reply.GetString(QStringLiteral("BETERRMSG"));
+        if (code == -3516 || code == -3522) {
+            MaxBet = reply.GetString(QStringLiteral("MAXBET")); // placement decides
         } else {
             MaxBet.clear();
+            platform::ShowMessage(
+                code == -3523 ? message + u' ' + RegTermApp().GetMinStake().ToText() : message);
         }
-        if (code == 0)
-            ReadBetDetails(reply);
-        return code;
-    } catch (const EKalvioError& e) {
-        platform::ShowMessage(QStringLiteral("A error occured when updating bet data: ") +
-                              e.Message);
-    } catch (const std::exception&) {
-        platform::ShowMessage(QStringLiteral("A Unexpected error occured when updating bet data."));
+    } else {
+        MaxBet.clear();
     }
-    return ReadError;
+    if (code == 0) {
+        try {
+            ReadBetDetails(reply);
+        } catch (const EKalvioError& e) {
+            DetailsError = e.Message;
+            platform::ShowMessage(errorIntro + e.Message);
+        }
+    }
+    return code;
 }
 
 void TUBDeposit::ReadDepositReply(const TBaseStringList& reply) {

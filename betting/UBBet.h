@@ -7,11 +7,15 @@
 
 // The six date parts of a bet or deposit reply, as received, and the time made from them.
 struct TTransactionTime {
+    // What a receipt shows for a time that could not be read.
+    static inline const QString UnreadableText = QStringLiteral("(time not readable)");
+
     QString Day, Month, Year, Hour, Minute, Second;
     QString TransTimeText;
 
     // Reads "DATEDAY" ... "DATESEC" and formats the date and time in the locale's form.
-    // Throws EKalvioError when a part is not a whole number or the date is impossible.
+    // Throws EKalvioError when a part is not a whole number or the date is impossible; the
+    // text is then UnreadableText.
     void Read(const TBaseStringList& reply);
 };
 
@@ -51,10 +55,13 @@ class TUBBet : public TUBBetData {
 public:
     static constexpr int ReadError = -300;
 
-    // ERRCODE of the reply (0 accepted, negative refused), or ReadError when the reply could
-    // not be read; refusals other than a stake above the allowed one are shown.
+    // ERRCODE of the reply (0 accepted, negative refused), or ReadError when the ERRCODE
+    // could not be read; refusals other than a stake above the allowed one are shown. An
+    // accepted bet stays accepted when a detail cannot be read: the server has it. The
+    // agent is warned and DetailsError says what was wrong.
     int ReadBetReply(const TBaseStringList& reply);
 
+    QString DetailsError;
     QString Reserved; // stays empty
 };
 

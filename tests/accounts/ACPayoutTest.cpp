@@ -270,18 +270,22 @@ TEST_F(ACPayoutTest, ARefusedOrFailedCompletionKeepsTheWindow) {
         {"refused", "STATUS=0<br>ERRCODE=1605<br>ERRMSG=Wrong code", "ERROR: Wrong code",
          "ERROR: Wrong code"},
         {"00 is not 0", "STATUS=0<br>ERRCODE=00<br>ERRMSG=Odd", "ERROR: Odd", "ERROR: Odd"},
-        {"failed", "", TextOf(384), ""},
+        {"not sent", "", TextOf(384), ""},
+        {"answer lost", "500", "The account payout was sent to the server, but no readable", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        messages.Shown.clear();
         TF_ACPayout& w = Requested("18");
         QTest::keyClicks(w.edReceiptCode, "112233");
         if (c.reply.isEmpty())
+            Unreachable("EFFECTPAYOUT");
+        else if (c.reply == "500")
             Fail("EFFECTPAYOUT");
         else
             Script("EFFECTPAYOUT", c.reply);
         Click(w.ReceiptCodeButton);
-        EXPECT_EQ(messages.Shown, QStringList{c.shown});
+        ExpectShownStartingWith(c.shown);
         EXPECT_EQ(w.labStatus->text(), c.status);
         EXPECT_EQ(w.edReceiptCode->text(), "112233");
         EXPECT_TRUE(w.isVisible());
@@ -332,16 +336,21 @@ TEST_F(ACPayoutTest, AForcedPayoutSendsTheReasonAndClosesTheWindowWhateverTheAns
         QByteArray reply; // empty: the request fails
         QString shown;
     } cases[] = {
-        {"completed", "STATUS=0<br>ERRCODE=0", TextOf(281)},
+        // A forced payout is recorded, not completed: never "the payout has been completed".
+        {"recorded", "STATUS=0<br>ERRCODE=0", TClientPayout::ForcedText()},
         {"refused", "STATUS=0<br>ERRCODE=1604<br>ERRMSG=Too short", "ERROR: Too short"},
-        {"failed", "", TextOf(384)},
+        {"not sent", "", TextOf(384)},
+        {"answer lost", "500", "The account payout was sent to the server, but no readable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        messages.Shown.clear();
         TF_ACPayout& w = Requested("12");
         QTest::keyClicks(w.edReceiptCode, "1");
         QTest::keyClicks(w.memForce, "Lost phone & code=gone");
         if (c.reply.isEmpty())
+            Unreachable("EFFECTPAYOUT");
+        else if (c.reply == "500")
             Fail("EFFECTPAYOUT");
         else
             Script("EFFECTPAYOUT", c.reply);
@@ -356,7 +365,7 @@ TEST_F(ACPayoutTest, AForcedPayoutSendsTheReasonAndClosesTheWindowWhateverTheAns
         });
         Click(w.ForceButton);
         EXPECT_EQ(info, TextOf(356));
-        EXPECT_EQ(messages.Shown, QStringList{c.shown});
+        ExpectShownStartingWith(c.shown);
         EXPECT_TRUE(w.edReqCode->text().isEmpty());
         EXPECT_TRUE(w.edReceiptCode->text().isEmpty());
         EXPECT_FALSE(w.isVisible());

@@ -5,6 +5,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
 
+#include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"
 #include "tests/common/WindowFixture.h"
 
@@ -46,6 +47,17 @@ protected:
     void Fail(const QString& command) {
         urls.ScriptBaseUrl = Base::server->Origin() + QStringLiteral("/test/");
         urls.Insert(0, command + QStringLiteral("=status?code=500"));
+    }
+    // The command reaches no server: the connection is refused and nothing is sent.
+    void Unreachable(const QString& command) {
+        urls.ScriptBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedLoopbackPort());
+        urls.Insert(0, command + QStringLiteral("=x"));
+    }
+    // Exactly one message was shown and it begins so.
+    void ExpectShownStartingWith(const QString& start) const {
+        ASSERT_EQ(this->messages.Shown.size(), 1) << this->messages.Shown.join("|").toStdString();
+        EXPECT_TRUE(this->messages.Shown.at(0).startsWith(start))
+            << this->messages.Shown.at(0).toStdString();
     }
     // The body of the request the last echo received (no session line: not logged on).
     QString Echoed() const { return connection.ReplyList().GetString(QStringLiteral("BODY")); }

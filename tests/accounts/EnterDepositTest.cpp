@@ -240,7 +240,7 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
          0},
         {"refused without a message", "STATUS=0<br>ERRCODE=3", {TextOf(384)}, 0, false, false, 0},
         {"negative error code", "STATUS=0<br>ERRCODE=-1", {TextOf(384)}, 0, false, false, 0},
-        {"failed", "", {TextOf(384) + ", " + TextOf(385)}, 1, false, false, 0},
+        {"not sent", "", {TextOf(384) + ", " + TextOf(385)}, 1, false, false, 0},
         // Booked on the server: the entries go, though no receipt can be printed.
         {"impossible date",
          QByteArray(Booked)
@@ -268,7 +268,7 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
         Type(w.edCustID, "KV1001");
         Type(w.edAmount, "25");
         if (c.reply.isEmpty())
-            Fail("PLACEDEPOSIT");
+            Unreachable("PLACEDEPOSIT");
         else
             Script("PLACEDEPOSIT", c.reply);
         Deposit();
@@ -301,14 +301,22 @@ TEST_F(EnterDepositTest, TheReceiptShowsTheCodeAndNumberOfAMobileDeposit) {
     EXPECT_EQ(w.edIntTelCode->text(), " 49");
 }
 
+// The deposit stays booked; the agent may print again, or hand out the number.
 TEST_F(EnterDepositTest, APrinterThatRefusesIsToldAfterTheDepositWasBooked) {
     surface.Refusal = "The printer is out of paper";
     TF_EnterDeposit& w = Open();
     Type(w.edCustID, "KV1001");
     Type(w.edAmount, "25");
     Script("PLACEDEPOSIT", Booked);
+    messages.QueueAnswer(platform::TAnswer::Yes); // print again, still no paper
     Deposit();
-    EXPECT_EQ(messages.Shown, QStringList{"The printer is out of paper"});
+    ASSERT_EQ(messages.Questions.size(), 2);
+    EXPECT_EQ(messages.Questions.at(0),
+              "The deposit (receipt 8001) is booked, but its receipt did not print:\n"
+              "The printer is out of paper\n\nPrint the receipt again?");
+    EXPECT_EQ(surface.JobsStarted, 2);
+    EXPECT_EQ(messages.Shown, QStringList{"The deposit (receipt 8001) stays booked without a "
+                                          "printed receipt. Give the customer its number."});
     EXPECT_EQ(Entries(), (QStringList{"", "", ""}));
     EXPECT_TRUE(w.isVisible());
 }

@@ -211,14 +211,32 @@ TEST_F(OpenClientACTest, TheReplysCodeChoosesTheMessage) {
     }
 }
 
-TEST_F(OpenClientACTest, AFailedRequestClosesTheWindow) {
+TEST_F(OpenClientACTest, ARequestThatNeverLeftClosesTheWindow) {
     TF_OpenClientAC& w = Open();
     Type(w.edUserName, "john.smith");
-    Fail("OPENAC");
+    Unreachable("OPENAC");
     OpenAccount();
     EXPECT_EQ(messages.Shown, QStringList{TextOf(384)});
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(surface.JobsStarted, 0);
+}
+
+// The account may be open: the agent is told so and keeps the entries for a safe retry.
+TEST_F(OpenClientACTest, ALostAnswerKeepsTheEntriesForTheSameRequest) {
+    for (const QByteArray& reply : {QByteArray(), QByteArray("STATUS=0<br>ERRCODE=x")}) {
+        messages.Shown.clear();
+        TF_OpenClientAC& w = Open();
+        Type(w.edUserName, "john.smith");
+        if (reply.isEmpty())
+            Fail("OPENAC");
+        else
+            Script("OPENAC", reply);
+        OpenAccount();
+        ExpectShownStartingWith("The new account was sent to the server");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.edUserName->text(), "john.smith");
+        EXPECT_EQ(surface.JobsStarted, 0);
+    }
 }
 
 TEST_F(OpenClientACTest, AnOpenedAccountIsPrintedWithTheServersUserName) {
@@ -245,7 +263,11 @@ TEST_F(OpenClientACTest, APrinterThatRefusesIsToldAfterTheAccountWasOpened) {
     Type(w.edUserName, "john.smith");
     Script("OPENAC", "STATUS=0<br>ERRCODE=0<br>USERNAME=john.smith");
     OpenAccount();
-    EXPECT_EQ(messages.Shown, (QStringList{TextOf(246), "The printer is out of paper"}));
+    ASSERT_EQ(messages.Shown.size(), 2);
+    EXPECT_EQ(messages.Shown.at(0), TextOf(246));
+    EXPECT_TRUE(messages.Shown.at(1).startsWith("The new account of john.smith stays booked"));
+    ASSERT_EQ(messages.Questions.size(), 1);
+    EXPECT_TRUE(messages.Questions.at(0).contains("The printer is out of paper"));
     EXPECT_EQ(Entries(), (QStringList{"353", "", "", ""}));
 }
 
@@ -257,7 +279,7 @@ TEST_F(OpenClientACTest, CloseEndsTheWindowWithCancel) {
 }
 
 // Over real HTTP against the demo server: the server makes up the user name, and the same
-// number cannot open a second account.
+// number cannot open a second account (the very same request again is answered with the first).
 TEST_F(OpenClientACTest, OpensAnAccountAgainstTheDemoServer) {
     connection.DiallingCodes.Items.clear();
     LogOn();
@@ -271,6 +293,7 @@ TEST_F(OpenClientACTest, OpensAnAccountAgainstTheDemoServer) {
     EXPECT_TRUE(printed.filter(QRegularExpression("^kv\\d+$")).size() == 1);
 
     Type(w.edMobNum, "861234999");
+    Type(w.edUserName, "other.holder");
     OpenAccount();
     EXPECT_EQ(messages.Shown.last(), TextOf(239));
     EXPECT_EQ(w.edMobNum->text(), "861234999");

@@ -132,19 +132,27 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
         {"registered", "STATUS=0<br>PAYID=31", TextOf(217), true, false},
         {"negative id", "STATUS=0<br>PAYID=-5", TextOf(217), true, false},
         {"id 0", "STATUS=0<br>PAYID=0", TextOf(424), false, false},
-        {"no id", "STATUS=0<br>ERRCODE=4", TextOf(424), false, false},
-        {"failed", "", TextOf(384), false, true},
+        {"refused", "STATUS=0<br>ERRCODE=1", TextOf(424), false, false},
+        // Paid before: told so, never "not registered".
+        {"paid before", "STATUS=0<br>ERRCODE=4<br>PAYID=0", TextOf(216), false, false},
+        {"not sent", "", TextOf(384), false, true},
+        // The server may have registered it: the agent is told so and may ask again.
+        {"answer lost", "500", "The payout of receipt 4711 was sent to the server", false, true},
+        {"unreadable code", "STATUS=0<br>ERRCODE=x<br>PAYID=0", "The payout of receipt 4711 was",
+         false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.edReceiptNo->setText("4711");
         LookedUp();
         if (c.reply.isEmpty())
+            Unreachable("INSPAY");
+        else if (c.reply == "500")
             Fail("INSPAY");
         else
             Script("INSPAY", c.reply);
         PayOut();
-        EXPECT_EQ(messages.Shown, QStringList{c.shown});
+        ExpectShownStartingWith(c.shown);
         EXPECT_EQ(window.edReceiptNo->text().isEmpty(), c.cleared);
         EXPECT_EQ(window.edAmount->text().isEmpty(), c.cleared);
         EXPECT_EQ(PayoutEnabled(), c.payable);

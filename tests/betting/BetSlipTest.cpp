@@ -45,6 +45,16 @@ TEST(TBetSlip400, LimitsAndRequiredFolds) {
     EXPECT_FALSE(slip.HasEventGroup(0));
 }
 
+// Selections without an event id are one event too: a second would send "EVENT_ARR=0,0".
+TEST(TBetSlip400, OnlyOneSelectionWithoutAnEventId) {
+    TBetSlip400 slip;
+    Add(slip, Selection(0, 1.5));
+    auto second = Selection(0, 2.5);
+    EXPECT_FALSE(slip.AddSelection(second));
+    EXPECT_EQ(slip.Count(), 1);
+    EXPECT_EQ(slip.EventsArray(), "0");
+}
+
 TEST(TBetSlip400, RequestValuesOfTwoSelections) {
     platform::TFixedRandom random;
     TBetSlip400 slip;

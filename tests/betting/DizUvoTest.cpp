@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "tests/common/LocaleTexts.h"
 #include "tests/common/Replies.h"
 
 #include <QComboBox>
@@ -160,10 +161,13 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     EXPECT_EQ(w.MatchDisplay->MatchCount, 0);
     EXPECT_EQ(w.btnCancel->text(), texts.Text(8));
 
-    // The same coupon again is the server's refusal, shown as it says.
+    // The same coupon again is answered with the bet the server holds: no second bet.
+    const int placed = w.PlacedBetId;
+    const qsizetype bets = server->Log().count(" bet=");
     w.PlaceCoupon();
-    ASSERT_EQ(messages.Shown.size(), 1);
-    EXPECT_EQ(messages.Shown.value(0), "This generated coupon cannot be placed.");
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+    EXPECT_EQ(w.PlacedBetId, placed);
+    EXPECT_EQ(server->Log().count(" bet="), bets);
 }
 
 TEST_F(DizUvoBetTest, ACouponTheServerCannotMakeIsNotShown) {
@@ -202,6 +206,28 @@ TEST_F(MatchDisplayTest, ReceiptLayoutsListEveryItemAndTheTotals) {
             EXPECT_TRUE(lines.join('\n').contains(text)) << tillRoll << ": " << text.toStdString()
                                                          << " in " << lines.join('|').toStdString();
         EXPECT_LT(lines.indexOf("A - B"), lines.indexOf("C - D")) << tillRoll;
+    }
+}
+
+// The transaction time as long as a locale writes it stays whole on a roll of 36 characters
+// (80 mm) and of 24 (58 mm).
+TEST_F(MatchDisplayTest, TheTillRollKeepsTheLongestLocaleDateTimeWhole) {
+    TDizUvoCoupon coupon;
+    coupon.ReadItems(Reply("ITEM_COUNT=1\nFIX_1_League=Premier\nFIX_1_Event=A - B\n"
+                           "FIX_1_Team=A\nFIX_1_Objectid=1"));
+    coupon.TransTimeText = LongestLocaleDateTime();
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetPrnTypeSelected(true);
+    printer.SetIsTillRollPrinter(true);
+    for (const int characters : {36, 24}) {
+        SCOPED_TRACE(characters);
+        platform::TRecordingPrintSurface surface;
+        surface.Width = characters * 10;
+        {
+            TReceiptPrinter receipt("Kalvio");
+            TDizUvoReceipt(coupon, "100123", TUBBet(), QString()).Print(receipt);
+        }
+        ExpectWholeOnThePage(surface, coupon.TransTimeText);
     }
 }
 

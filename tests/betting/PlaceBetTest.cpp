@@ -2,6 +2,7 @@
 
 #include "betting/Authorise.h"
 #include "betting/BetSlip.h"
+#include "betting/EventLookup.h"
 #include "betting/PlaceBet.h"
 #include "betting/PlaceRequest.h"
 #include "betting/SelectReceiptType.h"
@@ -11,7 +12,10 @@
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -56,16 +60,42 @@ TEST(PlaceRequestTest, AllSelectionsAreSentInTheServersOrder) {
     EXPECT_EQ(fields.at(13).section(u'=', 1).split(u';').size(), 3);
 }
 
-TEST(PlaceRequestTest, CheckNumbersAreRenewedFromOneDrawPerRequest) {
+// A placement whose answer was lost goes again as the very same request, so the server can
+// book it once; a changed slip, an answer or a new slip make a new request, never number 0.
+TEST(PlaceRequestTest, TheRequestNumberStaysUntilTheBetChangesOrIsAnswered) {
     platform::TFixedRandom random;
+    random.Queue(4242);
     TBetSlip400 slip;
     AddSelections(slip, 3);
-    random.Queue(4242);
-    random.Queue(9999);
-    const QStringList fields = TPlaceRequest::Compose(slip);
+    slip.Stake = 2;
+    const QStringList first = TPlaceRequest::Compose(slip);
+    EXPECT_EQ(first.at(12), "RND=4242");
     for (int i = 0; i < slip.Count(); ++i)
         EXPECT_EQ(slip.Item(i)->CheckNumber, TCheckNumber::MakeCheckNumber(4242, 101 + i)) << i;
-    EXPECT_EQ(fields.last(), "OBJ_DATA_ARR=" + slip.ObjectDataArray());
+    EXPECT_EQ(first.last(), "OBJ_DATA_ARR=" + slip.ObjectDataArray());
+    EXPECT_EQ(TPlaceRequest::Compose(slip), first);
+
+    const struct {
+        const char* what;
+        std::function<void(TBetSlip400&)> change;
+        const char* rnd;
+    } steps[] = {
+        {"another stake", [](TBetSlip400& s) { s.Stake = 3; }, "RND=7001"},
+        {"another selection", [](TBetSlip400& s) { AddSelections(s, 1); }, "RND=7002"},
+        {"an answer", [](TBetSlip400& s) { s.RequestAnswered(); }, "RND=7003"},
+        {"a cleared slip",
+         [](TBetSlip400& s) {
+             s.Clear();
+             AddSelections(s, 1);
+         },
+         "RND=7004"},
+    };
+    for (const auto& step : steps) {
+        step.change(slip); // new selections draw their own first check numbers
+        random.Queue(0);   // never a request number
+        random.Queue(std::atoi(step.rnd + 4));
+        EXPECT_EQ(TPlaceRequest::Compose(slip).at(slip.Count() + 9), step.rnd) << step.what;
+    }
 }
 
 TEST(PlaceReplyTest, ARefusedStakeLeadsToAuthorisationOnlyWhenBothAllowIt) {
@@ -203,20 +233,32 @@ TEST_F(PlaceBetTest, EachReplyIsReportedOnceAndOnlyAnAcceptedBetGoesOn) {
     EXPECT_EQ(modal.Opened, QStringList({"TF_Authorise"}));
 }
 
-TEST_F(PlaceBetTest, AReplyTheRecordCannotReadIsNoAcceptedBet) {
-    for (const QString reply :
-         {"BETID=42\nRECEIPT=1", "ERRCODE=0\nBETID=42\nDATEDAY=31\nDATEMONTH=2"
-                                 "\nDATEYEAR=2017\nDATEHOUR=1\nDATEMIN=1"
-                                 "\nDATESEC=1"}) {
+// Without a readable ERRCODE nobody knows whether the bet is on the server; with ERRCODE 0 the
+// server has it, even when a detail such as its time cannot be read.
+TEST_F(PlaceBetTest, UnreadableRepliesAreUnknownButAnAcceptedBetStaysAccepted) {
+    const struct {
+        QString reply;
+        int result;
+        int betId;
+    } cases[] = {
+        {"BETID=42\nRECEIPT=1", TF_PlaceBet::OutcomeUnknown, 0},
+        {"ERRCODE=0\nBETID=42\nRECEIPT=100042\nDATEDAY=31\nDATEMONTH=2\nDATEYEAR=2017"
+         "\nDATEHOUR=1\nDATEMIN=1\nDATESEC=1",
+         TF_PlaceBet::Accepted, 42},
+    };
+    for (const auto& c : cases) {
         messages.Shown.clear();
+        place.PlacedBetId = 0;
         place.BetRecord = std::make_unique<TUBBet>();
         TBaseStringList list;
-        list.SetText(reply);
-        EXPECT_EQ(place.ReadPlaceReply(list), TUBBet::ReadError) << reply.toStdString();
-        ASSERT_EQ(messages.Shown.size(), 1) << reply.toStdString();
+        list.SetText(c.reply);
+        EXPECT_EQ(place.ReadPlaceReply(list), c.result) << c.reply.toStdString();
+        ASSERT_EQ(messages.Shown.size(), 1) << c.reply.toStdString();
         EXPECT_TRUE(messages.Shown.at(0).startsWith("A error occured when updating bet data: "));
-        EXPECT_EQ(place.PlacedBetId, 0);
+        EXPECT_EQ(place.PlacedBetId, c.betId);
     }
+    EXPECT_EQ(place.BetRecord->TransTimeText(), TTransactionTime::UnreadableText);
+    EXPECT_EQ(place.BetRecord->DetailsError, "Invalid argument to date encode");
 }
 
 TEST_F(PlaceBetTest, TakingTheAllowedStakeWithoutAuthorisation) {
@@ -243,13 +285,35 @@ TEST_F(PlaceBetTest, TakingTheAllowedStakeWithoutAuthorisation) {
     }
 }
 
-// Placement on the demo server, which accepts stakes from 1.00 to 100.00.
+// Placement on the demo server, which accepts stakes from 1.00 to 100.00 and prices every
+// selection from its own catalogue: the slip holds the prepared coupon "PB1001".
 class PlaceBetServerTest : public BettingServerTest<PlaceBetServerTest> {
 protected:
     void SetUp() override {
         BettingServerTest::SetUp();
-        AddSelections(slip, 3);
+        AddCatalogueSelections(slip, 3);
         place.Slip = &slip;
+    }
+    void AddCatalogueSelections(TBetSlip400& target, int count) {
+        ASSERT_TRUE(connection.PostCommand(urls.CommandUrl("PREBETEVENTLISTURL"), "code=PB1001"));
+        const TBaseStringList& reply = connection.ReplyList();
+        ASSERT_GE(reply.ItemCount(), count);
+        for (int n = 1; n <= count; ++n) {
+            const TEventReply event = TEventReply::ReadPreBetItem(reply, n, 1);
+            std::unique_ptr<TBetEvent400> selection = event.NewSelection(n, event.EventCode, false);
+            TResultKey key;
+            ASSERT_TRUE(event.KeyOfObject(event.SelectedObjectID, key));
+            const TEventReply::TOutcome& outcome = event.Outcome(key);
+            selection->SetOutcome(outcome.ObjectId, outcome.Description, outcome.ThirdDescription,
+                                  outcome.ResultCode, outcome.Odds);
+            ASSERT_TRUE(target.AddSelection(selection));
+        }
+    }
+    QString BetTypes() const {
+        QStringList types;
+        for (int i = 0; i < slip.Count(); ++i)
+            types << QString::number(slip.Item(i)->BetType);
+        return types.join(u',');
     }
     // The notes of the last "PLACE" the server logged.
     QString LastPlaceLine() {
@@ -260,7 +324,8 @@ protected:
         return QString();
     }
 
-    platform::TFixedRandom random;
+    // Slips of every test of the suite meet the same server: their request numbers differ.
+    platform::TFixedRandom random{uint32_t(QDateTime::currentMSecsSinceEpoch())};
     TBetSlip400 slip;
     TF_PlaceBet place{nullptr};
 };
@@ -272,13 +337,12 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     printer.SetIsTillRollPrinter(true);
     Put(keys::Data, "ReceiptType", QStringLiteral("0"));
     platform::TRecordingPrintSurface surface;
-    // What the server must receive: the check numbers of the draw that the request makes.
-    TCheckNumber draw;
-    draw.Value = 4242;
-    TPlaceRequest::RenewCheckNumbers(slip, draw);
+    // What the server must receive: the check numbers of the slip's request number.
+    TPlaceRequest::RenewCheckNumbers(slip, TCheckNumber(slip.RandomNumber));
     const QString objectData = slip.ObjectDataArray();
     const QString rnd = QString::number(slip.RandomNumber);
-    random.Queue(4242);
+    const QString types = BetTypes();
+    const QString teams = slip.Item(0)->Teams;
     modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& w) {
         ASSERT_TRUE(w.PrintChosen());
         w.btnOkClick();
@@ -290,8 +354,8 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     EXPECT_EQ(slip.Count(), 0);
 
     const QString line = LastPlaceLine();
-    for (const QString& note : QStringList{"stake=2.00", "mcount=3", "bettypes=1,7,3", "rnd=" + rnd,
-                                           "objdata=" + objectData, "ERRCODE=0"})
+    for (const QString& note : QStringList{"stake=2.00", "mcount=3", "bettypes=" + types,
+                                           "rnd=" + rnd, "objdata=" + objectData, "ERRCODE=0"})
         EXPECT_TRUE(line.contains(note)) << note.toStdString() << " in " << line.toStdString();
     const int betId = QRegularExpression(" bet=(\\d+)").match(line).captured(1).toInt();
     ASSERT_GT(betId, 0) << line.toStdString();
@@ -303,7 +367,7 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     EXPECT_TRUE(printed.contains(QString::number(100000 + betId))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("PB%1").arg(betId, 6, 10, QChar(u'0'))))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains("Home 1 v Away 1")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(teams)) << printed.toStdString();
 }
 
 TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
@@ -335,7 +399,7 @@ TEST_F(PlaceBetServerTest, AnAuthorisedStakeGoesOnToTheReceiptOfTheAuthorisedBet
     // The demo server refuses to authorise bet ids ending in 9: step past such an id.
     do {
         TBetSlip400 other;
-        AddSelections(other, 1);
+        AddCatalogueSelections(other, 1);
         TF_PlaceBet first(nullptr);
         first.Slip = &other;
         first.EnteredStake = "1";

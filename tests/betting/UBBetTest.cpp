@@ -64,23 +64,32 @@ TEST_F(UBBetTest, RefusalsAndTheirMessages) {
     EXPECT_EQ(messages.Shown, QStringList{"Event closed"});
 }
 
+// An unreadable ERRCODE is a read error; an accepted bet with an unreadable time stays accepted
+// (the server has it), with the time shown as unreadable and the agent warned.
 TEST_F(UBBetTest, UnreadableRepliesAreReportedAsErrors) {
     struct Case {
         QString reply;
+        int result;
         const char* message;
     };
     const Case cases[] = {
-        {"ERRCODE=abc",
+        {"ERRCODE=abc", TUBBet::ReadError,
          "A error occured when updating bet data: 'abc' is not a valid integer value"},
-        {"BETID=1", "A error occured when updating bet data: '' is not a valid integer value"},
-        {"ERRCODE=0\nDATEDAY=1\nDATEMONTH=13\nDATEYEAR=2017\nDATEHOUR=0\nDATEMIN=0\nDATESEC=0",
-         "A error occured when updating bet data: Invalid argument to date encode"},
+        {"BETID=1", TUBBet::ReadError,
+         "A error occured when updating bet data: '' is not a valid integer value"},
+        {"ERRCODE=0\nPREBETCODE=PB1\nDATEDAY=1\nDATEMONTH=13\nDATEYEAR=2017\nDATEHOUR=0"
+         "\nDATEMIN=0\nDATESEC=0",
+         0, "A error occured when updating bet data: Invalid argument to date encode"},
     };
     for (const Case& c : cases) {
         messages.Shown.clear();
         TUBBet fresh;
-        EXPECT_EQ(fresh.ReadBetReply(Reply(c.reply)), TUBBet::ReadError) << c.message;
+        EXPECT_EQ(fresh.ReadBetReply(Reply(c.reply)), c.result) << c.message;
         EXPECT_EQ(messages.Shown, QStringList{c.message});
+        if (c.result == 0) {
+            EXPECT_EQ(fresh.TransTimeText(), TTransactionTime::UnreadableText);
+            EXPECT_EQ(fresh.PreBetCode, "PB1");
+        }
     }
 }
 

@@ -1,0 +1,28 @@
+#include "printing/ReceiptRetry.h"
+
+#include "foundation/Errors.h"
+#include "platform/Messages.h"
+
+#include <exception>
+
+bool PrintBookedReceipt(const std::function<void()>& print, const QString& booked) {
+    for (;;) {
+        QString reason;
+        try {
+            print();
+            return true;
+        } catch (const std::exception& error) {
+            reason = MessageOf(error);
+        }
+        const QString question = booked +
+                                 QStringLiteral(" is booked, but its receipt did not "
+                                                "print:\n") +
+                                 reason + QStringLiteral("\n\nPrint the receipt again?");
+        if (platform::Messages().AskYesNo(question) != platform::TAnswer::Yes) {
+            platform::ShowMessage(booked +
+                                  QStringLiteral(" stays booked without a printed receipt. Give "
+                                                 "the customer its number."));
+            return false;
+        }
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Prints the receipt of something the server has already booked. A printer failure must not
+// undo or hide the booking: the agent is told, may print again as often as needed, and when
+// giving up is told the number to hand the customer. True when the receipt printed.
+bool PrintBookedReceipt(const std::function<void()>& print, const QString& booked);

@@ -1,0 +1,315 @@
+// Every money command under every fault that can strike it, against the real demo server
+// behind a proxy that breaks the reply on purpose: however the fault falls, the server holds
+// exactly one booking per customer action once the agent has done what the terminal told,
+// the terminal never says "failed" of something the server may have booked, and the window
+// is still there to go on with.
+
+#include "accounts/ClientPayout.h"
+#include "accounts/EnterDeposit.h"
+#include "accounts/OpenClientAC.h"
+#include "accounts/PayoutBetWin.h"
+#include "betting/DizUvoBet.h"
+#include "betting/EventNumbers.h"
+#include "betting/MatchDisplay.h"
+#include "betting/SelectReceiptType.h"
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "controls/TerminalButton.h"
+#include "platform/RecordingPrintSurface.h"
+#include "settings/AppTextStrings.h"
+#include "settings/RegistryPrinterCfg.h"
+#include "settings/RegistryTermApp.h"
+
+#include "tests/common/ClosedPort.h"
+#include "tests/common/DemoServer.h"
+#include "tests/common/FaultProxy.h"
+#include "tests/common/WindowFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+enum class TFault {
+    NotSent, // the connection is refused: nothing reached the server
+    Cut,     // the server booked it; half of its reply arrives
+    Garbage, // the server booked it; the reply has no status block
+    Session, // the server never saw it and says the session has ended (STATUS 103)
+    Printer, // the server booked it; the receipt printer fails
+};
+
+const char* NameOf(TFault fault) {
+    switch (fault) {
+    case TFault::NotSent:
+        return "refused before sending";
+    case TFault::Cut:
+        return "cut after the server committed";
+    case TFault::Garbage:
+        return "unreadable reply";
+    case TFault::Session:
+        return "STATUS 103";
+    case TFault::Printer:
+        return "printer failure after commit";
+    }
+    return "";
+}
+
+// Whether the server has booked the action once the fault has struck.
+bool BookedByTheFault(TFault fault) {
+    return fault == TFault::Cut || fault == TFault::Garbage || fault == TFault::Printer;
+}
+
+const QString MayBeBooked = QStringLiteral("The server may have booked it.");
+
+class MoneyFaultsTest : public WindowTest {
+public: // the commands' steps below drive the fixture
+    // One money command: the script the proxy breaks, what the agent does before (opening the
+    // window, typing, looking up), one press of the button that books, and the bookings.
+    struct TCommand {
+        QString script;
+        std::function<void(MoneyFaultsTest&)> prepare;
+        std::function<void(MoneyFaultsTest&)> press;
+        const char* bookings; // SQL counting them in the demo database
+        bool prints;
+    };
+
+    // A fresh shop for every case: a database of its own, the proxy in front, logged on.
+    void OpenShop() {
+        windows.clear();
+        installedUrls.reset(); // before a new one: each puts back what it found
+        proxy.reset();
+        server = std::make_unique<TDemoServer>(QStringList{QStringLiteral("--test-endpoints")});
+        ASSERT_TRUE(server->IsRunning());
+        proxy = std::make_unique<TFaultProxy>(server->Port());
+        ASSERT_TRUE(proxy->IsRunning());
+        urls = std::make_unique<TUrlList>();
+        installedUrls = std::make_unique<platform::ScopedAppObject<TUrlList>>(*urls);
+        urls->AppFolder = server->TerminalFolder();
+        urls->LoadConfig(QStringLiteral("Kalvio40.ini"), QStringLiteral("MerrowParams.ini"));
+        urls->ScriptBaseUrl.replace(server->Origin(), proxy->Origin());
+        AgentData.AppVersion.SetValue(4.11);
+        texts.RefreshTexts(0, 1);
+        ASSERT_TRUE(connection.Logon(urls->CommandUrl(QStringLiteral("LOGIN")),
+                                     QStringLiteral("demo"), QStringLiteral("demo1234"), true));
+        ASSERT_GT(AgentData.LoginId, 0);
+        TRegistryPrinterCfg printer(QStringLiteral("Kalvio"));
+        printer.SetPrnTypeSelected(true);
+        printer.SetIsTillRollPrinter(true);
+        Put(keys::Data, "ReceiptType", QStringLiteral("0"));
+        surface.reset(); // before a new one: each puts back what it found
+        surface = std::make_unique<platform::TRecordingPrintSurface>();
+    }
+
+    int Bookings(const char* sql) const {
+        sqlite3* db = nullptr;
+        int count = 0;
+        if (sqlite3_open_v2(server->DatabasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            // A table made on first use is not there before: no bookings yet.
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+                sqlite3_step(statement) == SQLITE_ROW)
+                count = sqlite3_column_int(statement, 0);
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return count;
+    }
+
+    void Strike(TFault fault, const QString& script) {
+        switch (fault) {
+        case TFault::NotSent: {
+            const QString saved = urls->ScriptBaseUrl;
+            urls->ScriptBaseUrl =
+                QStringLiteral("http://127.0.0.1:%1/kalvio/").arg(ClosedLoopbackPort());
+            restore = [this, saved] { urls->ScriptBaseUrl = saved; };
+            break;
+        }
+        case TFault::Cut:
+            ASSERT_TRUE(proxy->Arm(QStringLiteral("cut"), script));
+            break;
+        case TFault::Garbage:
+            ASSERT_TRUE(proxy->Arm(QStringLiteral("garbage"), script));
+            break;
+        case TFault::Session:
+            ASSERT_TRUE(proxy->Arm(QStringLiteral("status103"), script));
+            break;
+        case TFault::Printer:
+            surface->Refusal = QStringLiteral("The receipt printer is out of paper.");
+            restore = [this] { surface->Refusal.clear(); };
+            break;
+        }
+    }
+
+    QString Said() const { return (messages.Shown + messages.Questions).join(u'|'); }
+
+    void Run(const TCommand& command) {
+        for (const TFault fault :
+             {TFault::NotSent, TFault::Cut, TFault::Garbage, TFault::Session, TFault::Printer}) {
+            if (fault == TFault::Printer && !command.prints)
+                continue;
+            SCOPED_TRACE(NameOf(fault));
+            ASSERT_NO_FATAL_FAILURE(OpenShop());
+            command.prepare(*this);
+            ASSERT_FALSE(HasFatalFailure());
+            const int before = Bookings(command.bookings);
+            ASSERT_TRUE(messages.Shown.isEmpty()) << Said().toStdString();
+            Strike(fault, command.script);
+            command.press(*this);
+            const QString told = Said();
+            EXPECT_EQ(Bookings(command.bookings) - before, BookedByTheFault(fault) ? 1 : 0)
+                << told.toStdString();
+            // Told truly: "may have been booked" exactly when nobody knows.
+            const bool unknown = fault == TFault::Cut || fault == TFault::Garbage;
+            EXPECT_EQ(told.contains(MayBeBooked), unknown) << told.toStdString();
+            if (fault == TFault::Printer) {
+                EXPECT_TRUE(told.contains("did not print")) << told.toStdString();
+            }
+            // Where the server has it or may have it, the window stays for the agent to go on.
+            ASSERT_FALSE(windows.empty());
+            if (unknown || BookedByTheFault(fault)) {
+                EXPECT_TRUE(windows.back()->isVisible()) << "the window goes on";
+            }
+
+            // The agent does what the message said: the same action once more.
+            if (restore)
+                restore();
+            restore = nullptr;
+            messages.Shown.clear();
+            messages.Questions.clear();
+            if (fault != TFault::Printer) {
+                if (!windows.back()->isVisible())
+                    windows.back()->show();
+                command.press(*this);
+                EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
+            }
+            EXPECT_EQ(Bookings(command.bookings) - before, 1) << Said().toStdString();
+            messages.Shown.clear();
+            messages.Questions.clear();
+        }
+    }
+
+    template <class TWindow> TWindow& Window() {
+        if (windows.empty()) {
+            windows.push_back(std::make_unique<TWindow>(nullptr));
+            windows.back()->show();
+        }
+        return static_cast<TWindow&>(*windows.back());
+    }
+    // The receipt choice, when it comes, takes the printed receipt.
+    void PrintedReceipt() {
+        if (modal.Pending() == 0)
+            modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) { r.btnOkClick(); });
+    }
+    static void Choose(QComboBox* list, const QString& text) {
+        list->setCurrentIndex(list->findText(text));
+        emit list->activated(list->currentIndex());
+    }
+    static void Click(TTerminalButton* button) { emit button->Click(button); }
+
+    std::unique_ptr<TDemoServer> server;
+    std::unique_ptr<TFaultProxy> proxy;
+    std::unique_ptr<TUrlList> urls;
+    std::unique_ptr<platform::ScopedAppObject<TUrlList>> installedUrls;
+    THttpBaseConnection connection;
+    platform::ScopedAppObject<THttpBaseConnection> installedConnection{connection};
+    TRegistryTermApp settings{QStringLiteral("Kalvio")};
+    platform::ScopedAppObject<TRegistryTermApp> installedSettings{settings};
+    TAppTextStrings texts{QStringLiteral("Kalvio")};
+    platform::ScopedAppObject<TAppTextStrings> installedTexts{texts};
+    std::unique_ptr<platform::TRecordingPrintSurface> surface;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    std::function<void()> restore;
+    QString withdrawalId;
+};
+
+TEST_F(MoneyFaultsTest, ABetByEventNumber) {
+    Run({QStringLiteral("place.asp"),
+         [](MoneyFaultsTest& t) {
+             auto& w = t.Window<TF_EventNumbers>();
+             w.edIdx->setText(QStringLiteral("1001"));
+             ASSERT_TRUE(w.GetEvent());
+             ASSERT_TRUE(w.ResultKey(u'1'));
+             QTest::keyClicks(w.edStake, QStringLiteral("5"));
+         },
+         [](MoneyFaultsTest& t) {
+             t.PrintedReceipt();
+             t.Window<TF_EventNumbers>().btnEnterBetClick();
+         },
+         "SELECT COUNT(*) FROM bets WHERE accepted = 1", true});
+}
+
+TEST_F(MoneyFaultsTest, AGeneratedBet) {
+    Run({QStringLiteral("placecgb.asp"),
+         [](MoneyFaultsTest& t) {
+             auto& w = t.Window<TF_DizUvoBet>();
+             Choose(w.cbStakes, QStringLiteral("5.00"));
+             Choose(w.cbPayouts, QStringLiteral("50.00"));
+             w.GenerateCoupon();
+             ASSERT_TRUE(w.btnAccept->isEnabled()) << t.Said().toStdString();
+         },
+         [](MoneyFaultsTest& t) {
+             t.PrintedReceipt();
+             t.Window<TF_DizUvoBet>().PlaceCoupon();
+         },
+         "SELECT COUNT(*) FROM bets WHERE accepted = 1", true});
+}
+
+TEST_F(MoneyFaultsTest, ADeposit) {
+    Run({QStringLiteral("placedeposit.asp"),
+         [](MoneyFaultsTest& t) {
+             auto& w = t.Window<TF_EnterDeposit>();
+             QTest::keyClicks(w.edCustID, QStringLiteral("KV1001"));
+             QTest::keyClicks(w.edAmount, QStringLiteral("25"));
+         },
+         [](MoneyFaultsTest& t) { Click(t.Window<TF_EnterDeposit>().OkButton); },
+         "SELECT COUNT(*) FROM deposits", true});
+}
+
+TEST_F(MoneyFaultsTest, AWinPayout) {
+    Run({QStringLiteral("inspay.asp"),
+         [](MoneyFaultsTest& t) {
+             auto& w = t.Window<TF_PayoutBetWin>();
+             w.edReceiptNo->setText(QStringLiteral("100001"));
+             Click(w.GetWinButton);
+             ASSERT_TRUE(w.OkButton->Enabled()) << t.Said().toStdString();
+         },
+         [](MoneyFaultsTest& t) { Click(t.Window<TF_PayoutBetWin>().OkButton); },
+         "SELECT COUNT(*) FROM win_payouts", false});
+}
+
+// The agent's two steps without the window's web page: the withdrawal behind the request code,
+// then its completion with the customer's receipt code.
+TEST_F(MoneyFaultsTest, AnAccountPayout) {
+    Run({QStringLiteral("effectpayout.asp"),
+         [](MoneyFaultsTest& t) {
+             t.Window<QWidget>();
+             const auto found = TClientPayout::Request(QStringLiteral("CODEONLY"));
+             ASSERT_FALSE(found.WithdrawalId.isEmpty()) << found.Message.toStdString();
+             t.withdrawalId = found.WithdrawalId;
+         },
+         [](MoneyFaultsTest& t) {
+             platform::ShowMessage(TClientPayout::Complete(QStringLiteral("112233"), t.withdrawalId,
+                                                           QStringLiteral("Completed"))
+                                       .Message);
+         },
+         "SELECT COUNT(*) FROM withdrawals WHERE request_code = 'CODEONLY'"
+         " AND terminal_id IS NOT NULL",
+         false});
+}
+
+TEST_F(MoneyFaultsTest, OpeningAnAccount) {
+    Run({QStringLiteral("openac.asp"),
+         [](MoneyFaultsTest& t) {
+             QTest::keyClicks(t.Window<TF_OpenClientAC>().edUserName,
+                              QStringLiteral("jane.counter"));
+         },
+         [](MoneyFaultsTest& t) { Click(t.Window<TF_OpenClientAC>().OkButton); },
+         "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", true});
+}
+
+} // namespace
