@@ -3,6 +3,8 @@
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
 #include "shell/Kalvio400Main.h"
+#include "shell/KalvioApplication.h"
+#include "shell/SignalCloser.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    QApplication app(argc, argv);
+    TKalvioApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvio388"));
     // The main window decides when the program ends: after its logout, not when a message
     // box happens to be the last window to close.
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
         const platform::ScopedAppObject<TF_ProgressMonitor> installed(progress);
         QObject::connect(&window, &TF_Kalvio400Main::Closed, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
+        // Stopped by the system or by Ctrl+C, the terminal still logs out.
+        const TSignalCloser closer([&window](int) { CloseProgram(window); });
         window.show();
         return QApplication::exec();
     } catch (const EKalvioError& error) {

@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, StartsUpWithTheButtonColumnAndTheLogonOneTickLater) {
     EXPECT_TRUE(window->Timer1.isActive());
     EXPECT_TRUE(modal.Opened.isEmpty());
     EXPECT_EQ(window->ImageButton(ButtonTag::EnterBet)->Caption(), "Enter Bet");
-    EXPECT_EQ(window->ImageButton(ButtonTag::Report)->Caption(), "A/C Report");
+    EXPECT_EQ(window->ImageButton(ButtonTag::Report)->Caption(), "Account Report");
     EXPECT_TRUE(window->btnEnterBet->isHidden());
     EXPECT_TRUE(EnabledFunctions().isEmpty());
     for (int tag : {ButtonTag::Login, ButtonTag::Settings, ButtonTag::Close})
