@@ -128,4 +128,19 @@ bool TRegistry::DeleteValue(const QString& name) {
     return keyOpen && !readOnly && store.DeleteValue(current, name);
 }
 
+bool TRegistry::WriteValues(const QList<TRegWrite>& writes) {
+    CloseKey();
+    QList<TRegWrite> normal;
+    normal.reserve(writes.size());
+    QString created;
+    for (const TRegWrite& write : writes) {
+        const QString key = NormalPath(write.key);
+        if (key != created && !store.CreateKey(key))
+            return false;
+        created = key;
+        normal.append(TRegWrite{key, write.name, write.data});
+    }
+    return store.WriteValues(normal);
+}
+
 } // namespace platform

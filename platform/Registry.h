@@ -55,6 +55,10 @@ public:
     bool WriteFloat(const QString& name, double value);
     bool DeleteValue(const QString& name);
 
+    // Writes values of any keys, creating the keys, all of them or none, as one write; the
+    // open key is closed first.
+    bool WriteValues(const QList<TRegWrite>& writes);
+
     // "\A\\B\" and "A\B" name the same key; the store is given the second form.
     static QString NormalPath(const QString& key);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +16,13 @@ enum class TRegDataType { None, String, Integer, Binary };
 using TRegData = std::variant<QString, qint32, QByteArray>;
 
 TRegDataType DataTypeOf(const TRegData& data);
+
+// One value to write: the path of its key, its name and its data.
+struct TRegWrite {
+    QString key;
+    QString name;
+    TRegData data;
+};
 
 // The current user's tree of keys, each holding named, typed values. Key paths are given
 // below the user's root, their parts joined with "\" and without a leading or trailing "\"
@@ -33,6 +41,9 @@ public:
     virtual std::optional<TRegData> ReadValue(const QString& key, const QString& name) = 0;
     // Writes into an existing key; the old value or the new one survives any interruption.
     virtual bool WriteValue(const QString& key, const QString& name, const TRegData& data) = 0;
+    // Writes every value or none of them, into existing keys: what belongs together is kept
+    // together, and many values cost one write.
+    virtual bool WriteValues(const QList<TRegWrite>& writes) = 0;
     virtual bool DeleteValue(const QString& key, const QString& name) = 0;
     // Names of the key's values in the order they were first written.
     virtual QStringList ValueNames(const QString& key) = 0;

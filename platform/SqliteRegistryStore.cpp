@@ -1,18 +1,17 @@
 #include "platform/SqliteRegistryStore.h"
 
+#include "platform/AgentActions.h"
 #include "platform/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace platform {
 namespace {
-
-// Long enough for any other terminal's write to finish; a lock must never reach the agent.
-constexpr int BusyTimeoutMs = 10000;
 
 constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr auto OthersRights = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -37,13 +36,22 @@ QString Fold(const QString& name) {
     return name.toCaseFolded();
 }
 
+int Primary(int rc) {
+    return rc & 0xff;
+}
+
+bool IsLock(int rc) {
+    return Primary(rc) == SQLITE_BUSY || Primary(rc) == SQLITE_LOCKED;
+}
+
 } // namespace
 
 // A prepared statement that finalises itself; failures show in Step's result.
 class TSqliteRegistryStore::Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        if (prepared != SQLITE_OK)
             stmt = nullptr;
     }
     ~Statement() { sqlite3_finalize(stmt); }
@@ -63,8 +71,11 @@ public:
         sqlite3_bind_blob(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return stmt ? sqlite3_step(stmt) : SQLITE_ERROR; }
+    // SQLITE_ROW, SQLITE_DONE or an error code, that of preparing among them (a file that
+    // cannot be read already fails there).
+    int Step() { return stmt ? sqlite3_step(stmt) : prepared; }
+    // Ready to run again with new values.
+    void Reset() { sqlite3_reset(stmt); }
 
     QString Text(int column) const {
         const void* data = sqlite3_column_text16(stmt, column);
@@ -79,6 +90,7 @@ public:
 
 private:
     sqlite3_stmt* stmt = nullptr;
+    int prepared = SQLITE_ERROR;
 };
 
 // A write transaction: taken at once (so a busy store is waited for at the start, never
@@ -107,12 +119,9 @@ private:
     bool committed = false;
 };
 
-TSqliteRegistryStore::TSqliteRegistryStore(const QString& path) : path(path) {
-    // A store that did not open stays closed, so every later call fails quietly.
-    if (!Open()) {
-        sqlite3_close(db);
-        db = nullptr;
-    }
+TSqliteRegistryStore::TSqliteRegistryStore(const QString& path, const TSqliteStoreOptions& options)
+    : path(path), options(options) {
+    Open();
 }
 
 TSqliteRegistryStore::~TSqliteRegistryStore() {
@@ -127,40 +136,117 @@ QString TSqliteRegistryStore::DefaultPath() {
     return config + QStringLiteral("/kalvio/registry.sqlite");
 }
 
-bool TSqliteRegistryStore::Open() {
+void TSqliteRegistryStore::Open() {
+    triedInAction = TAgentActions::Count();
+    state = TryOpen();
+    switch (state) {
+    case TState::Writable:
+        Succeeded();
+        return;
+    case TState::ReadOnly:
+        Tell(QStringLiteral("is read-only: ") + problem,
+             QStringLiteral("The terminal reads its settings from it, but changes are not kept "
+                            "until this is put right."));
+        return;
+    case TState::Waiting:
+        Tell(QStringLiteral("is locked by another program: ") + problem,
+             QStringLiteral("The terminal goes on without its settings and tries the store "
+                            "again at the next action."));
+        break;
+    case TState::Broken:
+        Tell(QStringLiteral("cannot be used: ") + problem,
+             QStringLiteral("The terminal goes on, but its settings are not kept until this is "
+                            "put right."));
+        break;
+    }
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+TSqliteRegistryStore::TState TSqliteRegistryStore::TryOpen() {
     if (!PrepareFile())
-        return false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
-        return FailSqlite(QStringLiteral("it cannot be opened"));
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+        return TState::Broken;
+    if (!OpenFile(options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, ""))
+        return OpenFailed(QStringLiteral("it cannot be opened"));
+    if (options.readOnly)
+        return OpenForReading(QStringLiteral("it is opened for reading only"));
     if (sqlite3_db_readonly(db, "main") == 1)
-        return Fail(QStringLiteral("the file is read-only"));
+        return OpenForReading(QStringLiteral("the file cannot be written"));
 
     // The write-ahead log keeps the last committed state intact through a crash and lets a
     // second program read while one writes; FULL synchronises every commit to disk.
     {
         Statement journal(db, "PRAGMA journal_mode=WAL");
-        if (journal.Step() != SQLITE_ROW)
-            return FailSqlite(QStringLiteral("it cannot be read"));
+        const int rc = journal.Step();
+        if (Primary(rc) == SQLITE_READONLY)
+            return OpenForReading(QStringLiteral("its folder cannot be written"));
+        if (rc != SQLITE_ROW)
+            return OpenFailed(QStringLiteral("it cannot be read"));
         if (journal.Text(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
-            return Fail(QStringLiteral("its journal cannot be kept beside it"));
+            return Broken(QStringLiteral("its journal cannot be kept beside it"));
     }
-    if (!Exec("PRAGMA synchronous=FULL"))
-        return FailSqlite(QStringLiteral("it cannot be set up"));
-    Transaction schema(db);
-    if (!schema.Begun() || !Exec(Schema) || !schema.Commit())
-        return FailSqlite(QStringLiteral("its tables cannot be set up"));
-    return true;
+    if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return OpenFailed(QStringLiteral("it cannot be set up"));
+    // Set-up is a write, so it is done only when needed: a store that another program is
+    // writing to opens at once.
+    bool tables = false;
+    if (FindTables(tables) != SQLITE_OK)
+        return OpenFailed(QStringLiteral("it cannot be read"));
+    if (!tables) {
+        Transaction schema(db);
+        if (!schema.Begun() || sqlite3_exec(db, Schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !schema.Commit())
+            return OpenFailed(QStringLiteral("its tables cannot be set up"));
+    }
+    return TState::Writable;
+}
+
+TSqliteRegistryStore::TState TSqliteRegistryStore::OpenForReading(const QString& reason) {
+    bool tables = false;
+    int rc = FindTables(tables);
+    if (Primary(rc) == SQLITE_READONLY || Primary(rc) == SQLITE_CANTOPEN) {
+        // The index of the write-ahead log cannot be made beside the file: read the file as
+        // it stands, which is whole, since its last writer folded the log into it on closing.
+        sqlite3_close(db);
+        db = nullptr;
+        if (!OpenFile(SQLITE_OPEN_READONLY, "immutable=1"))
+            return OpenFailed(QStringLiteral("it cannot be opened"));
+        rc = FindTables(tables);
+    }
+    if (rc != SQLITE_OK)
+        return OpenFailed(QStringLiteral("it cannot be read"));
+    if (!tables)
+        return Broken(reason + QStringLiteral(", and it holds no settings"));
+    problem = reason;
+    return TState::ReadOnly;
+}
+
+bool TSqliteRegistryStore::OpenFile(int flags, const char* parameters) {
+    // Always a URI made from the path, so no text in the path is ever taken as a parameter.
+    QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    if (*parameters)
+        uri += '?' + QByteArray(parameters);
+    const int rc = sqlite3_open_v2(uri.constData(), &db, flags | SQLITE_OPEN_URI, nullptr);
+    if (db) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    }
+    return rc == SQLITE_OK;
 }
 
 bool TSqliteRegistryStore::PrepareFile() {
     const QFileInfo file(path);
+    if (options.readOnly) {
+        if (!file.exists())
+            Broken(QStringLiteral("the file does not exist"));
+        return file.exists();
+    }
     const QString folder = file.absolutePath();
     if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(folder))
-            return Fail(QStringLiteral("its folder cannot be created"));
+        if (!QDir().mkpath(folder)) {
+            Broken(QStringLiteral("its folder cannot be created"));
+            return false;
+        }
         QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner);
     }
     if (!file.exists()) {
@@ -168,34 +254,62 @@ bool TSqliteRegistryStore::PrepareFile() {
         // for a moment; SQLite gives its journal files the same rights.
         QFile created(path);
         if (!created.open(QIODevice::ReadWrite | QIODevice::NewOnly, OwnerOnly) &&
-            !QFileInfo::exists(path))
-            return Fail(QStringLiteral("the file cannot be created (") + created.errorString() +
-                        u')');
+            !QFileInfo::exists(path)) {
+            Broken(QStringLiteral("the file cannot be created (") + created.errorString() + u')');
+            return false;
+        }
     } else if (QFile::permissions(path) & OthersRights) {
         QFile::setPermissions(path, OwnerOnly);
     }
     return true;
 }
 
-bool TSqliteRegistryStore::Exec(const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+int TSqliteRegistryStore::FindTables(bool& tables) {
+    Statement select(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                         "AND name IN ('reg_keys', 'reg_values')");
+    if (select.Step() != SQLITE_ROW)
+        return sqlite3_extended_errcode(db);
+    tables = select.Integer(0) == 2;
+    return SQLITE_OK;
 }
 
-bool TSqliteRegistryStore::Fail(const QString& what) {
-    if (problem.isEmpty()) {
-        problem = what;
-        ShowMessage(QStringLiteral("The settings store \"") + QDir::toNativeSeparators(path) +
-                    QStringLiteral("\" cannot be used: ") + what +
-                    QStringLiteral(".\nThe terminal goes on, but its settings are not kept "
-                                   "until this is put right."));
-    }
+TSqliteRegistryStore::TState TSqliteRegistryStore::OpenFailed(const QString& what) {
+    const int rc = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    const QString reason =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    problem = what + QStringLiteral(" (") + reason + u')';
+    return IsLock(rc) ? TState::Waiting : TState::Broken;
+}
+
+TSqliteRegistryStore::TState TSqliteRegistryStore::Broken(const QString& what) {
+    problem = what;
+    return TState::Broken;
+}
+
+bool TSqliteRegistryStore::Ready() {
+    if (state == TState::Waiting && triedInAction != TAgentActions::Count())
+        Open();
+    return db != nullptr;
+}
+
+bool TSqliteRegistryStore::FailSqlite(TUse use, const QString& what) {
+    problem = what + QStringLiteral(" (") + QString::fromUtf8(sqlite3_errmsg(db)) + u')';
+    Tell(QStringLiteral("failed: ") + problem,
+         use == TUse::Write ? QStringLiteral("The terminal goes on, but this change is not kept.")
+                            : QStringLiteral("The terminal goes on without this setting."));
     return false;
 }
 
-bool TSqliteRegistryStore::FailSqlite(const QString& what) {
-    const QString reason =
-        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-    return Fail(what + QStringLiteral(" (") + reason + u')');
+// Told once per burst: again only after a write succeeded or once the agent began another
+// action, so a store that keeps failing is told with every action it spoils, and once only.
+void TSqliteRegistryStore::Tell(const QString& what, const QString& consequence) {
+    const quint64 action = TAgentActions::Count();
+    if (told && toldInAction == action)
+        return;
+    told = true;
+    toldInAction = action;
+    ShowMessage(QStringLiteral("The settings store \"") + QDir::toNativeSeparators(path) +
+                QStringLiteral("\" ") + what + QStringLiteral(".\n") + consequence);
 }
 
 bool TSqliteRegistryStore::KeyExistsIn(const QString& fold) {
@@ -205,41 +319,46 @@ bool TSqliteRegistryStore::KeyExistsIn(const QString& fold) {
     select.Bind(1, fold);
     const int rc = select.Step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        FailSqlite(QStringLiteral("a key cannot be read"));
+        FailSqlite(TUse::Read, QStringLiteral("a key cannot be read"));
     return rc == SQLITE_ROW;
 }
 
 bool TSqliteRegistryStore::KeyExists(const QString& key) {
-    return db && KeyExistsIn(Fold(key));
+    return Ready() && KeyExistsIn(Fold(key));
 }
 
 bool TSqliteRegistryStore::CreateKey(const QString& key) {
-    if (!db)
+    if (!Ready())
         return false;
     const QString fold = Fold(key);
     // Most opens find their key: only a missing one costs a write.
     if (KeyExistsIn(fold))
         return true;
+    if (!Writable())
+        return false;
+    const QString failed = QStringLiteral("a key cannot be created");
     Transaction transaction(db);
     if (!transaction.Begun())
-        return FailSqlite(QStringLiteral("a key cannot be created"));
+        return FailSqlite(TUse::Write, failed);
     const QStringList parts = key.split(u'\\');
+    Statement insert(db, "INSERT INTO reg_keys (fold, path) VALUES (?1, ?2) "
+                         "ON CONFLICT (fold) DO NOTHING");
     QString path;
     for (const QString& part : parts) {
         path += path.isEmpty() ? part : u'\\' + part;
-        Statement insert(db, "INSERT INTO reg_keys (fold, path) VALUES (?1, ?2) "
-                             "ON CONFLICT (fold) DO NOTHING");
+        insert.Reset();
         insert.Bind(1, Fold(path)).Bind(2, path);
         if (insert.Step() != SQLITE_DONE)
-            return FailSqlite(QStringLiteral("a key cannot be created"));
+            return FailSqlite(TUse::Write, failed);
     }
     if (!transaction.Commit())
-        return FailSqlite(QStringLiteral("a key cannot be created"));
+        return FailSqlite(TUse::Write, failed);
+    Succeeded();
     return true;
 }
 
 std::optional<TRegData> TSqliteRegistryStore::ReadValue(const QString& key, const QString& name) {
-    if (!db)
+    if (!Ready())
         return std::nullopt;
     Statement select(db,
                      "SELECT type, data FROM reg_values WHERE key_fold = ?1 AND name_fold = ?2");
@@ -247,7 +366,7 @@ std::optional<TRegData> TSqliteRegistryStore::ReadValue(const QString& key, cons
     const int rc = select.Step();
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE)
-            FailSqlite(QStringLiteral("a value cannot be read"));
+            FailSqlite(TUse::Read, QStringLiteral("a value cannot be read"));
         return std::nullopt;
     }
     std::optional<TRegData> data;
@@ -267,39 +386,53 @@ std::optional<TRegData> TSqliteRegistryStore::ReadValue(const QString& key, cons
 
 bool TSqliteRegistryStore::WriteValue(const QString& key, const QString& name,
                                       const TRegData& data) {
-    if (!db)
+    return WriteValues({TRegWrite{key, name, data}});
+}
+
+bool TSqliteRegistryStore::WriteValues(const QList<TRegWrite>& writes) {
+    if (!Writable())
         return false;
+    const QString failed = QStringLiteral("a value cannot be written");
     Transaction transaction(db);
     if (!transaction.Begun())
-        return FailSqlite(QStringLiteral("a value cannot be written"));
-    const QString keyFold = Fold(key);
-    if (!KeyExistsIn(keyFold))
-        return false;
+        return FailSqlite(TUse::Write, failed);
     Statement upsert(db, "INSERT INTO reg_values (key_fold, name_fold, name, type, data) "
                          "VALUES (?1, ?2, ?3, ?4, ?5) "
                          "ON CONFLICT (key_fold, name_fold) "
                          "DO UPDATE SET type = excluded.type, data = excluded.data");
-    upsert.Bind(1, keyFold).Bind(2, Fold(name)).Bind(3, name);
-    upsert.Bind(4, qint64(DataTypeOf(data)));
-    std::visit([&upsert](const auto& value) { upsert.Bind(5, value); }, data);
-    if (upsert.Step() != SQLITE_DONE || !transaction.Commit())
-        return FailSqlite(QStringLiteral("a value cannot be written"));
+    QString checkedKey;
+    for (const TRegWrite& write : writes) {
+        const QString keyFold = Fold(write.key);
+        if (keyFold != checkedKey && !KeyExistsIn(keyFold))
+            return false;
+        checkedKey = keyFold;
+        upsert.Reset();
+        upsert.Bind(1, keyFold).Bind(2, Fold(write.name)).Bind(3, write.name);
+        upsert.Bind(4, qint64(DataTypeOf(write.data)));
+        std::visit([&upsert](const auto& value) { upsert.Bind(5, value); }, write.data);
+        if (upsert.Step() != SQLITE_DONE)
+            return FailSqlite(TUse::Write, failed);
+    }
+    if (!transaction.Commit())
+        return FailSqlite(TUse::Write, failed);
+    Succeeded();
     return true;
 }
 
 bool TSqliteRegistryStore::DeleteValue(const QString& key, const QString& name) {
-    if (!db)
+    if (!Writable())
         return false;
     Statement remove(db, "DELETE FROM reg_values WHERE key_fold = ?1 AND name_fold = ?2");
     remove.Bind(1, Fold(key)).Bind(2, Fold(name));
     if (remove.Step() != SQLITE_DONE)
-        return FailSqlite(QStringLiteral("a value cannot be deleted"));
+        return FailSqlite(TUse::Write, QStringLiteral("a value cannot be deleted"));
+    Succeeded();
     return sqlite3_changes(db) > 0;
 }
 
 QStringList TSqliteRegistryStore::ValueNames(const QString& key) {
     QStringList names;
-    if (!db)
+    if (!Ready())
         return names;
     Statement select(db, "SELECT name FROM reg_values WHERE key_fold = ?1 ORDER BY rowid");
     select.Bind(1, Fold(key));
@@ -307,7 +440,7 @@ QStringList TSqliteRegistryStore::ValueNames(const QString& key) {
     while ((rc = select.Step()) == SQLITE_ROW)
         names.append(select.Text(0));
     if (rc != SQLITE_DONE)
-        FailSqlite(QStringLiteral("a key cannot be listed"));
+        FailSqlite(TUse::Read, QStringLiteral("a key cannot be listed"));
     return names;
 }
 

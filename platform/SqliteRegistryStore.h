@@ -6,16 +6,29 @@ struct sqlite3;
 
 namespace platform {
 
+// How a store is opened; the defaults are the program's.
+struct TSqliteStoreOptions {
+    // How long a store that another program has locked is waited for.
+    int busyTimeoutMs = 10000;
+    // Opens the file for reading only, as when the file or its folder cannot be written.
+    bool readOnly = false;
+};
+
 // The registry of a platform that has none: one SQLite database per user. Every write is one
 // transaction in a write-ahead log synchronised to disk, so a crash or a power loss leaves
 // the old value or the new one. The file is readable and writable by its owner only. Two
-// programs of the same user may share it: a busy store is waited for, not reported.
+// programs of the same user may share it: a busy store is waited for.
 //
-// A store that cannot be opened or used says so once, with its path and the reason, and then
-// behaves like a key that cannot be opened; it never raises.
+// A store loses no more than it must, and it never raises:
+// - one that cannot be written (the file or its folder is read-only) is still read;
+// - one that another program holds locked past the wait is tried again at a later action;
+// - one that cannot be used at all (damaged, not creatable) behaves like a key that cannot be
+//   opened.
+// Each of these is told with the path and the reason; so is each failed read or write, once
+// per action of the agent.
 class TSqliteRegistryStore : public TRegistryStore {
 public:
-    explicit TSqliteRegistryStore(const QString& path);
+    explicit TSqliteRegistryStore(const QString& path, const TSqliteStoreOptions& options = {});
     ~TSqliteRegistryStore() override;
     TSqliteRegistryStore(const TSqliteRegistryStore&) = delete;
     TSqliteRegistryStore& operator=(const TSqliteRegistryStore&) = delete;
@@ -28,13 +41,16 @@ public:
 
     const QString& Path() const { return path; }
     bool IsOpen() const { return db != nullptr; }
-    // What went wrong first, empty while all is well.
+    // Open for reading only: writes are refused.
+    bool IsReadOnly() const { return state == TState::ReadOnly; }
+    // What went wrong last (or why the store is read-only), empty while all is well.
     const QString& Problem() const { return problem; }
 
     bool KeyExists(const QString& key) override;
     bool CreateKey(const QString& key) override;
     std::optional<TRegData> ReadValue(const QString& key, const QString& name) override;
     bool WriteValue(const QString& key, const QString& name, const TRegData& data) override;
+    bool WriteValues(const QList<TRegWrite>& writes) override;
     bool DeleteValue(const QString& key, const QString& name) override;
     QStringList ValueNames(const QString& key) override;
 
@@ -42,17 +58,36 @@ private:
     class Statement;
     class Transaction;
 
-    bool Open();
+    // Waiting: not open yet, or locked by another program at the last try.
+    enum class TState { Waiting, Writable, ReadOnly, Broken };
+    enum class TUse { Read, Write };
+
+    void Open();
+    TState TryOpen();
+    TState OpenForReading(const QString& reason);
+    bool OpenFile(int flags, const char* parameters);
     bool PrepareFile();
-    bool Exec(const char* sql);
+    // The result code of looking for the store's tables; tables tells whether both are there.
+    int FindTables(bool& tables);
+    // Records the failure of an opening step; a lock leaves the store waiting, all else broken.
+    TState OpenFailed(const QString& what);
+    TState Broken(const QString& what);
+    // Opens a waiting store; once per action, so a lasting lock costs one wait per action.
+    bool Ready();
+    bool Writable() { return Ready() && state == TState::Writable; }
     bool KeyExistsIn(const QString& fold);
-    // Records the failure and tells the agent, once per store.
-    bool Fail(const QString& what);
-    bool FailSqlite(const QString& what);
+    bool FailSqlite(TUse use, const QString& what);
+    void Succeeded() { told = false; }
+    void Tell(const QString& what, const QString& consequence);
 
     QString path;
+    TSqliteStoreOptions options;
+    TState state = TState::Waiting;
     QString problem;
     sqlite3* db = nullptr;
+    quint64 triedInAction = 0;
+    bool told = false;
+    quint64 toldInAction = 0;
 };
 
 } // namespace platform

@@ -2,19 +2,24 @@
 #include "platform/SqliteRegistryStore.h"
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/StoreLock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
 using platform::TRegData;
 using platform::TSqliteRegistryStore;
+using platform::TSqliteStoreOptions;
 
 const QString Key = QStringLiteral("SOFTWARE\\Vendor\\App\\Data");
 
@@ -120,6 +125,162 @@ TEST_F(RegistryStoreTest, AStoreThatCannotBeOpenedSaysOnceWhereAndWhyThenFailsQu
         EXPECT_TRUE(shown.Shown[0].contains(QString::fromLatin1(c.reason)))
             << shown.Shown[0].toStdString();
     }
+}
+
+TEST_F(RegistryStoreTest, APathIsTakenAsItStandsNeverAsParameters) {
+    const QString odd = dir.filePath(QStringLiteral("odd?mode=ro&immutable=1#x%41.sqlite"));
+    TSqliteRegistryStore store(odd);
+    EXPECT_FALSE(store.IsReadOnly());
+    ASSERT_TRUE(store.CreateKey(Key));
+    EXPECT_TRUE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));
+    EXPECT_TRUE(QFile::exists(odd));
+    EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// How a store file comes to be read-only. The rights cannot stop root, so those cases run
+// only for other users; opening for reading only takes the same road and runs for everyone.
+struct ReadOnlyCase {
+    const char* what;
+    enum { Opened, File, Folder } how;
+    const char* reason;
+};
+
+class ReadOnlyStoreTest : public RegistryStoreTest,
+                          public ::testing::WithParamInterface<ReadOnlyCase> {
+protected:
+    ~ReadOnlyStoreTest() override {
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::WriteOwner);
+    }
+};
+
+TEST_P(ReadOnlyStoreTest, ReadsGoOnWritesAreRefusedAndTheAgentIsToldOnce) {
+    const ReadOnlyCase& c = GetParam();
+    {
+        // Closed cleanly, so no journal files are left beside it.
+        TSqliteRegistryStore writable(StorePath());
+        ASSERT_TRUE(writable.CreateKey(Key));
+        ASSERT_TRUE(
+            writable.WriteValue(Key, QStringLiteral("Kept"), TRegData(QStringLiteral("yes"))));
+    }
+    TSqliteStoreOptions options;
+    QString locked;
+    switch (c.how) {
+    case ReadOnlyCase::Opened:
+        options.readOnly = true;
+        break;
+    case ReadOnlyCase::File:
+        locked = StorePath();
+        QFile::setPermissions(locked, QFileDevice::ReadOwner);
+        break;
+    case ReadOnlyCase::Folder:
+        locked = dir.path();
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        break;
+    }
+    if (!locked.isEmpty() && access(QFile::encodeName(locked).constData(), W_OK) == 0)
+        GTEST_SKIP() << "this user writes where the rights say no";
+
+    TSqliteRegistryStore store(StorePath(), options);
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.ReadValue(Key, QStringLiteral("Kept")), TRegData(QStringLiteral("yes")));
+    EXPECT_EQ(store.ValueNames(Key), QStringList({QStringLiteral("Kept")}));
+    EXPECT_TRUE(store.CreateKey(Key)); // an existing key opens
+    EXPECT_FALSE(store.CreateKey(Key + QStringLiteral("\\New")));
+    EXPECT_FALSE(store.WriteValue(Key, QStringLiteral("Kept"), TRegData(QStringLiteral("no"))));
+    EXPECT_FALSE(store.DeleteValue(Key, QStringLiteral("Kept")));
+    AgentActs();
+    EXPECT_FALSE(store.WriteValue(Key, QStringLiteral("Other"), TRegData(1)));
+    EXPECT_EQ(store.ReadValue(Key, QStringLiteral("Kept")), TRegData(QStringLiteral("yes")));
+
+    ASSERT_EQ(messages.Shown.size(), 1) << messages.Shown.join(u'|').toStdString();
+    for (const char* part : {"read-only", c.reason})
+        EXPECT_TRUE(messages.Shown[0].contains(QString::fromLatin1(part)))
+            << messages.Shown[0].toStdString();
+    EXPECT_TRUE(messages.Shown[0].contains(StorePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReadOnlyStoreTest,
+    ::testing::Values(ReadOnlyCase{"opened", ReadOnlyCase::Opened, "reading only"},
+                      ReadOnlyCase{"file", ReadOnlyCase::File, "the file cannot be written"},
+                      ReadOnlyCase{"folder", ReadOnlyCase::Folder, "its folder cannot be written"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RegistryStoreTest, AStoreLockedAtStartUpIsTriedAgainAtTheNextAction) {
+    struct Case {
+        const char* what;
+        bool existing;
+    };
+    // Short, so the test does not wait; long enough to tell a wait from none.
+    constexpr int Wait = 300;
+    const Case cases[] = {{"a store in use", true}, {"a new file being set up", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".sqlite"));
+        if (c.existing) {
+            TSqliteRegistryStore earlier(path);
+            ASSERT_TRUE(earlier.CreateKey(Key));
+            ASSERT_TRUE(earlier.WriteValue(Key, QStringLiteral("Kept"), TRegData(7)));
+        }
+        platform::TScriptedMessages shown;
+        std::optional<TStoreLock> lock(std::in_place, path, TStoreLock::THold::Exclusive);
+        TSqliteRegistryStore store(path, {.busyTimeoutMs = Wait});
+        EXPECT_FALSE(store.IsOpen());
+        ASSERT_EQ(shown.Shown.size(), 1);
+        EXPECT_TRUE(shown.Shown[0].contains(path) && shown.Shown[0].contains("locked"))
+            << shown.Shown[0].toStdString();
+
+        // The rest of the action goes on without the store, and without waiting again.
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));
+        EXPECT_EQ(store.ReadValue(Key, QStringLiteral("Kept")), std::nullopt);
+        EXPECT_LT(clock.elapsed(), Wait);
+
+        AgentActs(); // still locked: tried, and told again
+        EXPECT_FALSE(store.CreateKey(Key));
+        EXPECT_EQ(shown.Shown.size(), 2);
+
+        lock.reset();
+        AgentActs();
+        EXPECT_TRUE(store.CreateKey(Key));
+        EXPECT_TRUE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));
+        EXPECT_EQ(store.ReadValue(Key, QStringLiteral("v")), TRegData(1));
+        if (c.existing) {
+            EXPECT_EQ(store.ReadValue(Key, QStringLiteral("Kept")), TRegData(7));
+        }
+        EXPECT_EQ(shown.Shown.size(), 2);
+    }
+}
+
+TEST_F(RegistryStoreTest, EachActionWithFailedWritesIsToldOnce) {
+    TSqliteRegistryStore store(StorePath(), {.busyTimeoutMs = 50});
+    ASSERT_TRUE(store.CreateKey(Key));
+    ASSERT_TRUE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));
+    const auto writeFails = [&](int value) {
+        return !store.WriteValue(Key, QStringLiteral("v"), TRegData(value));
+    };
+
+    std::optional<TStoreLock> lock(std::in_place, StorePath(), TStoreLock::THold::Write);
+    EXPECT_TRUE(writeFails(2));
+    EXPECT_TRUE(writeFails(3));
+    EXPECT_EQ(store.ReadValue(Key, QStringLiteral("v")), TRegData(1)); // readers go on
+    EXPECT_EQ(messages.Shown.size(), 1);                               // once in this action
+    AgentActs();
+    EXPECT_TRUE(writeFails(4));
+    EXPECT_EQ(messages.Shown.size(), 2); // and once in the next
+
+    lock.reset();
+    EXPECT_FALSE(writeFails(5));
+    lock.emplace(StorePath(), TStoreLock::THold::Write);
+    EXPECT_TRUE(writeFails(6));
+    EXPECT_EQ(messages.Shown.size(), 3); // a write that succeeded ended the last burst
+
+    for (const QString& shown : messages.Shown)
+        EXPECT_TRUE(shown.contains(StorePath()) && shown.contains("cannot be written") &&
+                    shown.contains("locked"))
+            << shown.toStdString();
 }
 
 TEST_F(RegistryStoreTest, DefaultPathIsTheVariableElseTheUsersConfigurationFolder) {
