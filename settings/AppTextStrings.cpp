@@ -34,7 +34,9 @@ QString TAppTextStrings::Text(int n) {
 
 QString TAppTextStrings::TextByName(const QString& name) {
     QString text;
-    if (OpenSettingsKey(TextItemsKey, false, Access)) {
+    if (const auto found = kept.constFind(name.toCaseFolded()); found != kept.cend()) {
+        text = *found;
+    } else if (OpenSettingsKey(TextItemsKey, false, Access)) {
         text = ReadString(name);
         CloseKey();
     }
@@ -46,6 +48,7 @@ int TAppTextStrings::NumberByName(int n) {
 }
 
 void TAppTextStrings::StoreText(const QString& name, const QString& text) {
+    Keep(name, text);
     WriteStringValue(TextItemsKey, name, text);
     CloseKey();
 }
@@ -118,20 +121,29 @@ void TAppTextStrings::RefreshTexts(int currentVersion, int regionId) {
 }
 
 void TAppTextStrings::StoreTexts(const TBaseStringList& reply, int regionId) {
+    // One write for the whole download: a first start is not slowed by one synchronised write
+    // per text, and a version is never stored without its texts.
+    QList<platform::TRegWrite> writes;
     for (int i = 0; i < reply.Count(); ++i) {
         const QString name = reply.Names(i);
-        if (name.startsWith(QStringLiteral("TEXT")))
-            StoreText(name, reply.Values(name));
+        if (!name.startsWith(QStringLiteral("TEXT")))
+            continue;
+        const QString text = reply.Values(name);
+        Keep(name, text);
+        writes.append({TextItemsKey, name, platform::TRegData(text)});
     }
     const QString version = reply.Values(QStringLiteral("VERSION"));
     // VERSION=0 marks texts that must not be taken as a version: the next logon loads again.
-    if (version != QStringLiteral("0")) {
+    const bool versioned = version != QStringLiteral("0");
+    if (versioned) {
         AgentData.StringVersion = StrToIntDef(version, 0);
-        SetVersion(AgentData.StringVersion);
-        if (OnVersionChanged)
-            OnVersionChanged();
+        writes.append(
+            {TextStringsKey, Version, platform::TRegData(qint32(AgentData.StringVersion))});
     }
-    SetRegionId(regionId);
+    writes.append({TextStringsKey, RegionId, platform::TRegData(qint32(regionId))});
+    WriteValuesTogether(writes);
+    if (versioned && OnVersionChanged)
+        OnVersionChanged();
 }
 
 void TAppTextStrings::DownloadFailed(int currentVersion) {

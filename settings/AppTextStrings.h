@@ -3,12 +3,15 @@
 #include "foundation/BaseStringList.h"
 #include "settings/RegistryBase.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
 // The interface texts the server supplies for the shop's region: stored in the registry, one
 // string value per text, and looked up each time a caption or a message needs one, so a new
-// download shows on the next look-up.
+// download shows on the next look-up. The texts written in this run are kept in memory as
+// well and looked up there first: they show even when the store cannot keep them (damaged,
+// read-only, locked).
 class TAppTextStrings : public TRegistryBase {
 public:
     explicit TAppTextStrings(const QString& appKey);
@@ -39,7 +42,8 @@ public:
     void RefreshTexts(int currentVersion, int regionId);
     // The stored texts are those of the version and region, so no download is needed.
     bool IsUpToDate(int currentVersion, int regionId);
-    // Stores a successful download's texts, its version (unless VERSION=0) and the region.
+    // Stores a successful download's texts, its version (unless VERSION=0) and the region, all
+    // in one write.
     void StoreTexts(const TBaseStringList& reply, int regionId);
     // Tells the agent that the download failed; at start-up the terminal must then close.
     void DownloadFailed(int currentVersion);
@@ -53,6 +57,12 @@ public:
     // Called when a download stored a new text version, for the main window to renew the
     // captions of its buttons.
     std::function<void()> OnVersionChanged;
+
+private:
+    // Remembers a text written in this run; names ignore case, as in the store.
+    void Keep(const QString& name, const QString& text) { kept.insert(name.toCaseFolded(), text); }
+
+    QHash<QString, QString> kept;
 };
 
 // The interface texts (installed by the main window, or by a test).

@@ -39,6 +39,11 @@ bool TRegistryBase::WriteFloatValue(const QString& key, const QString& name, dou
     return OpenCreating(key) && WriteFloat(name, value);
 }
 
+bool TRegistryBase::WriteValuesTogether(const QList<platform::TRegWrite>& writes) {
+    CloseKey();
+    return !ReadOnly && WriteValues(writes);
+}
+
 int TRegistryBase::ReadIntDefault(const QString& key, const QString& name, int fallback) {
     if (!OpenCreating(key))
         return 0;

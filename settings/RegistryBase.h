@@ -32,6 +32,8 @@ public:
     bool WriteBoolValue(const QString& key, const QString& name, bool value);
     // Floating point, kept as an 8-byte binary value.
     bool WriteFloatValue(const QString& key, const QString& name, double value);
+    // Values of any keys (created when missing), all of them or none, as one write.
+    bool WriteValuesTogether(const QList<platform::TRegWrite>& writes);
 
     // A missing value gets the default written and returned. A value stored with another type
     // is read as text, taken as a whole number (0 when it is not one) and rewritten as an

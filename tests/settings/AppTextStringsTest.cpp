@@ -5,6 +5,9 @@
 #include "settings/AppTextStrings.h"
 
 #include "tests/common/ClosedPort.h"
+#include "tests/common/StoreLock.h"
+
+#include <optional>
 
 namespace {
 
@@ -140,6 +143,102 @@ TEST_F(AppTextStringsTest, AFailedDownloadAtStartUpClosesTheTerminalAfterLogonIt
     EXPECT_EQ(messages.Shown[1], "The Connection to the server failed,\n while loading text "
                                  "strings, the Terminal must close...");
     EXPECT_TRUE(texts.CloseRequested);
+}
+
+TEST_F(AppTextStringsTest, TextsDownloadedInTheRunShowWhenTheStoreCannotKeepThem) {
+    struct Case {
+        const char* what;
+        enum { Damaged, ReadOnly, Locked } how;
+        QString third; // a text the download does not bring
+    };
+    const Case cases[] = {
+        {"damaged", Case::Damaged, Unable},
+        {"read-only, with older texts", Case::ReadOnly, "Stored"}, // the stored ones still show
+        {"locked by another program", Case::Locked, Unable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("registry.sqlite"));
+        platform::TScriptedMessages shown;
+        platform::TSqliteStoreOptions options;
+        std::optional<TStoreLock> lock;
+        switch (c.how) {
+        case Case::Damaged: {
+            QFile damaged(path);
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(8192, '\x5a'));
+            break;
+        }
+        case Case::ReadOnly: {
+            platform::TSqliteRegistryStore earlier(path);
+            platform::ScopedAppObject<platform::TRegistryStore> installed(earlier);
+            TAppTextStrings(QStringLiteral("Kalvio"))
+                .StoreTexts(Reply({"VERSION=3", "TEXTSTRING(1)=Old", "TEXTSTRING(3)=Stored"}), 1);
+            options.readOnly = true;
+            break;
+        }
+        case Case::Locked:
+            lock.emplace(path, TStoreLock::THold::Exclusive);
+            options.busyTimeoutMs = 50;
+            break;
+        }
+        platform::TSqliteRegistryStore failing(path, options);
+        platform::ScopedAppObject<platform::TRegistryStore> installed(failing);
+        TAppTextStrings run(QStringLiteral("Kalvio"));
+        run.StoreTexts(Reply({"VERSION=4", "TEXTSTRING(1)=New", "TEXTSTRING(2)=Two\\nLines"}), 1);
+
+        EXPECT_EQ(run.Text(1), "New");
+        EXPECT_EQ(run.Text(2), "Two\r\nLines");
+        EXPECT_EQ(run.TextByName("textstring(1)"), "New"); // names ignore case, as in the store
+        EXPECT_EQ(run.Text(3), c.third);
+        EXPECT_EQ(shown.Shown.size(), 1); // the store's own fault, told once
+    }
+}
+
+// Passes everything on to the test's store and counts the writes, each a transaction
+// synchronised to disk.
+class TCountingStore : public platform::TRegistryStore {
+public:
+    explicit TCountingStore(platform::TRegistryStore& store) : store(store) {}
+    bool KeyExists(const QString& key) override { return store.KeyExists(key); }
+    bool CreateKey(const QString& key) override { return store.CreateKey(key); }
+    std::optional<TRegData> ReadValue(const QString& key, const QString& name) override {
+        return store.ReadValue(key, name);
+    }
+    bool WriteValue(const QString& key, const QString& name, const TRegData& data) override {
+        ++writes;
+        return store.WriteValue(key, name, data);
+    }
+    bool WriteValues(const QList<platform::TRegWrite>& values) override {
+        ++writes;
+        return store.WriteValues(values);
+    }
+    bool DeleteValue(const QString& key, const QString& name) override {
+        return store.DeleteValue(key, name);
+    }
+    QStringList ValueNames(const QString& key) override { return store.ValueNames(key); }
+
+    int writes = 0;
+
+private:
+    platform::TRegistryStore& store;
+};
+
+TEST_F(AppTextStringsTest, ADownloadIsOneWriteHoweverManyTextsItBrings) {
+    TCountingStore counting(store);
+    platform::ScopedAppObject<platform::TRegistryStore> installed(counting);
+    TAppTextStrings counted(QStringLiteral("Kalvio"));
+    QStringList lines{"VERSION=5"};
+    for (int n = 1; n <= 400; ++n)
+        lines.append(QStringLiteral("TEXTSTRING(%1)=Text %1").arg(n));
+    counting.writes = 0;
+    counted.StoreTexts(Reply(lines), 2);
+    EXPECT_EQ(counting.writes, 1);
+    EXPECT_EQ(StoredNames(keys::TextItems).size(), 400);
+    EXPECT_EQ(StoredText(keys::TextItems, "TEXTSTRING(400)"), "Text 400");
+    EXPECT_EQ(Stored(keys::TextStrings, "Version"), Int(5));
+    EXPECT_EQ(Stored(keys::TextStrings, "RegionID"), Int(2));
 }
 
 // The whole refresh over a connection that is refused: the failure path end to end.
