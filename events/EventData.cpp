@@ -8,10 +8,6 @@
 
 namespace {
 
-QString WithoutSeconds(const QString& text) {
-    return text.left(std::max<qsizetype>(0, text.size() - 3));
-}
-
 // Odds of one outcome: the value always from the decimal key, the text by odds form.
 TOdds OutcomeOdds(double decimal, int oddsType, const QString& text) {
     TOdds odds(1);
@@ -59,7 +55,8 @@ TEventDataClass::TEventDataClass(int fixtureId, int eventId, int categoryId,
       OfferShortName(offerShortName) {
     SetKickoff(ParseNumber(kickoffValue) + KickoffDayOffset);
     const QDateTime when = DateTimeFromDays(Kickoff);
-    KickoffShort = WithoutSeconds(kickoffKind == 2 ? LongTimeText(when) : KickoffText);
+    // The locale's own short time: cutting characters off a long time breaks on a day period.
+    KickoffShort = kickoffKind == 2 ? ShortTimeText(when) : ShortDateTimeText(when);
 }
 
 void TEventDataClass::Assign(const TEventDataClass& other) {

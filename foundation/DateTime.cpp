@@ -25,19 +25,31 @@ double DaysFromDateTime(const QDateTime& dateTime) {
     return double(day) + double(dateTime.time().msecsSinceStartOfDay()) / double(MsPerDay);
 }
 
+QString LocaleText(const QDateTime& dateTime, const QString& pattern) {
+    // Through the date-time, whose time zone is fixed: QTime alone looks up the local zone.
+    return platform::Locale().language.toString(dateTime, pattern);
+}
+
 QString ShortDateText(const QDateTime& dateTime) {
-    return dateTime.toString(platform::Locale().shortDateFormat);
+    return LocaleText(dateTime, platform::Locale().shortDateFormat);
 }
 
 QString ShortDateMinutesText(const QDateTime& dateTime) {
-    return ShortDateText(dateTime) + u' ' + dateTime.toString(QStringLiteral("HH:mm"));
+    return ShortDateText(dateTime) + u' ' + LocaleText(dateTime, QStringLiteral("HH:mm"));
 }
 
 QString LongTimeText(const QDateTime& dateTime) {
-    // Through the date-time, whose time zone is fixed: QTime alone looks up the local zone.
-    return dateTime.toString(platform::Locale().longTimeFormat);
+    return LocaleText(dateTime, platform::Locale().longTimeFormat);
+}
+
+QString ShortTimeText(const QDateTime& dateTime) {
+    return LocaleText(dateTime, platform::Locale().shortTimeFormat);
 }
 
 QString DateTimeText(const QDateTime& dateTime) {
     return ShortDateText(dateTime) + u' ' + LongTimeText(dateTime);
+}
+
+QString ShortDateTimeText(const QDateTime& dateTime) {
+    return ShortDateText(dateTime) + u' ' + ShortTimeText(dateTime);
 }

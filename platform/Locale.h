@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace platform {
@@ -11,7 +12,15 @@ struct LocaleFormats {
     QChar decimalSeparator = u'.';
     QString shortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt date pattern
     QString longTimeFormat = QStringLiteral("HH:mm:ss");    // Qt time pattern
+    QString shortTimeFormat = QStringLiteral("HH:mm");      // Qt time pattern, no seconds
+    // Writes what the patterns name in words (months, the day period) in the agent's
+    // language: a Greek machine prints "μ.μ.", not "PM".
+    QLocale language = QLocale::c();
 };
+
+// The formats of a locale as the terminal uses them: clock times without a time zone, the
+// day period as the locale writes it, the short time without seconds.
+LocaleFormats FormatsOf(const QLocale& locale);
 
 // The formats in force: the system's, unless a test has installed fixed ones.
 const LocaleFormats& Locale();

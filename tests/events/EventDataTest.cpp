@@ -45,6 +45,17 @@ TEST_F(EventDataTest, KickoffIsShiftedOntoTheTerminalsDayCount) {
     }
 }
 
+// A time that ends in a day period cannot lose its seconds by cutting characters: a Greek
+// 19:30 showed as "7:30:00". The short forms are the locale's own.
+TEST_F(EventDataTest, KickoffShortIsTheLocalesShortTime) {
+    const platform::ScopedLocale greek(platform::FormatsOf(QLocale(QStringLiteral("el_GR"))));
+    const TEventDataClass dated(1, 1, 3, "L", "A v B", 0, 0, "", 1, "43052.8125", 1, "X", "", "");
+    EXPECT_EQ(dated.KickoffText, QStringLiteral("15/11/17 7:30:00 μ.μ."));
+    EXPECT_EQ(dated.KickoffShort, QStringLiteral("15/11/17 7:30 μ.μ."));
+    const TEventDataClass timeOnly(1, 1, 3, "L", "", 0, 0, "", 1, "43052.8125", 2, "X", "", "");
+    EXPECT_EQ(timeOnly.KickoffShort, QStringLiteral("7:30 μ.μ."));
+}
+
 TEST_F(EventDataTest, AssignRecomputesTheLongTextOnly) {
     TEventDataClass source(1, 2, 3, "L", "A v B", 4, 5, "0042", 2, "43052.5", 1, "X", "1X2", "MR");
     source.Draw.Active = true;
