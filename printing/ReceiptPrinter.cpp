@@ -151,10 +151,21 @@ void TReceiptPrinter::PrintColumnsAt(const QStringList& cells, const QList<doubl
     BeginDocument();
     const int p = printer.PageWidth();
     const int lineHeight = printer.TextHeight(LineSample);
+    const int gap = printer.TextWidth(QStringLiteral(" "));
+    int previousEnd = 0;
     for (int i = 0; i < cells.size(); ++i) {
+        const int w = printer.TextWidth(cells[i]);
         const double f = fractions.value(i, 0.0);
-        const int x = f < 0 ? p - printer.TextWidth(cells[i]) : int(f * p);
+        int x = f < 0 ? p - w : int(f * p);
+        // A cell that would run off the paper (a long locale date-time on a narrow roll) ends
+        // at its edge instead, on the next line when it would otherwise cover the cell before.
+        if (x + w > p) {
+            x = std::max(0, p - w);
+            if (i > 0 && x < previousEnd + gap)
+                CurrentY += lineHeight;
+        }
         printer.TextOut(x, CurrentY, cells[i]);
+        previousEnd = x + w;
     }
     CurrentY += lineHeight;
 }

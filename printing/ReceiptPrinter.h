@@ -43,7 +43,9 @@ public:
     // Cells placed in character units: a width above 0 right-aligns its cell, 0 or below
     // left-aligns it. startMode 1 starts at the middle of the page.
     void PrintColumns(const QStringList& cells, const QList<int>& widths, int startMode);
-    // Cells at fractions of the page width; a negative fraction sets its cell flush right.
+    // Cells at fractions of the page width; a negative fraction sets its cell flush right, and
+    // so does a cell that would run off the page (on the next line when it would cover the
+    // cell before it).
     void PrintColumnsAt(const QStringList& cells, const QList<double>& fractions);
     // On the current line, without moving the cursor.
     void PrintTextAt(const QString& text, int x);

@@ -9,6 +9,7 @@
 
 #include "tests/accounts/PrintedLines.h"
 #include "tests/accounts/ReceiptFixture.h"
+#include "tests/common/LocaleTexts.h"
 
 #include <QImage>
 #include <QMap>
@@ -159,6 +160,23 @@ TEST_F(DepositReceiptLayoutTest, TillRollRowsAtFractionsOfThePage) {
     EXPECT_EQ(surface.FindText("Deposit Receipt").Rect.x(), (512 - 15 * 10) / 2);
     EXPECT_EQ(surface.FindText("Deposit Receipt").Font.Size, 10);
     EXPECT_EQ(surface.JobsStarted, 1);
+}
+
+// A date-time as long as a locale writes one stays whole on the roll: on a roll of 36
+// characters (80 mm) beside its label, on one of 24 (58 mm) below it.
+TEST_F(DepositReceiptLayoutTest, TheLongestLocaleDateTimeStaysWholeOnTheRoll) {
+    slip.TransTimeText = LongestLocaleDateTime();
+    ASSERT_EQ(slip.TransTimeText.size(), 22);
+    for (const int characters : {36, 24}) {
+        SCOPED_TRACE(characters);
+        surface.Ops.clear();
+        surface.Width = characters * 10;
+        Print(true);
+        ExpectWholeOnThePage(surface, slip.TransTimeText);
+        const QRect time = surface.FindText(slip.TransTimeText).Rect;
+        EXPECT_EQ(time.right() + 1, surface.Width);
+        EXPECT_EQ(time.y() > surface.FindText("Time:").Rect.y(), characters == 24);
+    }
 }
 
 TEST_F(DepositReceiptLayoutTest, TheLogoGoesAboveOrBelowAsTheServerSays) {

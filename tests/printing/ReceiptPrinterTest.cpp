@@ -262,6 +262,49 @@ TEST_F(ReceiptPrinterTest, PrintColumnsAtPlacesCellsAtFractionsOfThePage) {
     }
 }
 
+// A value placed at the middle of a narrow roll, such as a Greek date-time of 22 characters,
+// must not run off the paper: it ends at the edge, below its label when there is no room.
+TEST_F(ReceiptPrinterTest, PrintColumnsAtKeepsEveryCellOnThePage) {
+    struct Case {
+        const char* name;
+        QStringList cells;
+        QList<double> fractions;
+        QList<QPoint> places; // x and the line (0 the first) of each cell
+    };
+    const QString dateTime = QStringLiteral("30/12/24 11:59:59 μ.μ."); // 22 characters
+    const QString label30 = QString(30, u'L');
+    const Case cases[] = {
+        {"fits", {"Time:", dateTime}, {0.0, 0.5}, {{0, 0}, {256, 0}}},
+        {"ends at the edge", {"Time:", dateTime + "12345678"}, {0.0, 0.5}, {{0, 0}, {212, 0}}},
+        {"below a long label", {label30, dateTime + "12345678"}, {0.0, 0.5}, {{0, 0}, {212, 1}}},
+        {"one blank between",
+         {QString(20, u'L'), dateTime + "12345678"},
+         {0.0, 0.5},
+         {{0, 0}, {212, 0}}},
+        {"wider than the page", {QString(60, u'W')}, {0.5}, {{0, 0}}},
+    };
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(10); // 51 characters on the page, lines 20 high
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int y = printer.CurrentY;
+        const size_t first = surface.Ops.size();
+        printer.PrintColumnsAt(c.cells, c.fractions);
+        QList<QPoint> places;
+        for (size_t i = first; i < surface.Ops.size(); ++i) {
+            if (surface.Ops[i].Kind != Kind::Text)
+                continue;
+            const QRect rect = surface.Ops[i].Rect;
+            places << QPoint(rect.x(), (rect.y() - y) / 20);
+            if (rect.width() <= 512) {
+                EXPECT_LE(rect.right(), 511) << surface.Ops[i].Text.toStdString();
+            }
+        }
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(printer.CurrentY, y + 20 * (c.places.back().y() + 1));
+    }
+}
+
 TEST_F(ReceiptPrinterTest, ASavedPositionPrintsTwoBlocksSideBySide) {
     TReceiptPrinter printer{App};
     printer.SetFontSize(2);
