@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests, the benchmarks and the demo need.
+# Installs the Debian packages that the build, the tests, the benchmarks and the demo need,
+# and generates the locales the tests run under.
 # Idempotent and quiet when everything is there. Works as root or through sudo.
 #   --with-webengine   also install Qt WebEngine (the embedded browser; large)
 #   --with-vnc         also install a VNC display server (to run the terminal without a display)
@@ -14,6 +15,7 @@ packages=(
   xvfb fonts-dejavu-core
   python3
   clang libclang-rt-14-dev
+  locales
 )
 for option in "$@"; do
   case "$option" in
@@ -23,20 +25,44 @@ for option in "$@"; do
   esac
 done
 
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "Need root or sudo to run: $*" >&2
+    exit 1
+  fi
+}
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-  command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-  sudo=(sudo)
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-  "${missing[@]}" >/dev/null
+
+# The locales the tests also run under (tests/CMakeLists.txt): comma decimal separators, a
+# day period of their own ("μ.μ.") and month names, beside C.UTF-8.
+absent=()
+for name in de_DE el_GR fr_FR tr_TR; do
+  locale -a 2>/dev/null | grep -qixF "$name.utf8" || absent+=("$name")
+done
+if [[ ${#absent[@]} -gt 0 ]]; then
+  echo "Generating locales: ${absent[*]}"
+  for name in "${absent[@]}"; do
+    if grep -qE "^#? *$name\.UTF-8 UTF-8\$" /etc/locale.gen 2>/dev/null; then
+      as_root sed -i -E "s/^# *($name\.UTF-8 UTF-8)\$/\1/" /etc/locale.gen
+    else
+      echo "$name.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  as_root locale-gen >/dev/null
+fi
