@@ -144,6 +144,26 @@ TEST_F(EventNumbersTest, RefusalsBeepAndShowTheirText) {
     EXPECT_EQ(messages.Beeps, messages.Shown.size());
 }
 
+// Removing the selection being completed frees it: the window forgets it first, so a result
+// key typed afterwards beeps instead of writing into freed memory.
+TEST_F(EventNumbersTest, ARemovedSelectionIsForgottenBeforeTheSlipFreesIt) {
+    for (const char* number : {"1003", "1001"}) {
+        w.edIdx->setText(number);
+        ASSERT_TRUE(w.GetEvent());
+    }
+    ASSERT_NE(w.CurrentSelection, nullptr);
+    w.sgEvents->setCurrentCell(1, 0); // 1001, the one without an outcome yet
+    w.btnDeleteEvClick();
+    EXPECT_EQ(w.CurrentSelection, nullptr);
+    EXPECT_FALSE(w.OutcomeChosen);
+    const int beeps = messages.Beeps;
+    EXPECT_FALSE(w.ResultKey(u'1'));
+    EXPECT_EQ(messages.Beeps, beeps + 1);
+    ASSERT_EQ(w.Slip->Count(), 1);
+    EXPECT_EQ(w.Slip->Item(0)->EventNumber, 1003);
+    EXPECT_EQ(w.Slip->Item(0)->ObjectID, 0);
+}
+
 TEST_F(EventNumbersTest, AClickedRowIsCompletedFromItsOwnEvent) {
     for (const char* number : {"1001", "1003"}) {
         w.edIdx->setText(number);
