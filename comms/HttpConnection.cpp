@@ -1,11 +1,20 @@
 #include "comms/HttpConnection.h"
 
 #include "comms/HttpTransport.h"
+#include "comms/RequestWait.h"
+#include "comms/UrlList.h"
 #include "foundation/TextUtils.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -93,15 +102,74 @@ QString THttpBaseConnection::ReplyText() const {
     return Replies.Text();
 }
 
+THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
+                                           const QByteArray& body) {
+    std::atomic<bool> cancel{false};
+    THttpLimits limits;
+    limits.TotalSeconds = THttpLimits::TotalFor(timeoutSeconds);
+    limits.Cancel = &cancel;
+    const THttpTransport transport;
+    const auto transfer = [&] {
+        return method == Post ? transport.PostForm(url, body, limits) : transport.Get(url, limits);
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return transfer();
+
+    // The transfer runs on a worker while this thread goes on painting and running timers;
+    // input is held back, so the caller still sees one synchronous request.
+    THttpOutcome outcome;
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        outcome = transfer();
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    TRequestWaitView* view = platform::AppObject<TRequestWaitView>::Get();
+    const TInputBlock block(view);
+    const TUrlList* urls = platform::AppObject<TUrlList>::Get();
+    const TRequestKind kind = TRequestKind::Of(urls ? urls->CommandOf(url) : QString());
+    QElapsedTimer waited;
+    waited.start();
+    QTimer showLater;
+    showLater.setSingleShot(true);
+    QObject::connect(&showLater, &QTimer::timeout, [&] {
+        if (view)
+            view->ShowWait(kind.What, kind.Cancellable
+                                          ? std::function<void()>([&cancel] { cancel = true; })
+                                          : std::function<void()>());
+    });
+    QTimer seconds;
+    QObject::connect(&seconds, &QTimer::timeout, [&] {
+        if (view)
+            view->UpdateWait(int(waited.elapsed() / 1000));
+    });
+    showLater.start(WaitShownAfterMs);
+    seconds.start(1000);
+    if (!done)
+        loop.exec();
+    // Left early (the program is ending): the transfer must not outlive what it writes to.
+    if (!done)
+        cancel = true;
+    worker.join();
+    if (view && !showLater.isActive())
+        view->HideWait();
+    return outcome;
+}
+
 int THttpBaseConnection::SendRequest(const QString& url, Method method, const QString& body) {
+    // A timer or a late event must not start a request inside a running one.
+    if (busy) {
+        qWarning("A request was refused: another request is still running.");
+        return Failed;
+    }
+    busy = true;
     ConnectStatus.Reset();
     Replies.Clear();
     outcomeUnknown = false;
-    THttpLimits limits;
-    limits.TotalSeconds = THttpLimits::TotalFor(timeoutSeconds);
-    const THttpTransport transport;
-    const THttpOutcome outcome = method == Post ? transport.PostForm(url, body.toUtf8(), limits)
-                                                : transport.Get(url, limits);
+    const THttpOutcome outcome = Transfer(url, method, body.toUtf8());
+    busy = false;
     if (!outcome.Ok) {
         ConnectStatus.ExceptNum = 201;
         ConnectStatus.ExceptMsg = !outcome.ErrorMessage.isEmpty()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+struct THttpOutcome;
+
 // The status block that every command reply carries.
 struct THttpConnectStatus {
     // Status of a reply without STATUS, and of one whose STATUS is not a whole number.
@@ -29,8 +31,10 @@ struct THttpConnectStatus {
     bool IsReadable() const;
 };
 
-// The one channel to the betting server. Requests are synchronous: the protocol wants one
-// request at a time, and a reply is read before the next action.
+// The one channel to the betting server. Requests are synchronous for the caller: the protocol
+// wants one request at a time, and a reply is read before the next action. The transfer itself
+// runs on a worker thread while the window's thread repaints and runs timers, takes no input
+// and shows the wait view (TRequestWaitView) when the answer is slow.
 class THttpBaseConnection {
 public:
     enum ResultCodes { Success = 0, SessionEnded = 103, Failed = 1108 };
@@ -89,13 +93,20 @@ public:
     TIntTeleCodesContainer DiallingCodes;
     THttpConnectStatus ConnectStatus;
 
+    // A request's wait view appears only when the answer takes longer than this.
+    static constexpr int WaitShownAfterMs = 300;
+    // True while a request is under way (a second one is refused).
+    bool Busy() const { return busy; }
+
 private:
     int SendRequest(const QString& url, Method method, const QString& body);
+    THttpOutcome Transfer(const QString& url, Method method, const QByteArray& body);
     bool FetchDiallingCodes(const QString& url);
 
     int timeoutSeconds = 0;
     bool activated = false;
     bool outcomeUnknown = false;
+    bool busy = false;
     // A logon whose answer was lost is sent again with the same session numbers, so the
     // server can tell the repeat from a logon elsewhere.
     bool logonUnanswered = false;

@@ -61,6 +61,10 @@ bool NeverSent(CURL* c, CURLcode result) {
     }
 }
 
+int CheckCancel(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 // One request of a chain of redirects.
 struct THop {
     CURLcode Result = CURLE_OK;
@@ -147,6 +151,11 @@ THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const T
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
+    if (limits.Cancel) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(limits.Cancel));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     if (postBody) {
         addHeader("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
         curl_easy_setopt(c, CURLOPT_POST, 1L);
@@ -199,6 +208,10 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
         if (received.TooLong || hop.Result == CURLE_FILESIZE_EXCEEDED) {
             outcome.ErrorMessage = QStringLiteral("The server's reply is longer than %1 MB.")
                                        .arg(MegabytesText(limits.MaxReplyBytes));
+            return outcome;
+        }
+        if (hop.Result == CURLE_ABORTED_BY_CALLBACK) {
+            outcome.ErrorMessage = QStringLiteral("The request was cancelled.");
             return outcome;
         }
         if (hop.Result == CURLE_OPERATION_TIMEDOUT && clock.elapsed() >= totalMs) {

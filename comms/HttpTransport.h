@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 // Limits that keep a dead or stalled server from freezing the counter.
 struct THttpLimits {
@@ -12,6 +13,8 @@ struct THttpLimits {
     int StallSeconds = 60;                  // a transfer that receives nothing for this long fails
     int TotalSeconds = DefaultTotalSeconds; // limit of a whole request, redirects included
     qsizetype MaxReplyBytes = DefaultMaxReplyBytes; // a longer reply is a failure
+    // Set from another thread, it ends the transfer at once (the agent gave up on a read).
+    const std::atomic<bool>* Cancel = nullptr;
 
     // The whole-request limit of the parameters file's TIMEOUT: itself when above 0, else
     // the default, so that no request can hold the counter for ever.

@@ -92,6 +92,17 @@ QString TUrlList::CommandUrl(const QString& command, bool plainHttp) const {
     return ScriptBaseUrl + value;
 }
 
+QString TUrlList::CommandOf(const QString& url) const {
+    const QString address = url.section(u'?', 0, 0);
+    if (!address.startsWith(ScriptBaseUrl))
+        return QString();
+    const QStringView script = QStringView(address).mid(ScriptBaseUrl.size());
+    for (int i = 0; i < Count(); ++i)
+        if (!script.isEmpty() && ValueFromIndex(i).section(u'?', 0, 0) == script)
+            return Names(i);
+    return QString();
+}
+
 int TUrlList::TimeoutSeconds() const {
     return StrToIntDef(Timeout, 0);
 }

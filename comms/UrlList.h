@@ -19,6 +19,9 @@ public:
     // An unlisted command gives the base URL alone.
     QString CommandUrl(const QString& command, bool plainHttp = false) const;
 
+    // The command whose script the URL calls (its query aside); empty when none does.
+    QString CommandOf(const QString& url) const;
+
     int ServerSelection = 0;
     QString TermFilePath;
     QString ParamsFilePath;

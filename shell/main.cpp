@@ -1,4 +1,5 @@
 #include "controls/ProgressMonitor.h"
+#include "controls/RequestWaitWindow.h"
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         TF_Kalvio400Main window;
         TF_ProgressMonitor progress(&window);
         const platform::ScopedAppObject<TF_ProgressMonitor> installed(progress);
+        TF_RequestWait waitView(&window);
+        const platform::ScopedAppObject<TRequestWaitView> installedWait(waitView);
         QObject::connect(&window, &TF_Kalvio400Main::Closed, &app, &QCoreApplication::quit,
                          Qt::QueuedConnection);
         // Stopped by the system or by Ctrl+C, the terminal still logs out.
