@@ -13,9 +13,11 @@
 #include "foundation/TextUtils.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
+#include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
+#include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QLabel>
@@ -57,6 +59,8 @@ int TF_PlaceBet::PlaceBet() {
         platform::BeepAndShow(AppTextStrings().Text(42));
         return Failed;
     }
+    if (!ReceiptCanPrintOrAgentAgrees())
+        return Failed;
     const int r = SendPlaceRequest();
     if (r == Failed) {
         platform::BeepAndShow(AppTextStrings().Text(384) + QStringLiteral(", ") +
@@ -81,6 +85,20 @@ int TF_PlaceBet::PlaceBet() {
     } clearSlip{*Slip};
     DeliverReceipt();
     return Placed;
+}
+
+bool TF_PlaceBet::ReceiptCanPrintOrAgentAgrees() {
+    const QString appKey = RegTermApp().AppKey;
+    if (!TRegistryPrinterCfg(appKey).GetPrnTypeSelected() ||
+        RegTermApp().GetReceiptType() != TF_SelectReceiptType::PrintItem)
+        return true;
+    const platform::TPrinterState state = TPrinterStatusWatch::QueryNow(appKey);
+    if (!platform::WontPrint(state))
+        return true;
+    return platform::Messages().AskYesNo(
+               QStringLiteral("The receipt printer is %1: this bet's receipt cannot print now.\n\n"
+                              "Place the bet anyway?")
+                   .arg(platform::PrinterStateText(state))) == platform::TAnswer::Yes;
 }
 
 int TF_PlaceBet::SendPlaceRequest() {

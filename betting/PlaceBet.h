@@ -35,6 +35,9 @@ public:
     // receipt printed (a printer failure is told to the agent, who may print again).
     // Otherwise the slip keeps its selections.
     int PlaceBet();
+    // An agent who prints receipts is told, before the bet goes out, when the receipt printer
+    // is paused or gone, and decides whether to place it anyway.
+    bool ReceiptCanPrintOrAgentAgrees();
     int SendPlaceRequest();
     // The step of SendPlaceRequest after a successful post.
     int ReadPlaceReply(const TBaseStringList& reply);

@@ -13,6 +13,7 @@ cmake --build "$build" --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
+bash "$root/scripts/start-cups.sh"
 cd "$build"
 # The locale runs repeat suites whose memory use does not depend on the locale: test.sh has them.
 ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE locale "$@"

@@ -6,5 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
+# The real print queue (cups-pdf) for the printer-state test; skipped when not root.
+bash "$root/scripts/start-cups.sh"
 cd "${KALVIO_BUILD_DIR:-$root/build}"
 ctest --output-on-failure --timeout 600 -j "$(nproc)"

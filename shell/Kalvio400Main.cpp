@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
+#include "printing/PrinterStatusWatch.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
 #include "settings/PictureButton.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -29,6 +31,7 @@ namespace {
 constexpr int DesignWidth = 914;
 constexpr int DesignHeight = 616;
 constexpr int PanelWidth = 170;
+constexpr int StatusHeight = 22; // the status line below the main page
 constexpr int ButtonLeft = 20;
 constexpr int ButtonWidth = 130;
 constexpr int ButtonHeight = 35;
@@ -66,7 +69,7 @@ const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ")
 
 TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
-      panRight(new QFrame(this)),
+      panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -78,6 +81,8 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     layout->addWidget(WebBrowserMain);
     panRight->setObjectName(QStringLiteral("panRight"));
     panRight->setAutoFillBackground(true);
+    labPrinterStatus->setObjectName(QStringLiteral("labPrinterStatus"));
+    labPrinterStatus->setTextFormat(Qt::PlainText);
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -162,6 +167,10 @@ void TF_Kalvio400Main::StartUp() {
     QApplication::setApplicationName(ApplicationName);
     objects.CreateSettings(ApplicationName);
     AppTextStrings().OnVersionChanged = [this] { SetCaptions(); };
+    PrinterWatch = std::make_unique<TPrinterStatusWatch>(ApplicationName);
+    labPrinterStatus->setText(PrinterWatch->Text());
+    connect(PrinterWatch.get(), &TPrinterStatusWatch::Changed, labPrinterStatus,
+            [this] { labPrinterStatus->setText(PrinterWatch->Text()); });
 
     if (!CreateImageButtons()) {
         // The buttons asked for the program to close; nothing more should start.
@@ -348,7 +357,9 @@ void TF_Kalvio400Main::Logout() {
 
 void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    panMain->setGeometry(0, 0, width() - PanelWidth, height());
+    panMain->setGeometry(0, 0, width() - PanelWidth, height() - StatusHeight);
+    labPrinterStatus->setGeometry(6, height() - StatusHeight, width() - PanelWidth - 12,
+                                  StatusHeight);
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }
@@ -378,6 +389,7 @@ void TF_Kalvio400Main::FormClose() {
     }
     if (objects.HasSettings())
         AppTextStrings().OnVersionChanged = nullptr;
+    PrinterWatch.reset();
     objects.Free();
     emit Closed();
 }

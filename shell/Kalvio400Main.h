@@ -8,8 +8,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QFrame;
+class QLabel;
+class TPrinterStatusWatch;
 class QPushButton;
 class TTerminalButton;
 
@@ -35,6 +38,9 @@ public:
     QWidget* panMain;
     platform::TWebView* WebBrowserMain;
     QFrame* panRight;
+    // Below the main page: the receipt printer's state, kept fresh off the window's thread.
+    QLabel* labPrinterStatus;
+    std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;
     QPushButton* btnDeposit;

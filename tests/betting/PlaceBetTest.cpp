@@ -261,6 +261,32 @@ TEST_F(PlaceBetTest, UnreadableRepliesAreUnknownButAnAcceptedBetStaysAccepted) {
     EXPECT_EQ(place.BetRecord->DetailsError, "Invalid argument to date encode");
 }
 
+// An agent who prints receipts hears of a paused or missing printer before the bet goes out.
+TEST_F(PlaceBetTest, APrinterThatCannotPrintIsToldBeforeTheBetGoesOut) {
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetPrnTypeSelected(true);
+    Put(keys::Data, "ReceiptType", QStringLiteral("0"));
+    const platform::ScopedPrinterState paused(platform::TPrinterState::Paused);
+    place.EnteredStake = "5";
+    EXPECT_EQ(place.PlaceBet(), TF_PlaceBet::Failed); // the agent says No: nothing is sent
+    EXPECT_EQ(messages.Questions,
+              QStringList{"The receipt printer is paused: this bet's receipt cannot print now.\n\n"
+                          "Place the bet anyway?"});
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+    EXPECT_EQ(slip.Count(), 3);
+
+    // Yes goes on to the server (none here: the request fails as any other).
+    messages.QueueAnswer(platform::TAnswer::Yes);
+    EXPECT_EQ(place.PlaceBet(), TF_PlaceBet::Failed);
+    EXPECT_EQ(messages.Shown, QStringList{texts.Text(384) + ", " + texts.Text(385)});
+
+    // An SMS receipt needs no printer: no question.
+    messages.Questions.clear();
+    Put(keys::Data, "ReceiptType", QStringLiteral("1"));
+    place.PlaceBet();
+    EXPECT_TRUE(messages.Questions.isEmpty());
+}
+
 TEST_F(PlaceBetTest, TakingTheAllowedStakeWithoutAuthorisation) {
     const struct {
         const char* allowed;

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
+#include "platform/PrinterStatus.h"
 #include "platform/Process.h"
 #include "platform/WebView.h"
 
@@ -61,6 +62,8 @@ protected:
     platform::TRecordingWebViews webViews;
     platform::TRecordingLauncher launcher;
     platform::TFixedClock clock;
+    // Whatever printers this machine has, the receipt printer is ready unless a test says not.
+    platform::ScopedPrinterState printerState{platform::TPrinterState::Ready};
     QTemporaryDir pictures;
     TTerminalButton::ScopedPictureFolder installedPictures{pictureFolder()};
     TF_ProgressMonitor progress;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/PrinterStatus.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+// Keeps the receipt printer's state fresh for the main window: asks the print scheduler from
+// a worker every few seconds, so a slow or dead scheduler never holds the window.
+class TPrinterStatusWatch : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int RefreshMs = 5000;
+
+    explicit TPrinterStatusWatch(const QString& appKey, int refreshMs = RefreshMs,
+                                 QObject* parent = nullptr);
+
+    platform::TPrinterState State() const { return state; }
+    bool Known() const { return known; }
+    // "Receipt printer: ready", as the main window shows it.
+    QString Text() const;
+    // The receipt printer's state now, asked on this thread (just before a receipt prints).
+    static platform::TPrinterState QueryNow(const QString& appKey);
+
+signals:
+    void Changed(platform::TPrinterState state);
+
+private:
+    // What a worker found; shared, since a worker may outlive the watch.
+    struct TAnswer {
+        std::atomic<bool> running{false};
+        std::atomic<bool> ready{false};
+        std::atomic<int> state{0};
+    };
+
+    void Poll();
+
+    QString appKey;
+    int refreshMs;
+    QTimer poll;
+    QElapsedTimer sinceAsked;
+    std::shared_ptr<TAnswer> answer = std::make_shared<TAnswer>();
+    platform::TPrinterState state = platform::TPrinterState::Ready;
+    bool known = false;
+};
