@@ -3,10 +3,13 @@
 #include "platform/AgentActions.h"
 #include "platform/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -92,6 +95,24 @@ private:
     sqlite3_stmt* stmt = nullptr;
     int prepared = SQLITE_ERROR;
 };
+
+// A store that another program holds locked is waited for in short steps up to the busy
+// limit; on the window's thread each step lets waiting windows repaint, and nothing else (no
+// timer, no input), so no second store call can start inside the wait.
+namespace {
+
+int WaitRepainting(void* limitMs, int attempts) {
+    constexpr int StepMs = 10;
+    if (attempts * StepMs >= *static_cast<const int*>(limitMs))
+        return 0;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QThread::msleep(StepMs);
+    return 1;
+}
+
+} // namespace
 
 // A write transaction: taken at once (so a busy store is waited for at the start, never
 // midway), rolled back unless committed.
@@ -229,7 +250,7 @@ bool TSqliteRegistryStore::OpenFile(int flags, const char* parameters) {
     const int rc = sqlite3_open_v2(uri.constData(), &db, flags | SQLITE_OPEN_URI, nullptr);
     if (db) {
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, options.busyTimeoutMs);
+        sqlite3_busy_handler(db, WaitRepainting, &options.busyTimeoutMs);
     }
     return rc == SQLITE_OK;
 }

@@ -4,12 +4,15 @@
 #include "tests/common/QtPrinters.h"
 #include "tests/common/StoreLock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sqlite3.h>
@@ -281,6 +284,32 @@ TEST_F(RegistryStoreTest, EachActionWithFailedWritesIsToldOnce) {
         EXPECT_TRUE(shown.contains(StorePath()) && shown.contains("cannot be written") &&
                     shown.contains("locked"))
             << shown.toStdString();
+}
+
+class TPaintCounter : public QWidget {
+public:
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++Paints; }
+};
+
+// A wait for another program's lock keeps the windows painted, and runs nothing else: no
+// timer can start a second store call inside the wait.
+TEST_F(RegistryStoreTest, WaitingForALockedStoreRepaintsTheWindowsAndRunsNothingElse) {
+    TSqliteRegistryStore store(StorePath(), {.busyTimeoutMs = 300});
+    ASSERT_TRUE(store.CreateKey(Key));
+    TPaintCounter window;
+    window.show();
+    QCoreApplication::processEvents();
+    const int painted = window.Paints;
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    const TStoreLock lock(StorePath(), TStoreLock::THold::Write);
+    window.update();
+    EXPECT_FALSE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));
+    EXPECT_GT(window.Paints, painted);
+    EXPECT_FALSE(timerRan);
 }
 
 TEST_F(RegistryStoreTest, DefaultPathIsTheVariableElseTheUsersConfigurationFolder) {
