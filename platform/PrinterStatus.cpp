@@ -1,9 +1,9 @@
 #include "platform/PrinterStatus.h"
 
-#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <atomic>
-#include <cstring>
-#include <cups/cups.h>
 
 namespace platform {
 namespace {
@@ -11,16 +11,41 @@ namespace {
 // -1: none fixed; otherwise the TPrinterState a test fixed.
 std::atomic<int> fixedState{-1};
 
-TPrinterState StateOf(const cups_dest_t& dest) {
-    const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
-    const char* reasonsText =
-        cupsGetOption("printer-state-reasons", dest.num_options, dest.options);
-    const QByteArray reasons(reasonsText ? reasonsText : "");
-    if (reasons.contains("offline"))
+const QString Lpstat = QStringLiteral("/usr/bin/lpstat");
+
+// lpstat's answer in its own (C locale) words; no output when it cannot run or fails.
+struct TLpstat {
+    bool ok = false;
+    QString output;
+};
+
+TLpstat AskLpstat(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.start(Lpstat, arguments);
+    TLpstat answer;
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return answer;
+    }
+    answer.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    answer.output = QString::fromUtf8(process.readAllStandardOutput());
+    return answer;
+}
+
+TPrinterState StateOf(const QString& queue) {
+    const TLpstat printer = AskLpstat({QStringLiteral("-l"), QStringLiteral("-p"), queue});
+    if (!printer.ok)
+        return TPrinterState::NotInstalled;
+    const QString& text = printer.output;
+    if (text.contains(QStringLiteral("offline"), Qt::CaseInsensitive))
         return TPrinterState::Offline;
-    if ((state && std::strcmp(state, "5") == 0) || reasons.contains("paused"))
+    if (text.contains(QStringLiteral(" disabled since")) || text.contains(QStringLiteral("Paused")))
         return TPrinterState::Paused;
-    if (state && std::strcmp(state, "4") == 0)
+    if (text.contains(QStringLiteral(" now printing")))
         return TPrinterState::Printing;
     return TPrinterState::Ready;
 }
@@ -51,26 +76,24 @@ TPrinterState ReceiptPrinterState(int printerIndex) {
     if (qEnvironmentVariableIntValue("KALVIO_PRINT_TO_PDF") != 0)
         return TPrinterState::PdfFile;
     // The printers in the order the print dialog lists them, as the settings count them.
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    if (count == 0) {
-        cupsFreeDests(count, dests);
+    const TLpstat destinations = AskLpstat({QStringLiteral("-e")});
+    const QStringList queues = destinations.output.split(u'\n', Qt::SkipEmptyParts);
+    if (queues.isEmpty()) {
         // With no printer chosen and none to be had, receipts go to PDF files; a chosen one is
         // gone, or behind a scheduler that cannot be reached.
         if (printerIndex < 0)
             return TPrinterState::PdfFile;
-        const bool unreachable = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-                                 cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
-        return unreachable ? TPrinterState::Offline : TPrinterState::NotInstalled;
+        return destinations.ok ? TPrinterState::NotInstalled : TPrinterState::Offline;
     }
-    TPrinterState state = TPrinterState::NotInstalled;
-    for (int i = 0; i < count; ++i)
-        if (printerIndex == -1 ? dests[i].is_default != 0 : i == printerIndex) {
-            state = StateOf(dests[i]);
-            break;
-        }
-    cupsFreeDests(count, dests);
-    return state;
+    if (printerIndex >= 0)
+        return printerIndex < queues.size() ? StateOf(queues.at(printerIndex).trimmed())
+                                            : TPrinterState::NotInstalled;
+    const TLpstat fallback = AskLpstat({QStringLiteral("-d")});
+    const QString prefix = QStringLiteral("system default destination: ");
+    const qsizetype at = fallback.output.indexOf(prefix);
+    if (at < 0)
+        return TPrinterState::PdfFile; // no default: the print goes to a PDF file
+    return StateOf(fallback.output.mid(at + prefix.size()).section(u'\n', 0, 0).trimmed());
 }
 
 ScopedPrinterState::ScopedPrinterState(TPrinterState state)

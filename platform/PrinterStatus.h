@@ -15,8 +15,9 @@ inline bool WontPrint(TPrinterState state) {
 }
 
 // The state of the installed printer at this index (-1: the default printer), asked of the
-// print scheduler; PdfFile when receipts go to PDF files (no printer, or KALVIO_PRINT_TO_PDF).
-// Safe on any thread; it may take a moment, so windows ask from a worker.
+// print scheduler through /usr/bin/lpstat; PdfFile when receipts go to PDF files (no printer,
+// or KALVIO_PRINT_TO_PDF). Safe on any thread; it may take a moment, so windows ask from a
+// worker.
 TPrinterState ReceiptPrinterState(int printerIndex);
 
 // For tests: while it lives, ReceiptPrinterState answers this state.

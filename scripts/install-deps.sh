@@ -16,7 +16,7 @@ packages=(
   python3
   clang libclang-rt-14-dev
   locales
-  libcups2-dev cups cups-client printer-driver-cups-pdf
+  cups cups-client printer-driver-cups-pdf
 )
 for option in "$@"; do
   case "$option" in

@@ -304,7 +304,10 @@ TEST_F(RegistryStoreTest, WaitingForALockedStoreRepaintsTheWindowsAndRunsNothing
     QCoreApplication::processEvents();
     const int painted = window.Paints;
     bool timerRan = false;
-    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    QTimer timer; // dies with the test, so it never fires after it
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&timerRan] { timerRan = true; });
+    timer.start(0);
     const TStoreLock lock(StorePath(), TStoreLock::THold::Write);
     window.update();
     EXPECT_FALSE(store.WriteValue(Key, QStringLiteral("v"), TRegData(1)));

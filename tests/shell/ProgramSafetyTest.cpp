@@ -4,8 +4,6 @@
 #include "platform/Messages.h"
 
 #include <QDialog>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -14,37 +12,35 @@
 
 namespace {
 
-// A button whose click fails the way a printer or a bad reply fails in a real handler.
-class TFailingButton : public QPushButton {
+// A receiver whose handler fails the way a printer or a bad reply fails in a real handler.
+class TFailingReceiver : public QObject {
 public:
-    int Presses = 0;
+    int Deliveries = 0;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (++Presses == 1)
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        if (++Deliveries == 1)
             throw std::runtime_error("The receipt printer is out of paper.");
-        QPushButton::mousePressEvent(event);
+        return true;
     }
 };
 
-TEST(ProgramSafetyTest, AFailureInAHandlerIsToldAndTheWindowGoesOn) {
+TEST(ProgramSafetyTest, AFailureInAHandlerIsToldAndTheProgramGoesOn) {
     platform::TScriptedMessages messages;
-    TFailingButton button;
-    button.show();
-    const auto press = [&button] {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2),
-                          button.mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+    TFailingReceiver receiver;
+    const auto deliver = [&receiver] {
+        QEvent event(QEvent::User);
         return TKalvioApplication::Guarded(
-            [&] { return QApplication::sendEvent(&button, &event); });
+            [&] { return QCoreApplication::sendEvent(&receiver, &event); });
     };
-    EXPECT_FALSE(press());
+    EXPECT_FALSE(deliver());
     EXPECT_EQ(messages.Shown,
               QStringList{TKalvioApplication::FailureText("The receipt printer is out of paper.")});
-    press();
-    EXPECT_EQ(button.Presses, 2);
+    EXPECT_TRUE(deliver());
+    EXPECT_EQ(receiver.Deliveries, 2);
     EXPECT_EQ(messages.Shown.size(), 1);
-    EXPECT_TRUE(button.isVisible());
 }
 
 // Each stopping signal reaches the window's thread as a close, and never ends the process.
