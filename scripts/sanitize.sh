@@ -16,4 +16,13 @@ export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppress
 bash "$root/scripts/start-cups.sh"
 cd "$build"
 # The locale runs repeat suites whose memory use does not depend on the locale: test.sh has them.
-ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE locale "$@"
+if [[ $# -gt 0 ]]; then
+  ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE locale "$@"
+  exit
+fi
+# LeakSanitizer's thread tracer (LLVM 14) crashes at the exit of the controls suite reading a
+# dynamic TLS block of glibc 2.36 ("Tracer caught signal 11"): that suite runs with every
+# address and undefined-behaviour check but without the leak check.
+ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE locale -E '^controls$'
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure --timeout 900 -R '^controls$'
+

@@ -1,5 +1,5 @@
 #include "controls/ProgressMonitor.h"
-#include "controls/RequestWaitWindow.h"
+#include "shell/RequestWaitWindow.h"
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"

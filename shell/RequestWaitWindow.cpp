@@ -1,4 +1,4 @@
-#include "controls/RequestWaitWindow.h"
+#include "shell/RequestWaitWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
