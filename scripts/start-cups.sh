@@ -9,13 +9,18 @@ if [[ $(id -u) -ne 0 ]]; then
   exit 0
 fi
 queue=KalvioPDF
-if ! pgrep -x cupsd >/dev/null; then
-  /usr/sbin/cupsd
-fi
-for _ in $(seq 1 50); do
-  lpstat -r 2>/dev/null | grep -q "is running" && break
-  sleep 0.2
+running() { lpstat -r 2>/dev/null | grep -q "is running"; }
+for attempt in 1 2; do
+  running && break
+  # A scheduler that is still going away is not one to wait for: start a fresh one.
+  pgrep -x cupsd >/dev/null && [[ $attempt -eq 1 ]] && sleep 1 && running && break
+  pgrep -x cupsd >/dev/null || /usr/sbin/cupsd
+  for _ in $(seq 1 50); do
+    running && break
+    sleep 0.2
+  done
 done
+running || { echo "start-cups.sh: the CUPS scheduler did not start" >&2; exit 1; }
 if ! lpstat -p "$queue" >/dev/null 2>&1; then
   # lpadmin warns that printer drivers are deprecated: true, and nothing to act on here.
   /usr/sbin/lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
