@@ -36,8 +36,8 @@ constexpr TCaption ChargeCaption{279, "Charge: "};
 constexpr TCaption TotalCaption{180, "Total: "};
 constexpr TCaption ReceiptCodeCaption{278, "Receipt Code"};
 constexpr TCaption ReceiptCodeButtonCaption{273, "Submit Receipt Code"};
-constexpr TCaption ForceCaption{280, "To make a payout without a receipt code, enter a messages "
-                                     "stating the reason and press the Button \"Force Payout\""};
+constexpr TCaption ForceCaption{280, "To make a payout without a receipt code, enter a message "
+                                     "stating the reason and press the button \"Force Payout\""};
 constexpr TCaption ForceButtonCaption{274, "Force Payout"};
 
 // The colour of entry fields out of use.

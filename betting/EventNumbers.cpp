@@ -90,7 +90,7 @@ TF_EventNumbers::TF_EventNumbers(QWidget* owner)
       labMatchNum(NewLabel(QStringLiteral("Match Num"), QRect(8, 8, 70, 20), panRight)),
       edIdx(NewEdit(QRect(8, 30, 60, 26), panRight)),
       Label1(NewLabel(QStringLiteral("+"), QRect(72, 34, 10, 20), panRight)),
-      labAlhpaCode(NewLabel(QStringLiteral("Alhpa Code"), QRect(86, 8, 72, 20), panRight)),
+      labAlhpaCode(NewLabel(QStringLiteral("Alpha Code"), QRect(86, 8, 72, 20), panRight)),
       edAlhpaCode(NewEdit(QRect(86, 30, 50, 26), panRight)),
       btnGetEvNumber(NewButton(QStringLiteral("Get Event"), QRect(8, 62, 150, 30), panRight)),
       labHome(NewLabel(QStringLiteral("Home( 1 )"), QRect(8, 100, 150, 18), panRight)),

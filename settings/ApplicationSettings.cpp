@@ -32,7 +32,7 @@ constexpr TCaption PrinterTypeItems[] = {{301, "Till Roll Printer"}, {302, "Shee
 constexpr TCaption SelLogoCaption{362, "Logo File: "};
 constexpr TCaption SheetLogoFileCaption{361, "Select Logo"};
 constexpr TCaption OddsTypeCaption{348, "Odds Type"};
-constexpr TCaption OddsTypeItems[] = {{350, "Decimal"}, {351, "Uk"}, {363, "US"}};
+constexpr TCaption OddsTypeItems[] = {{350, "Decimal"}, {351, "UK"}, {363, "US"}};
 constexpr TCaption OkCaption{73, "OK"};
 constexpr TCaption CancelCaption{3, "Cancel"};
 constexpr TCaption LogoPositionCaption{412, "Logo Position"};
