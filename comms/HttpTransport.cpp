@@ -214,7 +214,9 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
             outcome.ErrorMessage = QStringLiteral("The request was cancelled.");
             return outcome;
         }
-        if (hop.Result == CURLE_OPERATION_TIMEDOUT && clock.elapsed() >= totalMs) {
+        // libcurl's clock may fire a few milliseconds before ours reaches the limit.
+        constexpr qint64 ClockSlackMs = 250;
+        if (hop.Result == CURLE_OPERATION_TIMEDOUT && clock.elapsed() + ClockSlackMs >= totalMs) {
             outcome.ErrorMessage = QStringLiteral("The server did not answer within %1 seconds.")
                                        .arg(limits.TotalSeconds);
             return outcome;

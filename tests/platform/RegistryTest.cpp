@@ -13,7 +13,7 @@ namespace {
 using platform::TRegDataType;
 using platform::TRegistry;
 
-const QString Key = QStringLiteral("\\SOFTWARE\\Vendor\\App");
+const QString AppKey = QStringLiteral("\\SOFTWARE\\Vendor\\App");
 
 // A fresh store installed as the one in force, as every test of a settings class has it.
 class RegistryTest : public ::testing::Test {
@@ -26,29 +26,29 @@ protected:
 };
 
 TEST_F(RegistryTest, OpeningWithAndWithoutCreating) {
-    EXPECT_FALSE(registry.OpenKey(Key, false));
+    EXPECT_FALSE(registry.OpenKey(AppKey, false));
     EXPECT_FALSE(registry.IsKeyOpen());
     EXPECT_FALSE(registry.WriteString(QStringLiteral("v"), QStringLiteral("x")));
-    ASSERT_TRUE(registry.OpenKey(Key + "\\", true));
+    ASSERT_TRUE(registry.OpenKey(AppKey + "\\", true));
     EXPECT_EQ(registry.CurrentPath(), "SOFTWARE\\Vendor\\App");
     EXPECT_TRUE(registry.OpenKey(QStringLiteral("software\\vendor\\app"), false));
     EXPECT_TRUE(registry.KeyExists(QStringLiteral("\\SOFTWARE\\\\Vendor")));
 }
 
 TEST_F(RegistryTest, AKeyOpenedReadOnlyRefusesWrites) {
-    ASSERT_TRUE(registry.OpenKey(Key, true));
+    ASSERT_TRUE(registry.OpenKey(AppKey, true));
     ASSERT_TRUE(registry.WriteInteger(QStringLiteral("n"), 1));
-    ASSERT_TRUE(registry.OpenKeyReadOnly(Key));
+    ASSERT_TRUE(registry.OpenKeyReadOnly(AppKey));
     EXPECT_FALSE(registry.WriteInteger(QStringLiteral("n"), 2));
     EXPECT_FALSE(registry.DeleteValue(QStringLiteral("n")));
     EXPECT_EQ(registry.ReadInteger(QStringLiteral("n")), 1);
     // Read-only ends with the key.
-    ASSERT_TRUE(registry.OpenKey(Key, false));
+    ASSERT_TRUE(registry.OpenKey(AppKey, false));
     EXPECT_TRUE(registry.WriteInteger(QStringLiteral("n"), 3));
 }
 
 TEST_F(RegistryTest, EachTypeReadsAsTextAndOnlyAsItself) {
-    ASSERT_TRUE(registry.OpenKey(Key, true));
+    ASSERT_TRUE(registry.OpenKey(AppKey, true));
     registry.WriteString(QStringLiteral("s"), QStringLiteral("12"));
     registry.WriteInteger(QStringLiteral("i"), -42);
     registry.WriteFloat(QStringLiteral("f"), 7.5);

@@ -1,4 +1,5 @@
 #include "tests/common/WindowFixture.h"
+#include "tests/shell/LogonTexts.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -10,7 +11,6 @@ namespace {
 
 using TOutcome = TLogonAttempt::TOutcome;
 
-const QString Failed13 = QStringLiteral("Login failed. Please check your user name and password.");
 const QString Connection384 = QStringLiteral("The connection to the server failed");
 
 // The reply interpretation on its own: the replies are made up, the texts stored.

@@ -1,4 +1,5 @@
 #include "tests/common/WindowFixture.h"
+#include "tests/shell/LogonTexts.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -20,7 +21,6 @@ namespace {
 
 using platform::TAnswer;
 
-const QString Failed13 = QStringLiteral("Login failed. Please check your user name and password.");
 const QString ForceQuestion =
     QStringLiteral("This user is already logged in on another terminal.\r\n"
                    "Do you want to log in here and end the other session?");
