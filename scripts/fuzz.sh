@@ -12,8 +12,7 @@ shift || true
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(Reply Config TermParams BetReplies TextEscapes WindowReplies EntryReplies)
 bash "$root/scripts/install-deps.sh"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKALVIO_SANITIZE=ON -DKALVIO_BUILD_BENCH=OFF -DKALVIO_BUILD_FUZZERS=ON >/dev/null
+bash "$root/scripts/configure-asan.sh"
 cmake --build "$build" --parallel "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
