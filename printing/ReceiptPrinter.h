@@ -55,6 +55,9 @@ public:
     // folder unless absolute). Returns CurrentY.
     int PrintLogo(int kind, const QString& folder);
 
+    // The surface the receipt is drawn on, for drawings of their own (a barcode's bars).
+    platform::TPrintSurface& Surface() { return printer; }
+
     void SavePosition() { SavedY = CurrentY; }
     void RestorePosition() { CurrentY = SavedY; }
 
