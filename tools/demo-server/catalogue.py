@@ -8,6 +8,7 @@ from positions, so tests can name events by their codes."""
 import dataclasses
 import datetime
 import decimal
+import functools
 import hashlib
 
 import seed
@@ -73,6 +74,7 @@ def odds(*parts):
     return decimal.Decimal(120 + int.from_bytes(digest[:4], "big") % 481) / 100
 
 
+@functools.cache  # a few hundred prices, asked for again in every list
 def fractional(value):
     """The UK text of decimal odds: the nearest n/d with d up to 10."""
     profit = value - 1
@@ -81,6 +83,7 @@ def fractional(value):
     return f"{best[0]}/{best[1]}"
 
 
+@functools.cache
 def moneyline(value):
     profit = value - 1
     line = round(profit * 100) if profit >= 1 else round(-100 / profit)
@@ -132,31 +135,36 @@ def _outcomes(event_id, names, labels, price_key):
     return result
 
 
+def _league_fixtures(league, league_name, teams, number):
+    """The fixtures of one league, pairing its teams in order; numbered from number + 1."""
+    fixtures = []
+    for pair in range(len(teams) // 2):
+        number += 1
+        home, away = teams[2 * pair], teams[2 * pair + 1]
+        fixture_id = 40000 + number
+        kickoff = FIRST_KICKOFF + datetime.timedelta(days=pair % 3, hours=2 * (pair // 3))
+        main_id = number * 10
+        events = [Event(main_id, f"{number:04d}", "X", OFFER_NAMES["X"],
+                        _outcomes(main_id, (home, "Draw", away), ("1", "X", "2"),
+                                  (number, "X")),
+                        min_folds=1 if league == 3 else 2)]
+        for offset, code in enumerate(extra_offers(league), start=1):
+            event_id = main_id + offset
+            events.append(Event(event_id, f"{number:04d}{code}", code, OFFER_NAMES[code],
+                                _outcomes(event_id, (home, "Draw", away),
+                                          OUTCOME_LABELS[code], (number, code)),
+                                min_folds=2))
+        fixtures.append(Fixture(fixture_id, number, league, league_name, home, away,
+                                kickoff, events, cs_event_id=main_id + 7,
+                                hf_event_id=main_id + 8))
+    return fixtures
+
+
 def _fixtures():
     fixtures = []
-    number = 1000
     for league, league_name, kind, teams in LEAGUES:
-        if kind != MATCH:
-            continue
-        for pair in range(len(teams) // 2):
-            number += 1
-            home, away = teams[2 * pair], teams[2 * pair + 1]
-            fixture_id = 40000 + number
-            kickoff = FIRST_KICKOFF + datetime.timedelta(days=pair % 3, hours=2 * (pair // 3))
-            main_id = number * 10
-            events = [Event(main_id, f"{number:04d}", "X", OFFER_NAMES["X"],
-                            _outcomes(main_id, (home, "Draw", away), ("1", "X", "2"),
-                                      (number, "X")),
-                            min_folds=1 if league == 3 else 2)]
-            for offset, code in enumerate(extra_offers(league), start=1):
-                event_id = main_id + offset
-                events.append(Event(event_id, f"{number:04d}{code}", code, OFFER_NAMES[code],
-                                    _outcomes(event_id, (home, "Draw", away),
-                                              OUTCOME_LABELS[code], (number, code)),
-                                    min_folds=2))
-            fixtures.append(Fixture(fixture_id, number, league, league_name, home, away,
-                                    kickoff, events, cs_event_id=main_id + 7,
-                                    hf_event_id=main_id + 8))
+        if kind == MATCH:
+            fixtures += _league_fixtures(league, league_name, teams, 1000 + len(fixtures))
     return fixtures
 
 
@@ -252,3 +260,20 @@ def offered_odds(object_id, bet_type):
     bet_types, price = OFFERED.get(object_id, ((), None))
     return price if bet_type in bet_types else None
 
+
+# A league of thousands of fixtures, to see how the terminal copes with a big list. Its
+# fixture numbers start far above the others', so no id it derives meets one of theirs.
+BIG_LEAGUE = 5
+BIG_LEAGUE_FIRST_NUMBER = 20000
+
+
+def add_big_league(fixture_count):
+    """Adds "Big League" with fixture_count fixtures (before the leagues of other events)."""
+    global OFFERED
+    teams = [f"Club {n:05d}" for n in range(1, 2 * fixture_count + 1)]
+    LEAGUES.insert(len(LEAGUES) - 1, (BIG_LEAGUE, "Big League", MATCH, teams))
+    added = _league_fixtures(BIG_LEAGUE, "Big League", teams, BIG_LEAGUE_FIRST_NUMBER)
+    FIXTURES.extend(added)
+    EVENTS_BY_CODE.update({event.code.upper(): (fixture, event)
+                           for fixture in added for event in fixture.events})
+    OFFERED = _offered()

@@ -2,6 +2,8 @@
 
 The offer types and the leagues they are offered in are seeded by store.py from seed.py."""
 
+import functools
+
 import catalogue
 from protocol import Reply, refused, to_int
 
@@ -105,6 +107,11 @@ def lloffer(ctx):
     if refusal:
         return refusal
     ctx.log.append(f"cat={league} oddstype={ctx.query.get('oddstype')}")
+    return Reply(lines=list(_league_offer_lines(league)))
+
+
+@functools.cache  # the catalogue does not change while the server runs; a big league is slow
+def _league_offer_lines(league):
     name = next((row[1] for row in catalogue.LEAGUES if row[0] == league), "")
     items = [(fixture, event) for fixture in catalogue.fixtures_of(league)
              for event in fixture.events]
@@ -115,7 +122,7 @@ def lloffer(ctx):
         cs = ("CS_EVID", fixture.cs_event_id if event.offer == "X" else 0)
         hf = ("HF_EVID", fixture.hf_event_id if event.offer == "X" else 0)
         lines += fixture_lines + [(f"{key}_{n}", value) for key, value in (cs, hf)]
-    return Reply(lines=lines)
+    return tuple(lines)
 
 
 # SPURL

@@ -22,6 +22,7 @@ import traceback
 import unicodedata
 import urllib.parse
 
+import catalogue
 import commands
 import protocol
 import store
@@ -337,11 +338,16 @@ def parse_arguments(argv):
     parser.add_argument("--feature-off", type=feature_list, action="append", default=[],
                         metavar="N[,N...]",
                         help="withdraw these terminal features (FEATUREID[N]=1); repeatable")
+    parser.add_argument("--big-league", type=int, nargs="?", const=5000, default=0,
+                        metavar="FIXTURES",
+                        help="add \"Big League\" with this many fixtures (default 5000)")
     return parser.parse_args(argv)
 
 
 def main(argv=None):
     args = parse_arguments(argv)
+    if args.big_league > 0:
+        catalogue.add_big_league(args.big_league)
     try:
         db = store.Store(args.db)
     except (RuntimeError, OSError, store.sqlite3.Error) as error:

@@ -129,3 +129,22 @@ class FixtureCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class BigLeagueTest(test_demo_server.ServerFixture, unittest.TestCase):
+    extra_arguments = ["--big-league", "30"]
+
+    def test_the_flag_adds_a_league_of_that_many_fixtures(self):
+        logon = self.log_on()
+        session = {"loginid": logon["LoginID"], "sessionid": logon["SessionID"]}
+        leagues = self.request("/kalvio/league.asp", session, query=f"data1={logon['TerminalID']}")
+        listed = {leagues[f"LIGANUM_{n}"]: (leagues[f"LIGANAME_{n}"], leagues[f"FIXNUM_{n}"])
+                  for n in range(1, int(leagues["ITEM_COUNT"]) + 1)}
+        self.assertEqual(listed["5"], ("Big League", "30"))
+        self.assertEqual(listed["1"], ("Premier Division", "4"), "the others stay as they were")
+        offers = self.request("/kalvio/llofferurl.asp", session,
+                              query=f"data1={logon['TerminalID']}&cat=5&oddstype=1")
+        main = [n for n in range(1, int(offers["ITEM_COUNT"]) + 1) if offers[f"OTCODE_{n}"] == "X"]
+        self.assertEqual(len(main), 30)
+        self.assertEqual(offers[f"FIXNAME_{main[-1]}"], "Club 00059 v Club 00060")
+        self.assertEqual(offers[f"EVENTCODE_{main[0]}"], "20001")
