@@ -85,7 +85,7 @@ TF_EnterDeposit::TF_EnterDeposit(QWidget* owner)
     cbIntTelCodes->setGeometry(144, 84, 266, 24);
     cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.DesignText());
     edIntTelCode->setGeometry(144, 116, 60, 24);
-    EnableEntry(edIntTelCode, false);
+    ShowAsValue(edIntTelCode);
     edMobNum->setProperty("tag", MobNumTag);
     edCustID->setProperty("tag", CustIDTag);
     edAmount->setProperty("tag", AmountTag);

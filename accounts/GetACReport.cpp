@@ -59,9 +59,18 @@ QLabel* NewBox(const QRect& place, QWidget* parent) {
     return box;
 }
 
+// The locale's short date with the year in full: the long one with its weekday does not fit
+// the picker, and a two-digit year is easy to misread.
+QString PickerFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
 QDateEdit* NewDatePicker(const QRect& place, QWidget* parent) {
     auto* picker = new QDateEdit(parent);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    picker->setDisplayFormat(PickerFormat());
     picker->setCalendarPopup(true);
     picker->setGeometry(place);
     return picker;

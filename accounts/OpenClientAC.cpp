@@ -72,7 +72,7 @@ TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
     cbEuOnly->setChecked(true);
     cbTeleCodes->setGeometry(16, 142, 424, 26);
     cbTeleCodes->setPlaceholderText(TeleCodesCaption.DesignText());
-    edIntTelCode->setEnabled(false);
+    ShowAsValue(edIntTelCode);
     edUserName->setMaxLength(UserNameMaxLength);
     btnOk->setEnabled(false);
     labAmount->hide();

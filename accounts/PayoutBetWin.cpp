@@ -39,8 +39,7 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
     setObjectName(QStringLiteral("F_PayoutBetWin"));
     setWindowTitle(TitleCaption.DesignText());
     setFixedSize(510, 190);
-    edAmount->setEnabled(false);
-    edAmount->setReadOnly(true);
+    ShowAsValue(edAmount);
     btnGetWin->setEnabled(false);
     btnOk->setEnabled(false);
     Memo1->hide();

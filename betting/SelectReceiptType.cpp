@@ -37,6 +37,8 @@ constexpr TCaption OkCaption{73, "OK"};
 constexpr int NoPrinterText = 299;
 constexpr int SmsSentText = 338;
 constexpr int ConnectionFailedText = 384;
+const QString NoReceiptQuestion =
+    QStringLiteral("The bet is placed. Close without giving the customer a receipt?");
 
 const QColor Unused(237, 237, 237);
 
@@ -79,8 +81,7 @@ TF_SelectReceiptType::TF_SelectReceiptType(QWidget* owner, const QString& betIdT
     cbIntTelCodes->setGeometry(130, 36, 270, 24);
     cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.DesignText());
     edIntTelCode->setGeometry(130, 68, 60, 24);
-    edIntTelCode->setReadOnly(true);
-    SetBaseColour(edIntTelCode, Unused);
+    ShowAsValue(edIntTelCode);
     edMobNum->setGeometry(196, 68, 204, 24);
     btnOk->setEnabled(false);
     BitBtn1->hide();
@@ -112,6 +113,16 @@ void TF_SelectReceiptType::showEvent(QShowEvent* event) {
 void TF_SelectReceiptType::done(int result) {
     FormClose();
     QDialog::done(result);
+}
+
+void TF_SelectReceiptType::reject() {
+    if (PrinterChosen) {
+        rgSelectType->SetItemIndex(PrintItem);
+        accept();
+        return;
+    }
+    if (platform::Messages().AskYesNo(NoReceiptQuestion) == platform::TAnswer::Yes)
+        QDialog::reject();
 }
 
 void TF_SelectReceiptType::FormShow() {

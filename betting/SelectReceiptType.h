@@ -69,6 +69,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    // Escape or the title bar's close: the bet is placed, so the customer's receipt is never
+    // dropped silently. With a printer it prints; without one the agent is asked.
+    void reject() override;
 
 private:
     void SetCaptions();

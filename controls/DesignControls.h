@@ -46,3 +46,17 @@ inline QCheckBox* NewCheckBox(const QString& caption, const QRect& place, QWidge
     box->setGeometry(place);
     return box;
 }
+
+// A value the agent must read but not change (the amount found, a dialling code): read-only in
+// the normal text colour on a light ground, never the faint grey of a disabled box; Tab passes
+// it by.
+inline QLineEdit* ShowAsValue(QLineEdit* edit) {
+    edit->setEnabled(true);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QColor(240, 240, 240));
+    palette.setColor(QPalette::Text, palette.color(QPalette::Active, QPalette::WindowText));
+    edit->setPalette(palette);
+    return edit;
+}

@@ -13,6 +13,9 @@ bool TKeyPressHook::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Tab, Backtab and Escape keep their meaning in the dialog whatever the field accepts.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
+        return QObject::eventFilter(watched, event);
     // Backspace types "\b"; a shortcut with Ctrl or Alt types nothing into the field.
     QString text = key->text();
     if (key->key() == Qt::Key_Backspace)

@@ -5,7 +5,8 @@
 #include <functional>
 
 // Hands every typed character of a control to its window's key handler, as a form's OnKeyPress
-// does; the handler returns true to drop the key. Keys that type nothing (arrows, Tab) pass.
+// does; the handler returns true to drop the key. Keys that type nothing (arrows) and the
+// dialog's own keys (Tab, Backtab, Escape) pass without reaching it.
 class TKeyPressHook : public QObject {
     Q_OBJECT
 public:

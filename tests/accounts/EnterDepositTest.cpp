@@ -81,7 +81,7 @@ TEST_F(EnterDepositTest, ShowsTheInterfaceTextsAndTheTerminalsCode) {
     EXPECT_EQ(w.CloseButton->Caption(), TextOf(1));
     EXPECT_FALSE(w.OkButton->Enabled());
     EXPECT_TRUE(w.CloseButton->Enabled());
-    EXPECT_FALSE(w.edIntTelCode->isEnabled());
+    EXPECT_TRUE(w.edIntTelCode->isEnabled() && w.edIntTelCode->isReadOnly());
     EXPECT_EQ(w.edIntTelCode->text(), "353");
     EXPECT_TRUE(w.cbEuOnly->isChecked());
     EXPECT_EQ(w.cbIntTelCodes->count(), 3); // the EU countries

@@ -9,6 +9,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -53,6 +54,19 @@ TEST_F(GetACReportTest, OpensOnTodayWithEmptyBoxesAndNoPrinting) {
     EXPECT_FALSE(window.PrintButton->Enabled());
     EXPECT_FALSE(window.labTotCount->isVisible());
     EXPECT_EQ(Boxes().join(""), "");
+}
+
+TEST_F(GetACReportTest, BothPickersShowTheWholeDate) {
+    window.show();
+    for (QDateEdit* picker : {window.FromDate, window.ToDate}) {
+        picker->setDate(QDate(2026, 9, 30));
+        const auto* field = picker->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->text().contains("2026")) << field->text().toStdString();
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()),
+                  field->contentsRect().width())
+            << field->text().toStdString();
+    }
 }
 
 TEST_F(GetACReportTest, TheSameDaysGoOutOnEveryFetch) {

@@ -102,7 +102,7 @@ TEST_F(OpenClientACTest, ShowsTheInterfaceTextsAndTheTerminalsCode) {
     EXPECT_EQ(w.OkButton->Caption(), TextOf(73));
     EXPECT_EQ(w.CloseButton->Caption(), TextOf(1));
     EXPECT_FALSE(w.OkButton->Enabled());
-    EXPECT_FALSE(w.edIntTelCode->isEnabled());
+    EXPECT_TRUE(w.edIntTelCode->isEnabled() && w.edIntTelCode->isReadOnly());
     EXPECT_EQ(w.edIntTelCode->text(), "353");
     EXPECT_EQ(w.cbTeleCodes->count(), 2);
     EXPECT_EQ(w.edUserName->maxLength(), 20);

@@ -47,7 +47,7 @@ TEST_F(PayoutBetWinTest, ShowsTheInterfaceTextsOnPictureButtons) {
     EXPECT_FALSE(window.GetWinButton->Enabled());
     EXPECT_FALSE(window.OkButton->Enabled());
     EXPECT_TRUE(window.CancelButton->Enabled());
-    EXPECT_FALSE(window.edAmount->isEnabled());
+    EXPECT_TRUE(window.edAmount->isEnabled() && window.edAmount->isReadOnly());
     EXPECT_FALSE(window.Memo1->isVisible());
     EXPECT_FALSE(window.BitBtn3->isVisible());
 }

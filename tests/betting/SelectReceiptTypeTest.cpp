@@ -177,6 +177,29 @@ TEST_F(SelectReceiptTypeTest, WithoutDiallingCodesAConfiguredPrinterIsPreselecte
     ASSERT_EQ(messages.Shown.size(), 1);
 }
 
+TEST_F(SelectReceiptTypeTest, EscapeNeverDropsTheReceiptSilently) {
+    // With a printer the receipt prints, whatever the stored choice.
+    ConfigurePrinter(TF_SelectReceiptType::SmsItem);
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(window.PrintChosen());
+    EXPECT_TRUE(messages.Questions.isEmpty());
+}
+
+TEST_F(SelectReceiptTypeTest, EscapeWithoutAPrinterAsksFirst) {
+    window.show();
+    messages.QueueAnswer(platform::TAnswer::No);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible()) << "the agent chose to stay and send the SMS";
+    messages.QueueAnswer(platform::TAnswer::Yes);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_FALSE(window.PrintChosen());
+    EXPECT_EQ(messages.Questions.size(), 2);
+}
+
 // The SMS itself against the demo server.
 class SelectReceiptTypeServerTest : public BettingServerTest<SelectReceiptTypeServerTest> {};
 

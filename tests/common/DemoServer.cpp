@@ -10,35 +10,27 @@ const char* ConfigFolder = KALVIO_SOURCE_DIR "/config/";
 
 } // namespace
 
-TDemoServer::TDemoServer(const QStringList& extraArguments) {
-    QStringList arguments = {QString::fromUtf8(ServerScript), QStringLiteral("--port"),
-                             QStringLiteral("0"), QStringLiteral("--db"),
-                             folder.filePath(QStringLiteral("demo.sqlite"))};
-    arguments += extraArguments;
-    // To a file: an unread pipe would fill up and stall the server after many requests.
-    process.setStandardErrorFile(folder.filePath(QStringLiteral("server.log")));
-    process.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!process.waitForStarted(10000))
-        return;
-    // The first line of output names the port it listens on.
-    while (!process.canReadLine() && process.waitForReadyRead(15000)) {
-    }
-    const QString first = QString::fromUtf8(process.readLine()).trimmed();
-    const auto match = QRegularExpression(QStringLiteral("^PORT=(\\d+)$")).match(first);
-    if (!match.hasMatch())
-        return;
-    port = match.captured(1).toInt();
-    WriteConfiguration();
+namespace {
+
+QStringList ServerArguments(const QString& database, const QStringList& extraArguments) {
+    return QStringList{QString::fromUtf8(ServerScript), QStringLiteral("--port"),
+                       QStringLiteral("0"), QStringLiteral("--db"), database} +
+           extraArguments;
 }
 
-TDemoServer::~TDemoServer() {
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
-        process.waitForFinished(5000);
-    }
+} // namespace
+
+// Its error output to a file: one line per request, read by Log().
+TDemoServer::TDemoServer(const QStringList& extraArguments)
+    : process(QStringLiteral("/usr/bin/python3"),
+              ServerArguments(folder.filePath(QStringLiteral("demo.sqlite")), extraArguments),
+              folder.filePath(QStringLiteral("server.log"))),
+      port(process.Port()) {
+    if (port > 0)
+        WriteConfiguration();
 }
+
+TDemoServer::~TDemoServer() = default;
 
 QString TDemoServer::Origin() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "tests/common/ChildServer.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ private:
     void WriteConfiguration() const;
 
     QTemporaryDir folder;
-    QProcess process;
+    TChildServer process;
     int port = 0;
 };
 

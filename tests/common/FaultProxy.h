@@ -1,8 +1,8 @@
 #pragma once
 
 #include "comms/HttpTransport.h"
+#include "tests/common/ChildServer.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QUrl>
@@ -11,23 +11,11 @@
 // through unchanged until a fault is armed for the next request to a path.
 class TFaultProxy {
 public:
-    explicit TFaultProxy(int upstreamPort) {
-        process.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(KALVIO_SOURCE_DIR "/tests/common/fault_proxy.py"),
-                       QStringLiteral("--upstream"), QString::number(upstreamPort)});
-        if (!process.waitForStarted(10000))
-            return;
-        while (!process.canReadLine() && process.waitForReadyRead(15000)) {
-        }
-        const auto match = QRegularExpression(QStringLiteral("^PORT=(\\d+)$"))
-                               .match(QString::fromUtf8(process.readLine()).trimmed());
-        if (match.hasMatch())
-            port = match.captured(1).toInt();
-    }
-    ~TFaultProxy() {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    explicit TFaultProxy(int upstreamPort)
+        : process(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(KALVIO_SOURCE_DIR "/tests/common/fault_proxy.py"),
+                   QStringLiteral("--upstream"), QString::number(upstreamPort)}),
+          port(process.Port()) {}
     TFaultProxy(const TFaultProxy&) = delete;
     TFaultProxy& operator=(const TFaultProxy&) = delete;
 
@@ -55,6 +43,6 @@ public:
     }
 
 private:
-    QProcess process;
+    TChildServer process;
     int port = 0;
 };
