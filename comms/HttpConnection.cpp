@@ -10,11 +10,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -102,6 +105,30 @@ QString THttpBaseConnection::ReplyText() const {
     return Replies.Text();
 }
 
+namespace {
+
+// An eventfd the transfer's worker writes to once it is done.
+struct TWakeFd {
+    TWakeFd() : Fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~TWakeFd() {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    TWakeFd(const TWakeFd&) = delete;
+    TWakeFd& operator=(const TWakeFd&) = delete;
+
+    bool IsOpen() const { return Fd >= 0; }
+    void Signal() const {
+        const uint64_t one = 1;
+        // A full counter (never reached) only means the loop is already woken.
+        [[maybe_unused]] const ssize_t written = write(Fd, &one, sizeof one);
+    }
+
+    const int Fd;
+};
+
+} // namespace
+
 THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
                                            const QByteArray& body) {
     std::atomic<bool> cancel{false};
@@ -117,14 +144,21 @@ THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
         return transfer();
 
     // The transfer runs on a worker while this thread goes on painting and running timers;
-    // input is held back, so the caller still sees one synchronous request.
+    // input is held back, so the caller still sees one synchronous request. The worker wakes
+    // the loop through an eventfd rather than a queued call: a plain write that thread checkers
+    // can follow, with no Qt object shared between the threads.
+    const TWakeFd wake;
+    if (!wake.IsOpen())
+        return transfer();
     THttpOutcome outcome;
     QEventLoop loop;
+    QSocketNotifier woken(wake.Fd, QSocketNotifier::Read);
+    QObject::connect(&woken, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     std::atomic<bool> done{false};
     std::thread worker([&] {
         outcome = transfer();
         done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        wake.Signal();
     });
     TRequestWaitView* view = platform::AppObject<TRequestWaitView>::Get();
     const TInputBlock block(view);

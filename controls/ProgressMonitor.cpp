@@ -87,6 +87,16 @@ TShownProgress::~TShownProgress() {
     F_ProgressMonitor().close();
 }
 
+TProgressThrottle::TProgressThrottle(TShow show, int intervalMs)
+    : show(std::move(show)), intervalMs(intervalMs) {}
+
+void TProgressThrottle::operator()(int read, int count) {
+    if (sinceShown.isValid() && sinceShown.elapsed() < intervalMs)
+        return;
+    sinceShown.start();
+    show(read, count);
+}
+
 void RestartTimer(QTimer& timer) {
     timer.stop();
     timer.setInterval(500);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -40,6 +42,23 @@ public:
     ~TShownProgress();
     TShownProgress(const TShownProgress&) = delete;
     TShownProgress& operator=(const TShownProgress&) = delete;
+};
+
+// Passes a long read's progress on at most once per interval: repainting for every item would
+// take longer than the read itself.
+class TProgressThrottle {
+public:
+    using TShow = std::function<void(int read, int count)>;
+
+    explicit TProgressThrottle(TShow show, int intervalMs = 50);
+
+    // Shown at once the first time, then when the interval has passed since the last shown.
+    void operator()(int read, int count);
+
+private:
+    TShow show;
+    const int intervalMs;
+    QElapsedTimer sinceShown;
 };
 
 // Starts the timer afresh with 500 ms and lets the interface breathe: a window closes itself

@@ -189,4 +189,15 @@ TEST_F(TerminalButtonTest, RestartTimerStartsAHalfSecondAfresh) {
     EXPECT_TRUE(ticks.wait(2000));
 }
 
+TEST(ProgressThrottleTest, ShowsTheFirstStepAndThenOncePerInterval) {
+    QList<int> shown;
+    TProgressThrottle progress([&](int read, int) { shown.append(read); }, 50);
+    for (int read = 0; read < 1000; ++read)
+        progress(read, 1000);
+    EXPECT_EQ(shown, QList<int>({0})) << "a thousand quick steps repaint once";
+    QTest::qWait(60);
+    progress(1000, 1000);
+    EXPECT_EQ(shown, QList<int>({0, 1000}));
+}
+
 } // namespace
