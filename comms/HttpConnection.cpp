@@ -215,8 +215,9 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
         outcomeUnknown = outcome.Sent;
         return ResultCode();
     }
-    RawReply = outcome.Body;
-    Replies.SetText(HtmlToText(RawReply));
+    Replies.SetText(HtmlToText(outcome.Body));
+    // Only a plain page is read raw; a command's reply is kept once, as its lines.
+    RawReply = RawMode ? outcome.Body : QString();
     if (!RawMode) {
         ConnectStatus.Parse(Replies);
         outcomeUnknown = !ConnectStatus.IsReadable();

@@ -87,6 +87,7 @@ public:
 
     bool RawMode = false;
     QString DefaultDialCode;
+    // The page as it came, of a plain page fetch only (RawMode).
     QString RawReply;
     TBaseStringList Replies;
     TWebSession Session;

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -16,15 +19,95 @@ QString ProgramPath() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-QStringView NameView(const QString& line) {
-    const qsizetype eq = line.indexOf(u'=');
-    return eq >= 0 ? QStringView(line).left(eq) : QStringView();
+char32_t Folded(char32_t u) {
+    if (u < 128)
+        return u >= U'A' && u <= U'Z' ? u + 32 : u;
+    return QChar::toCaseFolded(u);
 }
 
-QString NameOf(const QString& line) {
-    const qsizetype eq = line.indexOf(u'=');
-    return eq >= 0 ? line.left(eq) : QString();
+// The next whole character of a name, folded, moving k past it.
+char32_t NextFolded(QStringView text, qsizetype& k) {
+    char32_t u = text[k++].unicode();
+    if (QChar::isHighSurrogate(u) && k < text.size() && text[k].isLowSurrogate())
+        u = QChar::surrogateToUcs4(char16_t(u), text[k++].unicode());
+    return Folded(u);
 }
+
+// The same in the list's buffer, which holds well-formed UTF-8 (it was made from a QString).
+char32_t NextFolded(QByteArrayView text, qsizetype& k) {
+    const auto byte = [&](qsizetype at) { return char32_t(uchar(text[at])); };
+    char32_t u = byte(k++);
+    if (u < 0x80)
+        return Folded(u);
+    int more = u >= 0xF0 ? 3 : u >= 0xE0 ? 2 : 1;
+    u &= 0x3F >> more;
+    for (; more > 0 && k < text.size(); --more)
+        u = (u << 6) | (byte(k++) & 0x3F);
+    return Folded(u);
+}
+
+// FNV-1a over the folded characters: a name hashes alike in either case and either encoding.
+template <class Text> size_t FoldedHash(Text name) {
+    size_t h = 1469598103934665603ull;
+    for (qsizetype k = 0; k < name.size();)
+        h = (h ^ NextFolded(name, k)) * 1099511628211ull;
+    return h;
+}
+
+template <class Asked> bool SameName(QByteArrayView stored, Asked asked) {
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (a < stored.size() && b < asked.size())
+        if (NextFolded(stored, a) != NextFolded(asked, b))
+            return false;
+    return a == stored.size() && b == asked.size();
+}
+
+QByteArrayView Trimmed(QByteArrayView text) {
+    // Blanks are the characters up to the space: in UTF-8 the bytes up to 0x20.
+    while (!text.isEmpty() && uchar(text.front()) <= 0x20)
+        text = text.sliced(1);
+    while (!text.isEmpty() && uchar(text.back()) <= 0x20)
+        text.chop(1);
+    return text;
+}
+
+QString Decoded(QByteArrayView bytes) {
+    return bytes.isNull() ? QString() : QString::fromUtf8(bytes);
+}
+
+// A table size for n names: a power of two, at most three quarters full.
+size_t SlotsFor(size_t n) {
+    size_t size = 16;
+    while (size * 3 < n * 4)
+        size *= 2;
+    return size;
+}
+
+// Builds key, key_i or key_i_j on the stack: a look-up allocates nothing for its name.
+class TKeyName {
+public:
+    TKeyName(const QString& key, int i, int j) {
+        name.append(reinterpret_cast<const char16_t*>(key.constData()), key.size());
+        if (i == 0)
+            return;
+        AppendNumber(i);
+        if (j != 0)
+            AppendNumber(j);
+    }
+    QStringView View() const { return QStringView(name.constData(), name.size()); }
+
+private:
+    void AppendNumber(int n) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        name.append(u'_');
+        for (const char* d = digits; d != end; ++d)
+            name.append(char16_t(*d));
+    }
+
+    QVarLengthArray<char16_t, 64> name;
+};
 
 } // namespace
 
@@ -34,31 +117,16 @@ TBaseStringList::TBaseStringList() {
     ExeName = program.fileName();
 }
 
-TBaseStringList::TBaseStringList(const TBaseStringList& other)
-    : AppFolder(other.AppFolder), ExeName(other.ExeName), lines_(other.lines_), indexValid_(false) {
-}
-
-TBaseStringList& TBaseStringList::operator=(const TBaseStringList& other) {
-    if (this != &other) {
-        AppFolder = other.AppFolder;
-        ExeName = other.ExeName;
-        lines_ = other.lines_;
-        firstByName_.clear();
-        indexValid_ = false;
-    }
-    return *this;
-}
-
 QString TBaseStringList::KeyName(const QString& key, int i, int j) {
-    if (i == 0)
-        return key;
-    if (j == 0)
-        return key + u'_' + QString::number(i);
-    return key + u'_' + QString::number(i) + u'_' + QString::number(j);
+    return TKeyName(key, i, j).View().toString();
 }
 
 QString TBaseStringList::GetString(const QString& key, int i, int j) const {
-    return TrimBlanks(Values(KeyName(key, i, j)));
+    const int line = Find(TKeyName(key, i, j).View());
+    if (line < 0)
+        return QString();
+    const QByteArrayView all = LineBytes(line);
+    return Decoded(Trimmed(all.sliced(NameBytes(line).size() + 1)));
 }
 
 int TBaseStringList::GetInt(const QString& key, int i, int j) const {
@@ -97,51 +165,95 @@ TOdds TBaseStringList::GetOdds(int i, int j, int oddsType) const {
 QString TBaseStringList::GetLine(int i) const {
     if (i < 0 || i >= Count())
         return QString();
-    return TrimBlanks(lines_.at(i));
+    return Decoded(Trimmed(LineBytes(i)));
+}
+
+QString TBaseStringList::Strings(int i) const {
+    return QString::fromUtf8(LineBytes(i));
+}
+
+QStringList TBaseStringList::Lines() const {
+    QStringList lines;
+    lines.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        lines.append(Strings(i));
+    return lines;
+}
+
+QByteArrayView TBaseStringList::LineBytes(int i) const {
+    const TLine& line = lines_.at(size_t(i));
+    return QByteArrayView(text_.constData() + line.Start, line.Length);
+}
+
+QByteArrayView TBaseStringList::NameBytes(int i) const {
+    const QByteArrayView line = LineBytes(i);
+    const void* eq = line.isEmpty() ? nullptr : std::memchr(line.data(), '=', size_t(line.size()));
+    return eq ? line.first(static_cast<const char*>(eq) - line.data()) : QByteArrayView();
+}
+
+void TBaseStringList::AppendLine(QByteArrayView line) {
+    lines_.push_back({qint32(text_.size()), qint32(line.size())});
+    text_.append(line);
 }
 
 void TBaseStringList::Add(const QString& line) {
-    lines_.append(line);
+    AppendLine(line.toUtf8());
     if (indexValid_)
         IndexLine(Count() - 1);
 }
 
 void TBaseStringList::Insert(int i, const QString& line) {
-    lines_.insert(i, line);
+    const QByteArray bytes = line.toUtf8();
+    lines_.insert(lines_.begin() + i, TLine{qint32(text_.size()), qint32(bytes.size())});
+    text_.append(bytes);
     indexValid_ = false;
 }
 
 void TBaseStringList::Clear() {
-    lines_.clear();
-    firstByName_.clear();
+    // Released, not kept: the next reply may be far smaller than this one.
+    text_ = QByteArray();
+    std::vector<TLine>().swap(lines_);
+    std::vector<quint32>().swap(slots_);
+    indexed_ = 0;
     indexValid_ = true;
 }
 
 void TBaseStringList::SetText(const QString& text) {
     Clear();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype k = 0; k < n; ++k) {
-        const QChar c = text[k];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines_.append(text.mid(start, k - start));
-        if (c == u'\r' && k + 1 < n && text[k + 1] == u'\n')
-            ++k;
-        start = k + 1;
-    }
-    if (start < n)
-        lines_.append(text.mid(start));
+    text_ = text.toUtf8();
+    const char* bytes = text_.constData();
+    const qsizetype n = text_.size();
+    const auto eachLine = [&](const auto& take) {
+        qsizetype start = 0;
+        for (qsizetype k = 0; k < n; ++k) {
+            const char c = bytes[k];
+            if (c != '\r' && c != '\n')
+                continue;
+            take(start, k);
+            if (c == '\r' && k + 1 < n && bytes[k + 1] == '\n')
+                ++k;
+            start = k + 1;
+        }
+        if (start < n)
+            take(start, n);
+    };
+    size_t count = 0;
+    eachLine([&](qsizetype, qsizetype) { ++count; });
+    lines_.reserve(count);
+    eachLine([&](qsizetype from, qsizetype to) {
+        lines_.push_back({qint32(from), qint32(to - from)});
+    });
     indexValid_ = false;
 }
 
 QString TBaseStringList::Text() const {
-    QString text;
-    for (const QString& line : lines_) {
-        text += line;
-        text += QStringLiteral("\r\n");
+    QByteArray text;
+    text.reserve(text_.size() + 2 * Count());
+    for (int i = 0; i < Count(); ++i) {
+        text += LineBytes(i);
+        text += "\r\n";
     }
-    return text;
+    return QString::fromUtf8(text);
 }
 
 bool TBaseStringList::LoadFromFile(const QString& path) {
@@ -159,40 +271,58 @@ bool TBaseStringList::LoadFromFile(const QString& path) {
     return true;
 }
 
-size_t qHash(TBaseStringList::NameKey key, size_t seed) noexcept {
-    // FNV-1a over case-folded characters; ASCII, by far the common case, folds inline.
-    size_t h = 1469598103934665603ull ^ seed;
-    for (const QChar c : key.name) {
-        const char16_t u = c.unicode();
-        const char16_t folded =
-            u < 128 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
-        h = (h ^ folded) * 1099511628211ull;
-    }
-    return h;
-}
-
 void TBaseStringList::IndexLine(int i) const {
-    const QStringView name = NameView(lines_.at(i));
-    if (!name.isEmpty() && !firstByName_.contains(NameKey{name}))
-        firstByName_.insert(NameKey{name}, i);
+    const QByteArrayView name = NameBytes(i);
+    if (name.isEmpty())
+        return;
+    if (size_t(indexed_ + 1) * 4 > slots_.size() * 3) {
+        // Grown by re-indexing: the first line of each name stays the one found.
+        slots_.assign(SlotsFor(size_t(indexed_ + 1) * 2), 0);
+        indexed_ = 0;
+        for (int k = 0; k < i; ++k)
+            IndexLine(k);
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+        const quint32 taken = slots_[at];
+        if (taken == 0) {
+            slots_[at] = quint32(i) + 1;
+            ++indexed_;
+            return;
+        }
+        if (SameName(NameBytes(int(taken - 1)), name))
+            return;
+    }
 }
 
 void TBaseStringList::EnsureIndex() const {
     if (indexValid_)
         return;
-    firstByName_.clear();
-    firstByName_.reserve(lines_.size());
+    slots_.assign(SlotsFor(lines_.size()), 0);
+    indexed_ = 0;
     for (int i = 0; i < Count(); ++i)
         IndexLine(i);
     indexValid_ = true;
 }
 
-int TBaseStringList::IndexOfName(const QString& name) const {
+int TBaseStringList::Find(QStringView name) const {
     if (name.isEmpty())
         return -1;
     EnsureIndex();
-    const auto it = firstByName_.constFind(NameKey{name});
-    return it == firstByName_.cend() ? -1 : it.value();
+    if (slots_.empty())
+        return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+        const quint32 taken = slots_[at];
+        if (taken == 0)
+            return -1;
+        if (SameName(NameBytes(int(taken - 1)), name))
+            return int(taken - 1);
+    }
+}
+
+int TBaseStringList::IndexOfName(const QString& name) const {
+    return Find(name);
 }
 
 QString TBaseStringList::Values(const QString& name) const {
@@ -201,11 +331,15 @@ QString TBaseStringList::Values(const QString& name) const {
 }
 
 QString TBaseStringList::Names(int i) const {
-    return NameOf(lines_.at(i));
+    return Decoded(NameBytes(i));
 }
 
 QString TBaseStringList::ValueFromIndex(int i) const {
-    const QString& line = lines_.at(i);
-    const qsizetype eq = line.indexOf(u'=');
-    return eq >= 0 ? line.mid(eq + 1) : QString();
+    const QByteArrayView name = NameBytes(i);
+    return name.isNull() ? QString() : QString::fromUtf8(LineBytes(i).sliced(name.size() + 1));
+}
+
+qsizetype TBaseStringList::HeldBytes() const {
+    return text_.capacity() + qsizetype(lines_.capacity() * sizeof(TLine)) +
+           qsizetype(slots_.capacity() * sizeof(quint32));
 }

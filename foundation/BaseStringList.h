@@ -2,23 +2,24 @@
 
 #include "foundation/Odds.h"
 
-#include <QHash>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Ordered NAME=VALUE lines, as every server reply and configuration file arrives. Names are
-// looked up without regard to case and the first line with a name wins. Repeated entries
-// follow the key convention KEY, KEY_i, KEY_i_j.
+// looked up without regard to case (whole characters folded) and the first line with a name
+// wins. Repeated entries follow the key convention KEY, KEY_i, KEY_i_j.
 //
-// Look-ups go through an index of first occurrences, so reading every value of a large reply
-// costs one hash look-up each instead of a scan of the list.
+// A reply of many megabytes is held as one UTF-8 buffer with the place of each line, and an
+// index of first occurrences by name: reading every value costs one hash look-up each, and the
+// list takes less than twice the reply's size instead of a string per line.
 class TBaseStringList {
 public:
     TBaseStringList();
     virtual ~TBaseStringList() = default;
-    // A copy builds its own index: the index holds views into the lines it indexed.
-    TBaseStringList(const TBaseStringList& other);
-    TBaseStringList& operator=(const TBaseStringList& other);
+    TBaseStringList(const TBaseStringList& other) = default;
+    TBaseStringList& operator=(const TBaseStringList& other) = default;
 
     // Folder of the running program, with a trailing separator, and its file name.
     QString AppFolder;
@@ -44,8 +45,8 @@ public:
 
     // The plain text list.
     int Count() const { return int(lines_.size()); }
-    const QString& Strings(int i) const { return lines_.at(i); }
-    const QStringList& Lines() const { return lines_; }
+    QString Strings(int i) const;
+    QStringList Lines() const;
     void Add(const QString& line);
     void Insert(int i, const QString& line);
     void Clear();
@@ -65,24 +66,30 @@ public:
     QString Names(int i) const;
     QString ValueFromIndex(int i) const;
 
+    // Bytes the list holds for its lines and index, to keep replies small.
+    qsizetype HeldBytes() const;
+
 private:
+    // Where a line lies in the buffer.
+    struct TLine {
+        qint32 Start;
+        qint32 Length;
+    };
+
+    QByteArrayView LineBytes(int i) const;
+    // The part of line i before its first "=", or a null view when it has none.
+    QByteArrayView NameBytes(int i) const;
+    int Find(QStringView name) const;
+    void AppendLine(QByteArrayView line);
     void IndexLine(int i) const;
     void EnsureIndex() const;
 
-public:
-    // A line's name as a view into the line, hashed and compared without regard to case, so
-    // indexing a reply allocates nothing per line.
-    struct NameKey {
-        QStringView name;
-        friend bool operator==(NameKey a, NameKey b) {
-            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
-        }
-        friend size_t qHash(NameKey key, size_t seed) noexcept;
-    };
-
-private:
-    QStringList lines_;
-    // Name -> index of its first line. Rebuilt lazily after edits that move lines.
-    mutable QHash<NameKey, int> firstByName_;
+    QByteArray text_;
+    std::vector<TLine> lines_;
+    // Open addressing by name hash: line index + 1 of each name's first line, 0 for a free
+    // slot; a power of two long, at most three quarters full. Rebuilt lazily after edits that
+    // move lines.
+    mutable std::vector<quint32> slots_;
+    mutable int indexed_ = 0;
     mutable bool indexValid_ = true;
 };

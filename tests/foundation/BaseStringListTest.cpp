@@ -104,6 +104,25 @@ TEST(TBaseStringList, CopiesOutliveTheirSource) {
     EXPECT_EQ(assigned.GetString("NÄME"), "2");
 }
 
+TEST(TBaseStringList, NamesMatchInEitherCaseOutsideTheBasicPlaneToo) {
+    const QString deseretCapital = QString::fromUtf8("\xF0\x90\x90\x80"); // U+10400
+    const QString deseretSmall = QString::fromUtf8("\xF0\x90\x90\xA8");   // U+10428
+    const struct {
+        QString stored;
+        QString asked;
+    } cases[] = {
+        {deseretCapital + "_1", deseretSmall + "_1"},
+        {"X" + deseretSmall, "x" + deseretCapital},
+        {QString::fromUtf8("ΣΟΦΙΑ"), QString::fromUtf8("σοφια")},
+    };
+    for (const auto& c : cases) {
+        TBaseStringList list;
+        list.SetText("OTHER=0\n" + c.stored + "=found");
+        EXPECT_EQ(list.GetString(c.asked), "found") << c.asked.toStdString();
+        EXPECT_EQ(list.IndexOfName(c.stored), 1);
+    }
+}
+
 TEST(TBaseStringList, LoadsFilesWhateverTheirLineEnds) {
     QTemporaryDir dir;
     const QByteArray variants[] = {"\xEF\xBB\xBFK=1\r\nL=2\r\n", "K=1\nL=2", "K=1\rL=2\r"};
