@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #ifdef KALVIO_HAVE_WEBENGINE
 #include <QWebEngineView>
@@ -82,6 +83,17 @@ bool HasWebEngine() {
 #else
     return false;
 #endif
+}
+
+QString PrepareWebEngine(bool runningAsRoot) {
+    if (!runningAsRoot || !HasWebEngine())
+        return {};
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const QString warning = QStringLiteral(
+        "kalvio: running as root, so the embedded browser runs without its sandbox. Run the "
+        "terminal as an ordinary user.");
+    std::fprintf(stderr, "%s\n", qPrintable(warning));
+    return warning;
 }
 
 TAddressView::TAddressView(QWidget* parent) : TWebView(parent), label(new QLabel(this)) {

@@ -45,6 +45,11 @@ TWebView* CreateWebView(QWidget* parent);
 // True when this build shows pages (Qt WebEngine); false when it shows addresses only.
 bool HasWebEngine();
 
+// The embedded browser will not start as root with its sandbox on, and would end the program.
+// Called before the application starts: for root (in a build with the browser) it turns the
+// sandbox off and returns the warning it wrote to the error output; otherwise nothing.
+QString PrepareWebEngine(bool runningAsRoot);
+
 // Without Qt WebEngine: the address as plain text, for the agent to open elsewhere.
 class TAddressView : public TWebView {
     Q_OBJECT

@@ -4,6 +4,7 @@
 # Idempotent and quiet when everything is there. Works as root or through sudo.
 #   --with-webengine   also install Qt WebEngine (the embedded browser; large)
 #   --with-vnc         also install a VNC display server (to run the terminal without a display)
+#   --with-tsan        also install clang 16, whose ThreadSanitizer follows the test servers' start
 set -euo pipefail
 
 packages=(
@@ -22,6 +23,7 @@ for option in "$@"; do
   case "$option" in
     --with-webengine) packages+=(qt6-webengine-dev) ;;
     --with-vnc) packages+=(tigervnc-standalone-server) ;;
+    --with-tsan) packages+=(clang-16) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

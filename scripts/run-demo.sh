@@ -13,10 +13,11 @@ build=${KALVIO_BUILD_DIR:-$root/build}
 headless=false
 [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && headless=true
 
+# The main page, the ledger and the withdrawals are web pages: the embedded browser shows them.
 if $headless; then
-  bash "$root/scripts/install-deps.sh" --with-vnc
+  bash "$root/scripts/install-deps.sh" --with-webengine --with-vnc
 else
-  bash "$root/scripts/install-deps.sh"
+  bash "$root/scripts/install-deps.sh" --with-webengine
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target kalvio

@@ -37,12 +37,12 @@ struct TMainButton {
 // In the order the picture buttons are created.
 inline constexpr std::array<TMainButton, 12> MainButtons = {{
     {"btnEnterBet", ButtonTag::EnterBet, 1, 4, "Enter Bet", false, true, 40},
-    {"btnDizUvo", ButtonTag::DizUvo, 2, 263, "DizUvo", false, true, 40},
+    {"btnDizUvo", ButtonTag::DizUvo, 2, 263, "Quick Bet", false, true, 40},
     {"btnDeposit", ButtonTag::Deposit, 3, 230, "Deposit", false, true, 50},
     {"btnWinPayout", ButtonTag::WinPayout, 4, 11, "Win Payout", false, true, 40},
-    {"btnACPayout", ButtonTag::ACPayout, 5, 271, "AC Payout", false, true, 40},
-    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, 240, "Open New AC", false, true, 50},
-    {"btnReport", ButtonTag::Report, 7, 294, "A/C Report", false, true, 40},
+    {"btnACPayout", ButtonTag::ACPayout, 5, 271, "Account Payout", false, true, 40},
+    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, 240, "Open Account", false, true, 50},
+    {"btnReport", ButtonTag::Report, 7, 294, "Account Report", false, true, 40},
     {"btnLiability", ButtonTag::Liability, 8, 321, "Liability", false, true, 50},
     {"btnViewFixtures", ButtonTag::ViewFixtures, 9, 308, "Print Fixtures", false, true, 0},
     {"btnLogin", ButtonTag::Login, 10, 52, "Login", true, false, 0},

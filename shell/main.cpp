@@ -1,16 +1,18 @@
 #include "controls/ProgressMonitor.h"
-#include "shell/RequestWaitWindow.h"
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
+#include "platform/WebView.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/KalvioApplication.h"
+#include "shell/RequestWaitWindow.h"
 #include "shell/SignalCloser.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    platform::PrepareWebEngine(geteuid() == 0);
     TKalvioApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvio388"));
     // The main window decides when the program ends: after its logout, not when a message

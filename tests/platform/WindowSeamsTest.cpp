@@ -109,6 +109,17 @@ TEST(WebViewTest, WithoutWebEngineTheAddressIsShownAsPlainText) {
     EXPECT_TRUE(label->text().endsWith("http://shop.example/main.html?a=1&b=2"));
 }
 
+// Root's browser runs without its sandbox instead of ending the program; nobody else's does.
+TEST(WebViewTest, OnlyRootTurnsTheBrowserSandboxOff) {
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    EXPECT_TRUE(platform::PrepareWebEngine(false).isEmpty());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+    const QString warning = platform::PrepareWebEngine(true);
+    EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), platform::HasWebEngine());
+    EXPECT_EQ(warning.contains("without its sandbox"), platform::HasWebEngine());
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
 TEST(ClockTest, AFixedClockStandsUntilItIsMoved) {
     const QDateTime start(QDate(2024, 3, 1), QTime(9, 0));
     {
