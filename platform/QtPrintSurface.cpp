@@ -75,8 +75,10 @@ QString TQtPrintSurface::SubstituteFace(const QString& name) {
     return name;
 }
 
+const QString TQtPrintSurface::PdfPrinter = QStringLiteral("PDF file");
+
 QStringList TQtPrintSurface::Printers() {
-    return QPrinterInfo::availablePrinterNames();
+    return QPrinterInfo::availablePrinterNames() << PdfPrinter;
 }
 
 bool TQtPrintSurface::SetPrinterIndex(int index) {
@@ -88,7 +90,7 @@ bool TQtPrintSurface::SetPrinterIndex(int index) {
     this->index = index;
     selectedName = index == -1 ? QPrinterInfo::defaultPrinterName() : installed.at(index);
     printer.reset();
-    if (!options.ToPdf && !selectedName.isEmpty())
+    if (!options.ToPdf && !selectedName.isEmpty() && index != installed.size() - 1)
         printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(selectedName),
                                              QPrinter::HighResolution);
     RefreshMetrics();

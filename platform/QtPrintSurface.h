@@ -45,7 +45,10 @@ public:
     // here, so it becomes a fixed-width face that is.
     static QString SubstituteFace(const QString& name);
 
+    // The installed printers and, last, PdfPrinter: so a machine without a printer still
+    // prints every receipt and list, into the PDF folder.
     QStringList Printers() override;
+    static const QString PdfPrinter;
     int PrinterIndex() const override { return index; }
     bool SetPrinterIndex(int index) override;
     QString PrinterName() override;

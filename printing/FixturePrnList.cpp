@@ -175,7 +175,9 @@ private:
         SetFont(RowPoints, false, Qt::black);
         const QString text = dateText + list.PageLabel + u' ' + QString::number(pageNumber);
         canvas.TextOut(P - 50 - canvas.TextWidth(text), 5, text);
-        Y += LineUnits;
+        // The fixed step is less than a line at a printer's resolution: what follows never
+        // starts above the header's own foot.
+        Y = std::max(Y + LineUnits, 5 + canvas.TextHeight(text) + 1);
     }
 
     void NewPage(int row) {

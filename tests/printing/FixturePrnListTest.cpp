@@ -190,6 +190,22 @@ TEST_F(FixturePrnListTest, AMissingLogoIsLeftOutQuietly) {
     EXPECT_TRUE(messages.Shown.isEmpty());
 }
 
+// At a printer's resolution a line is taller than the layout's fixed step: the first band
+// still starts below the header, never over it.
+TEST_F(FixturePrnListTest, TheFirstSectionStartsBelowATallPageHeader) {
+    struct TTallLines : platform::TRecordingPrintSurface {
+        int TextHeight(const QString&) override { return 5 * Font().Size; }
+    } tall;
+    list.PageLabel = "Page";
+    Section("Premier Division", 1);
+    list.PrintList("");
+    const TPrintOp header = tall.OfKind(Kind::Text).front();
+    const TPrintOp band = tall.OfKind(Kind::Fill).front();
+    EXPECT_EQ(header.Rect.height(), 30);
+    EXPECT_GT(band.Rect.top(), header.Rect.bottom());
+    EXPECT_TRUE(surface.Ops.empty());
+}
+
 TEST_F(FixturePrnListTest, AnEmptyListPrintsItsHeaderThenReportsTheFailureAndEndsTheJob) {
     list.PrintList("");
     EXPECT_EQ(messages.Shown, QStringList{"Error when printing..."});

@@ -6,6 +6,7 @@
 #include "tests/common/QtPrinters.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -116,10 +117,29 @@ TEST_F(QtPrintSurfaceTest, PrinterFailuresAreRaised) {
 TEST_F(QtPrintSurfaceTest, OnlyAnInstalledPrinterCanBeSelected) {
     const int installed = int(surface.Printers().size());
     EXPECT_FALSE(surface.SetPrinterIndex(installed));
+    EXPECT_FALSE(surface.SetPrinterIndex(installed + 1));
     EXPECT_FALSE(surface.SetPrinterIndex(-2));
     EXPECT_EQ(surface.PrinterIndex(), -1);
     EXPECT_TRUE(surface.SetPrinterIndex(-1));
     EXPECT_TRUE(surface.PrinterName().contains(folder)); // the agent sees where prints go
+}
+
+// Without any printer installed, or beside the installed ones, the PDF file is a printer.
+TEST(QtPrintSurfacePdfTest, ThePdfFileIsAlwaysTheLastPrinter) {
+    QTemporaryDir dir;
+    platform::TQtPrintOptions options;
+    options.PdfFolder = dir.path();
+    TQtPrintSurface surface(options);
+    const QStringList printers = surface.Printers();
+    ASSERT_FALSE(printers.isEmpty());
+    EXPECT_EQ(printers.last(), TQtPrintSurface::PdfPrinter);
+    ASSERT_TRUE(surface.SetPrinterIndex(int(printers.size()) - 1));
+    EXPECT_TRUE(surface.PrinterName().contains(dir.path()));
+    surface.BeginDoc();
+    surface.TextOut(0, 0, QStringLiteral("to the file"));
+    surface.EndDoc();
+    EXPECT_TRUE(surface.LastPdfFile().startsWith(dir.path()));
+    EXPECT_TRUE(QFileInfo::exists(surface.LastPdfFile()));
 }
 
 TEST(PrintPictureTest, TheFormatIsChosenByTheExtension) {
