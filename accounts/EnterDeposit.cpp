@@ -225,7 +225,9 @@ void TF_EnterDeposit::btnOkClick() {
 void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
     const TDepositSlip slip{TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(),
                             entry.Amount};
+    // The wire amount has a decimal point whatever the agent's locale.
     PrintBookedReceipt(
+        {TReceiptKind::Deposit, QString::number(ReceiptNo), ToCents(entry.WireAmount().toDouble())},
         [&slip] {
             TReceiptPrinter printer(RegTermApp().AppKey);
             TDepositReceipt(slip).Print(printer);

@@ -5,6 +5,7 @@
 #include "controls/TerminalButton.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
+#include "journal/JournaledPrint.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
@@ -219,8 +220,12 @@ void TF_GetACReport::btnPrintClick() {
     const TACReportPage page = Page();
     // A missing or refusing printer is told to the agent; the report stays on the screen.
     try {
-        TReceiptPrinter printer(RegTermApp().AppKey);
-        TACReportReceipt(page).Print(printer);
+        PrintJournaled(
+            {TReceiptKind::AccountReport, page.FromDate + QStringLiteral(" - ") + page.ToDate},
+            [&page] {
+                TReceiptPrinter printer(RegTermApp().AppKey);
+                TACReportReceipt(page).Print(printer);
+            });
     } catch (const EKalvioError& error) {
         platform::ShowMessage(error.Message);
     } catch (const platform::EPrinterError& error) {

@@ -209,6 +209,7 @@ void TF_OpenClientAC::PrintReceipt() {
     const TNewAccountSlip slip{DateTimeText(platform::Now()), PhoneText, edUserName->text(),
                                edEmail->text()};
     PrintBookedReceipt(
+        {TReceiptKind::NewAccount, slip.UserName},
         [&slip] {
             TReceiptPrinter printer(RegTermApp().AppKey);
             TNewAccountReceipt(slip).Print(printer);

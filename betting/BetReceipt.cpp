@@ -1,6 +1,8 @@
 #include "betting/BetReceipt.h"
 
 #include "comms/WebSession.h"
+#include "printing/ReceiptBarcode.h"
+#include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 
 namespace {
@@ -70,6 +72,11 @@ void TBetReceipt::PrintPreBetCode(TReceiptPrinter& printer) {
     printer.PrintLine(InterfaceText(PreBetCodeLabel) + QStringLiteral(": ") + bet.PreBetCode, 1);
 }
 
+void TBetReceipt::PrintBarcode(TReceiptPrinter& printer) {
+    PrintReceiptBarcode(printer, TReceiptCode::Compose(TReceiptCode::TKind::BetReceipt,
+                                                       QString::number(receiptNumber)));
+}
+
 void TBetReceipt::PrintSheet(TReceiptPrinter& printer) {
     constexpr int SheetLogo = 1;
     const int logoPosition = printer.LogoPosition();
@@ -92,6 +99,7 @@ void TBetReceipt::PrintSheet(TReceiptPrinter& printer) {
         printer.PrintSeparator(QStringLiteral("-"));
         printer.PrintLogo(SheetLogo, logoFolder);
     }
+    PrintBarcode(printer);
     printer.EndDocument();
 }
 
@@ -188,6 +196,7 @@ void TBetReceipt::PrintTillRoll(TReceiptPrinter& printer) {
         printer.PrintLogo(TillRollLogo, logoFolder);
     }
     printer.PrintSeparator(QStringLiteral("-"));
+    PrintBarcode(printer);
     printer.EndDocument();
 }
 

@@ -43,6 +43,8 @@ private:
     void PrintSheetTotals(TReceiptPrinter& printer);
     void PrintTillRollTotals(TReceiptPrinter& printer);
     void PrintPreBetCode(TReceiptPrinter& printer);
+    // At the foot: the receipt number for a scanner.
+    void PrintBarcode(TReceiptPrinter& printer);
     // The check numbers, each after a "-", closed by a "-".
     QString CheckLine(bool withBreaks) const;
     QString Money(const TDFValueClass& value) const { return Currency + Amount(value); }

@@ -244,6 +244,8 @@ bool TF_DizUvoBet::SendPlacement() {
     Coupon.TransTimeText = BetRecord->TransTimeText();
     if (PrintedReceiptChosen(this, PlacedBetId))
         PrintBookedReceipt(
+            {TReceiptKind::GeneratedBet, ReceiptNumber, ToCents(BetRecord->GrossStake.Value()),
+             ToCents(BetRecord->StakeTax.Value())},
             [this] { PrintReceipt(); },
             QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
     return false;

@@ -2,6 +2,8 @@
 
 #include "betting/BetReceipt.h"
 #include "comms/WebSession.h"
+#include "printing/ReceiptBarcode.h"
+#include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 
 namespace {
@@ -45,6 +47,11 @@ void TDizUvoReceipt::Print(TReceiptPrinter& printer) {
         PrintSheet(printer);
 }
 
+void TDizUvoReceipt::PrintBarcode(TReceiptPrinter& printer) {
+    PrintReceiptBarcode(
+        printer, TReceiptCode::Compose(TReceiptCode::TKind::GeneratedBetReceipt, receiptNumber));
+}
+
 void TDizUvoReceipt::PrintSheet(TReceiptPrinter& printer) {
     const int logoPosition = printer.LogoPosition();
     if (logoPosition == 0)
@@ -70,6 +77,7 @@ void TDizUvoReceipt::PrintSheet(TReceiptPrinter& printer) {
     }
     if (logoPosition == 1)
         printer.PrintLogo(SheetLogo, logoFolder);
+    PrintBarcode(printer);
     printer.EndDocument();
 }
 
@@ -125,6 +133,7 @@ void TDizUvoReceipt::PrintTillRoll(TReceiptPrinter& printer) {
     if (logoPosition == 1)
         printer.PrintLogo(TillRollLogo, logoFolder);
     printer.PrintSeparator(QStringLiteral("."));
+    PrintBarcode(printer);
     printer.EndDocument();
 }
 

@@ -24,6 +24,8 @@ public:
 
 private:
     void PrintSheetTotals(TReceiptPrinter& printer);
+    // At the foot: the receipt number for a scanner.
+    void PrintBarcode(TReceiptPrinter& printer);
     void PrintTillRollTotals(TReceiptPrinter& printer);
     QString Money(const TDFValueClass& value) const;
 

@@ -168,6 +168,8 @@ int TF_PlaceBet::OfferAuthorisation() {
 void TF_PlaceBet::DeliverReceipt() {
     if (PrintedReceiptChosen(this, PlacedBetId))
         PrintBookedReceipt(
+            {TReceiptKind::Bet, QString::number(ReceiptNumber),
+             ToCents(BetRecord->GrossStake.Value()), ToCents(BetRecord->StakeTax.Value())},
             [this] { PrintBetReceipt(); },
             QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
 }

@@ -109,6 +109,8 @@ public:
     virtual bool RollPaper() const = 0;
     virtual void SetRollPaper(bool roll) = 0;
     virtual int PageWidth() = 0;
+    // Printer units per inch, for what must have a size on paper (a barcode's bars).
+    virtual int Resolution() const = 0;
     // On a roll, the longest page the surface can cut.
     virtual int PageHeight() = 0;
 

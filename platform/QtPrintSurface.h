@@ -55,6 +55,7 @@ public:
     bool RollPaper() const override { return roll; }
     void SetRollPaper(bool roll) override { this->roll = roll; }
     int PageWidth() override;
+    int Resolution() const override;
     int PageHeight() override;
 
     bool Printing() const override { return printing; }
@@ -75,7 +76,6 @@ private:
     using TPage = std::vector<TPrintOp>;
 
     bool ToPdf() const { return !printer; }
-    int Resolution() const;
     QFont QtFont(const TPrintFont& font) const;
     // Measures in the font in force at the selected printer's resolution.
     void RefreshMetrics();

@@ -14,7 +14,6 @@ namespace platform {
 // s points every character is s units wide and every text, whatever it holds, 2 * s high.
 class TRecordingPrintSurface : public TPrintSurface {
 public:
-
     QStringList Installed{QStringLiteral("Till roll"), QStringLiteral("Office laser")};
     // The installed printer that index -1 stands for.
     int DefaultPrinter = 0;
@@ -22,6 +21,7 @@ public:
     int Height = 800;
     // PageHeight on a roll.
     int RollLength = 100000;
+    int Dpi = 300;
 
     // When set, EndDoc ends the job and then raises it as the printer's error.
     QString Refusal;
@@ -46,6 +46,7 @@ public:
     bool RollPaper() const override { return roll; }
     void SetRollPaper(bool roll) override { this->roll = roll; }
     int PageWidth() override { return Width; }
+    int Resolution() const override { return Dpi; }
     int PageHeight() override { return roll ? RollLength : Height; }
 
     bool Printing() const override { return printing; }

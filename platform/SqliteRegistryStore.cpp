@@ -2,6 +2,7 @@
 
 #include "platform/AgentActions.h"
 #include "platform/Messages.h"
+#include "platform/SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,12 +15,11 @@
 #include <sqlite3.h>
 
 namespace platform {
-namespace {
 
-constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto OthersRights = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                              QFileDevice::WriteOther | QFileDevice::ExeOther;
+using Statement = TSqliteStatement;
+using Transaction = TSqliteTransaction;
+
+namespace {
 
 const char* const Schema = "CREATE TABLE IF NOT EXISTS reg_keys ("
                            "  fold TEXT PRIMARY KEY NOT NULL,"
@@ -49,53 +49,6 @@ bool IsLock(int rc) {
 
 } // namespace
 
-// A prepared statement that finalises itself; failures show in Step's result.
-class TSqliteRegistryStore::Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        prepared = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        if (prepared != SQLITE_OK)
-            stmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& Bind(int i, const QString& text) {
-        sqlite3_bind_text16(stmt, i, text.utf16(), int(text.size() * sizeof(char16_t)),
-                            SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int i, qint64 number) {
-        sqlite3_bind_int64(stmt, i, number);
-        return *this;
-    }
-    Statement& Bind(int i, const QByteArray& bytes) {
-        sqlite3_bind_blob(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code, that of preparing among them (a file that
-    // cannot be read already fails there).
-    int Step() { return stmt ? sqlite3_step(stmt) : prepared; }
-    // Ready to run again with new values.
-    void Reset() { sqlite3_reset(stmt); }
-
-    QString Text(int column) const {
-        const void* data = sqlite3_column_text16(stmt, column);
-        const int bytes = sqlite3_column_bytes16(stmt, column);
-        return QString::fromUtf16(static_cast<const char16_t*>(data), bytes / 2);
-    }
-    qint64 Integer(int column) const { return sqlite3_column_int64(stmt, column); }
-    QByteArray Blob(int column) const {
-        const void* data = sqlite3_column_blob(stmt, column);
-        return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, column));
-    }
-
-private:
-    sqlite3_stmt* stmt = nullptr;
-    int prepared = SQLITE_ERROR;
-};
-
 // A store that another program holds locked is waited for in short steps up to the busy
 // limit; on the window's thread each step lets waiting windows repaint, and nothing else (no
 // timer, no input), so no second store call can start inside the wait.
@@ -113,32 +66,6 @@ int WaitRepainting(void* limitMs, int attempts) {
 }
 
 } // namespace
-
-// A write transaction: taken at once (so a busy store is waited for at the start, never
-// midway), rolled back unless committed.
-class TSqliteRegistryStore::Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db(db) {
-        begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction() {
-        if (begun && !committed)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool Begun() const { return begun; }
-    bool Commit() {
-        committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        return committed;
-    }
-
-private:
-    sqlite3* db;
-    bool begun = false;
-    bool committed = false;
-};
 
 TSqliteRegistryStore::TSqliteRegistryStore(const QString& path, const TSqliteStoreOptions& options)
     : path(path), options(options) {
@@ -262,25 +189,10 @@ bool TSqliteRegistryStore::PrepareFile() {
             Broken(QStringLiteral("the file does not exist"));
         return file.exists();
     }
-    const QString folder = file.absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(folder)) {
-            Broken(QStringLiteral("its folder cannot be created"));
-            return false;
-        }
-        QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner);
-    }
-    if (!file.exists()) {
-        // Created here with owner-only rights, so it is never readable by others, not even
-        // for a moment; SQLite gives its journal files the same rights.
-        QFile created(path);
-        if (!created.open(QIODevice::ReadWrite | QIODevice::NewOnly, OwnerOnly) &&
-            !QFileInfo::exists(path)) {
-            Broken(QStringLiteral("the file cannot be created (") + created.errorString() + u')');
-            return false;
-        }
-    } else if (QFile::permissions(path) & OthersRights) {
-        QFile::setPermissions(path, OwnerOnly);
+    QString why;
+    if (!PrepareOwnerOnlyFile(path, why)) {
+        Broken(why);
+        return false;
     }
     return true;
 }

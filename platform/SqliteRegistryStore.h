@@ -55,9 +55,6 @@ public:
     QStringList ValueNames(const QString& key) override;
 
 private:
-    class Statement;
-    class Transaction;
-
     // Waiting: not open yet, or locked by another program at the last try.
     enum class TState { Waiting, Writable, ReadOnly, Broken };
     enum class TUse { Read, Write };

@@ -1,15 +1,18 @@
 #include "printing/ReceiptRetry.h"
 
 #include "foundation/Errors.h"
+#include "journal/JournaledPrint.h"
 #include "platform/Messages.h"
 
 #include <exception>
 
-bool PrintBookedReceipt(const std::function<void()>& print, const QString& booked) {
+bool PrintBookedReceipt(const TReceiptRecord& record, const std::function<void()>& print,
+                        const QString& booked) {
+    TJournaledPrint job(record);
     for (;;) {
         QString reason;
         try {
-            print();
+            job.Run(print);
             return true;
         } catch (const std::exception& error) {
             reason = MessageOf(error);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "journal/ReceiptJournal.h"
+
 #include <QString>
 #include <functional>
 
-// Prints the receipt of something the server has already booked. A printer failure must not
-// undo or hide the booking: the agent is told, may print again as often as needed, and when
-// giving up is told the number to hand the customer. True when the receipt printed.
-bool PrintBookedReceipt(const std::function<void()>& print, const QString& booked);
+// Prints the receipt of something the server has already booked, journaled once before it
+// prints however often it is tried. A printer failure must not undo or hide the booking: the
+// agent is told, may print again as often as needed, and when giving up is told the number to
+// hand the customer. True when the receipt printed.
+bool PrintBookedReceipt(const TReceiptRecord& record, const std::function<void()>& print,
+                        const QString& booked);

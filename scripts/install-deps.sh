@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libcurl4-openssl-dev ca-certificates openssl
   libsqlite3-dev sqlite3
+  libzint-dev libzbar-dev poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb fonts-dejavu-core
   python3

@@ -1,0 +1,232 @@
+// Barcodes, reprints and the end of day: what the receipt journal adds to printing.
+
+#include "tests/settings/SettingsFixture.h"
+
+#include "foundation/Errors.h"
+#include "journal/JournaledPrint.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/QtPrintSurface.h"
+#include "platform/RecordingPrintSurface.h"
+#include "printing/DayReport.h"
+#include "printing/ReceiptBarcode.h"
+#include "printing/ReceiptCode.h"
+#include "printing/ReceiptPrinter.h"
+#include "printing/ReceiptReprint.h"
+#include "settings/RegistryPrinterCfg.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <zbar.h>
+
+namespace {
+
+using platform::TPrintOp;
+using Kind = TPrintOp::TKind;
+using Code = TReceiptCode::TKind;
+
+const QString PrinterKey = QStringLiteral("Kalvio");
+
+// Every barcode zbar finds in a picture, as "<symbology>:<text>".
+QStringList Decoded(const QImage& picture) {
+    // zbar.h puts its C interface in a namespace when included from C++.
+    using namespace zbar;
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    for (int y = 0; y < grey.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t* image = zbar_image_create();
+    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
+    zbar_image_set_data(image, pixels.constData(), unsigned(pixels.size()), nullptr);
+    zbar_scan_image(scanner, image);
+    QStringList found;
+    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
+        found << QString::fromLatin1(zbar_get_symbol_name(zbar_symbol_get_type(s))) + u':' +
+                     QString::fromUtf8(zbar_symbol_get_data(s));
+    zbar_image_destroy(image);
+    zbar_image_scanner_destroy(scanner);
+    return found;
+}
+
+// The receipt printer on a fresh store with the journal and a clock of the test's own.
+class JournalPrintTest : public SettingsTest {
+protected:
+    QTemporaryDir dir;
+    TReceiptJournal journal{dir.filePath(QStringLiteral("receipts.sqlite"))};
+    platform::ScopedAppObject<TReceiptJournal> installedJournal{journal};
+    platform::TFixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
+    platform::TScriptedMessages messages;
+    TRegistryPrinterCfg config{PrinterKey};
+};
+
+TEST(ReceiptCodeTest, TheLetterTellsWhatTheNumberIs) {
+    const struct {
+        QString text;
+        Code kind;
+        QString number;
+    } cases[] = {
+        {TReceiptCode::Compose(Code::BetReceipt, "1000101"), Code::BetReceipt, "1000101"},
+        {TReceiptCode::Compose(Code::GeneratedBetReceipt, "2000007"), Code::GeneratedBetReceipt,
+         "2000007"},
+        {TReceiptCode::Compose(Code::PreBetCode, "PB000012"), Code::PreBetCode, "PB000012"},
+        {"r1000101\n", Code::BetReceipt, "1000101"},
+        {"1000101", Code::None, ""},
+        {"R", Code::None, ""},
+        {"X1000101", Code::None, ""},
+        {"R10 01", Code::None, ""},
+        {"R10\u00e901", Code::None, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const TReceiptCode code = TReceiptCode::Parse(c.text);
+        EXPECT_EQ(code.Kind, c.kind);
+        EXPECT_EQ(code.Number, c.number);
+    }
+    EXPECT_EQ(TReceiptCode::Compose(Code::BetReceipt, "5"), "R5");
+}
+
+TEST_F(JournalPrintTest, EveryBarcodeKindDecodesToItsNumberAt203And300Dpi) {
+    config.SetIsTillRollPrinter(true);
+    for (const Code kind : {Code::BetReceipt, Code::GeneratedBetReceipt, Code::PreBetCode}) {
+        for (const int dpi : {203, 300}) {
+            const QString code = TReceiptCode::Compose(kind, QStringLiteral("1000123"));
+            SCOPED_TRACE(testing::Message() << code.toStdString() << " at " << dpi);
+            platform::TQtPrintOptions options;
+            options.ToPdf = true;
+            options.PdfFolder = dir.filePath(QStringLiteral("pdf"));
+            options.PdfResolution = dpi;
+            platform::TQtPrintSurface surface(options);
+            platform::ScopedAppObject<platform::TPrintSurface> installed(surface);
+            {
+                TReceiptPrinter printer(PrinterKey);
+                printer.PrintLine(QStringLiteral("Receipt"), 1);
+                PrintReceiptBarcode(printer, code);
+                printer.EndDocument();
+            }
+            const QString png = dir.filePath(QStringLiteral("page"));
+            QProcess pdftoppm;
+            pdftoppm.start(QStringLiteral("pdftoppm"),
+                           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                            QStringLiteral("-singlefile"), surface.LastPdfFile(), png});
+            ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+            ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+            const QImage page(png + QStringLiteral(".png"));
+            ASSERT_FALSE(page.isNull());
+            const QStringList found = Decoded(page);
+            ASSERT_EQ(found, QStringList{QStringLiteral("CODE-128:") + code});
+            const TReceiptCode read = TReceiptCode::Parse(found[0].section(u':', 1));
+            EXPECT_EQ(read.Kind, kind);
+            EXPECT_EQ(read.Number, QStringLiteral("1000123"));
+        }
+    }
+}
+
+TEST_F(JournalPrintTest, BarsAreWholeDotsAQuarterMillimetreWideAndStayOnThePaper) {
+    const struct {
+        int dpi;
+        int width;
+        int dots; // per module
+    } cases[] = {
+        {203, 575, 2},
+        {300, 850, 3},
+        {600, 1700, 6},
+        // Narrower paper than the code at a quarter millimetre: fewer dots, still on the paper.
+        {300, 200, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.width);
+        platform::TRecordingPrintSurface surface;
+        surface.Dpi = c.dpi;
+        surface.Width = c.width;
+        {
+            TReceiptPrinter printer(PrinterKey);
+            PrintReceiptBarcode(printer, QStringLiteral("R1000123"));
+            printer.EndDocument();
+        }
+        const std::vector<TPrintOp> bars = surface.OfKind(Kind::Fill);
+        ASSERT_FALSE(bars.empty());
+        int narrowest = c.width;
+        for (const TPrintOp& bar : bars) {
+            EXPECT_GE(bar.Rect.left(), 0);
+            EXPECT_LE(bar.Rect.right(), c.width - 1);
+            EXPECT_EQ(bar.Rect.width() % c.dots, 0);
+            EXPECT_EQ(bar.Rect.height(), qRound(10 * c.dpi / 25.4));
+            narrowest = std::min(narrowest, bar.Rect.width());
+        }
+        EXPECT_EQ(narrowest, c.dots);
+        // The number under the bars, for the agent to read.
+        EXPECT_EQ(surface.TextLines().last(), "R1000123");
+    }
+}
+
+TEST_F(JournalPrintTest, AReprintIsTheSameDrawingMarkedCopyAboveAndBelowAndJournaledAsACopy) {
+    platform::TRecordingPrintSurface surface;
+    PrintJournaled({TReceiptKind::Deposit, QStringLiteral("7001"), 2500, 0}, [] {
+        TReceiptPrinter printer(PrinterKey);
+        printer.PrintLine(QStringLiteral("Deposit"), 1);
+        printer.PrintLine(QStringLiteral("7001"), 0);
+        printer.EndDocument();
+    });
+    const std::vector<TPrintOp> original = surface.Texts();
+    ASSERT_EQ(original.size(), 2u);
+    const qint64 id = journal.Day(clock.Now().date()).first().Id;
+    surface.Ops.clear();
+    clock.Set(QDateTime(QDate(2024, 3, 4), QTime(15, 45)));
+
+    ReprintReceipt(id, PrinterKey);
+    const std::vector<TPrintOp> copy = surface.Texts();
+    const QString mark = CopyMark(clock.Now());
+    EXPECT_TRUE(mark.contains(QStringLiteral("COPY")));
+    ASSERT_EQ(copy.size(), 4u);
+    EXPECT_EQ(copy[0].Text, mark);
+    EXPECT_TRUE(copy[0].Font.Bold);
+    EXPECT_EQ(copy[3].Text, mark);
+    const int shift = copy[1].Rect.top() - original[0].Rect.top();
+    EXPECT_GE(shift, copy[0].Rect.bottom());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(copy[size_t(i) + 1].Text, original[size_t(i)].Text);
+        EXPECT_EQ(copy[size_t(i) + 1].Rect, original[size_t(i)].Rect.translated(0, shift));
+    }
+    EXPECT_GT(copy[3].Rect.top(), copy[2].Rect.bottom());
+
+    const QList<TJournalEntry> day = journal.Day(clock.Now().date());
+    ASSERT_EQ(day.size(), 2);
+    EXPECT_EQ(day[0].CopyOf, id);
+    EXPECT_EQ(day[0].Record.Number, "7001");
+    EXPECT_EQ(day[0].Record.Kind, TReceiptKind::Deposit);
+    // A copy is no second deposit.
+    ASSERT_EQ(journal.DayTotals(clock.Now().date()).size(), 1);
+    EXPECT_EQ(journal.DayTotals(clock.Now().date())[0].Count, 1);
+
+    EXPECT_THROW(ReprintReceipt(id + 100, PrinterKey), EKalvioError);
+}
+
+TEST_F(JournalPrintTest, TheEndOfDayListsEachKindWithItsCountAndMoney) {
+    EXPECT_EQ(TDayReport::Money(0), "0.00");
+    EXPECT_EQ(TDayReport::Money(5), "0.05");
+    EXPECT_EQ(TDayReport::Money(123456), "1234.56");
+    EXPECT_EQ(TDayReport::Money(-250), "-2.50");
+
+    const TDayReport report(QDate(2024, 3, 4), {{TReceiptKind::Bet, 2, 1500, 75},
+                                                {TReceiptKind::Deposit, 1, 2500, 0},
+                                                {TReceiptKind::DayReport, 1, 0, 0}});
+    const QList<QStringList> expected{
+        {"Bet", "2", "15.00"}, {"  of which tax", "", "0.75"}, {"Deposit", "1", "25.00"}};
+    EXPECT_EQ(report.Rows(), expected);
+
+    platform::TRecordingPrintSurface surface;
+    {
+        TReceiptPrinter printer(PrinterKey);
+        report.Print(printer);
+    }
+    const QStringList lines = surface.TextLines();
+    EXPECT_TRUE(lines.contains("End of day"));
+    EXPECT_TRUE(lines.contains("15.00"));
+    EXPECT_TRUE(lines.contains("25.00"));
+}
+
+} // namespace
