@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -82,6 +83,13 @@ size_t SlotsFor(size_t n) {
     while (size * 3 < n * 4)
         size *= 2;
     return size;
+}
+
+// The first slot to probe for a hash in a table of that size: the high bits of the hash spread
+// by Fibonacci hashing, so names that differ in their last digits do not crowd one stretch.
+size_t FirstSlot(size_t hash, size_t size) {
+    const int bits = std::countr_zero(size);
+    return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
 // Builds key, key_i or key_i_j on the stack: a look-up allocates nothing for its name.
@@ -221,28 +229,35 @@ void TBaseStringList::Clear() {
 void TBaseStringList::SetText(const QString& text) {
     Clear();
     text_ = text.toUtf8();
-    const char* bytes = text_.constData();
-    const qsizetype n = text_.size();
-    const auto eachLine = [&](const auto& take) {
-        qsizetype start = 0;
-        for (qsizetype k = 0; k < n; ++k) {
-            const char c = bytes[k];
-            if (c != '\r' && c != '\n')
-                continue;
-            take(start, k);
-            if (c == '\r' && k + 1 < n && bytes[k + 1] == '\n')
-                ++k;
-            start = k + 1;
-        }
-        if (start < n)
-            take(start, n);
+    // The conversion reserves room for the worst case, three bytes a character.
+    text_.squeeze();
+    const char* const bytes = text_.constData();
+    const char* const end = bytes + text_.size();
+    // Lines end in LF, CR LF or a lone CR; each end is found with memchr, a line at a time.
+    lines_.reserve(size_t(std::count(bytes, end, '\n')) + 1);
+    const auto add = [&](const char* from, const char* to) {
+        lines_.push_back({qint32(from - bytes), qint32(to - from)});
     };
-    size_t count = 0;
-    eachLine([&](qsizetype, qsizetype) { ++count; });
-    lines_.reserve(count);
-    eachLine([&](qsizetype from, qsizetype to) {
-        lines_.push_back({qint32(from), qint32(to - from)});
-    });
+    const char* start = bytes;
+    while (start < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        const char* lineEnd = lf ? lf : end;
+        // Lone CRs before the LF end lines of their own; a CR right before it belongs to it.
+        while (const auto* cr =
+                   static_cast<const char*>(std::memchr(start, '\r', size_t(lineEnd - start)))) {
+            if (cr + 1 == lf)
+                break;
+            add(start, cr);
+            start = cr + 1;
+        }
+        if (!lf) {
+            if (start < end)
+                add(start, end);
+            break;
+        }
+        add(start, lf > start && lf[-1] == '\r' ? lf - 1 : lf);
+        start = lf + 1;
+    }
     indexValid_ = false;
 }
 
@@ -283,7 +298,7 @@ void TBaseStringList::IndexLine(int i) const {
             IndexLine(k);
     }
     const size_t mask = slots_.size() - 1;
-    for (size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+    for (size_t at = FirstSlot(FoldedHash(name), slots_.size());; at = (at + 1) & mask) {
         const quint32 taken = slots_[at];
         if (taken == 0) {
             slots_[at] = quint32(i) + 1;
@@ -312,7 +327,7 @@ int TBaseStringList::Find(QStringView name) const {
     if (slots_.empty())
         return -1;
     const size_t mask = slots_.size() - 1;
-    for (size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+    for (size_t at = FirstSlot(FoldedHash(name), slots_.size());; at = (at + 1) & mask) {
         const quint32 taken = slots_[at];
         if (taken == 0)
             return -1;

@@ -104,6 +104,27 @@ TEST(TBaseStringList, CopiesOutliveTheirSource) {
     EXPECT_EQ(assigned.GetString("NÄME"), "2");
 }
 
+TEST(TBaseStringList, SplitsAtEveryKindOfLineEnd) {
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\r\r\n", {"a", ""}},
+        {"\n\n", {"", ""}},
+        {"a\r", {"a"}},
+        {"\r\nx=1", {"", "x=1"}},
+        {"x\n\ry", {"x", "", "y"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        TBaseStringList list;
+        list.SetText(c.text);
+        EXPECT_EQ(list.Lines(), c.lines) << QString(c.text).toStdString();
+    }
+}
+
 TEST(TBaseStringList, NamesMatchInEitherCaseOutsideTheBasicPlaneToo) {
     const QString deseretCapital = QString::fromUtf8("\xF0\x90\x90\x80"); // U+10400
     const QString deseretSmall = QString::fromUtf8("\xF0\x90\x90\xA8");   // U+10428
