@@ -13,6 +13,7 @@ namespace {
 
 // The reply as it arrives, refused past its limit.
 struct TReceived {
+    CURL* Curl = nullptr;
     QByteArray Bytes;
     qsizetype Limit = 0;
     bool TooLong = false;
@@ -24,6 +25,13 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     if (received->Bytes.size() + qsizetype(n) > received->Limit) {
         received->TooLong = true;
         return 0; // libcurl ends the transfer with a write error
+    }
+    if (received->Bytes.isEmpty()) {
+        // A body of megabytes is received into one buffer instead of being moved as it grows.
+        curl_off_t announced = -1;
+        curl_easy_getinfo(received->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0 && announced <= received->Limit)
+            received->Bytes.reserve(qsizetype(announced));
     }
     received->Bytes.append(data, qsizetype(n));
     return n;
@@ -201,6 +209,7 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
     const QByteArray* body = postBody;
     for (int hops = 0;; ++hops) {
         TReceived received;
+        received.Curl = curl.get();
         received.Limit = limits.MaxReplyBytes;
         const THop hop =
             PerformHop(curl.get(), address, body, limits, totalMs - clock.elapsed(), received);
