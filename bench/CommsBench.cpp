@@ -1,6 +1,7 @@
 #include "BenchRatio.h"
 
 #include "comms/HttpConnection.h"
+#include "comms/HttpTransport.h"
 #include "tests/common/DemoServer.h"
 
 #include <QCoreApplication>
@@ -10,21 +11,50 @@ namespace {
 
 TDemoServer* server = nullptr;
 
+// Replies of /test/lines take 57 to 59 bytes a line: about 56 KB, 3.6 MB and 18 MB.
+constexpr int SmallLines = 1000;
+constexpr int LeagueLines = 62000;
+constexpr int BigLines = 310000;
+
 QString LinesUrl() {
     return server->Origin() + "/test/lines";
 }
 
+QString LinesQuery(int lines) {
+    return QStringLiteral("n=%1").arg(lines);
+}
+
 void BM_PostCommandRoundTrip(benchmark::State& state) {
+    const int lines = int(state.range(0));
     THttpBaseConnection connection;
+    const QString last = QStringLiteral("NAME_%1").arg(lines);
     for (auto _ : state) {
-        if (!connection.PostCommand(LinesUrl(), "n=1000")) {
+        if (!connection.PostCommand(LinesUrl(), LinesQuery(lines))) {
             state.SkipWithError("request failed");
             break;
         }
-        benchmark::DoNotOptimize(connection.ReplyList().GetString("NAME_1000"));
+        benchmark::DoNotOptimize(connection.ReplyList().GetString(last));
     }
 }
-BENCHMARK(BM_PostCommandRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PostCommandRoundTrip)
+    ->Arg(SmallLines)
+    ->Arg(LeagueLines)
+    ->Arg(BigLines)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The transport alone, on the calling thread: the transfer and the decoding of the body.
+void BM_TransportOnly(benchmark::State& state) {
+    const THttpTransport transport;
+    const QString url = LinesUrl() + "?data1=0&" + LinesQuery(int(state.range(0)));
+    for (auto _ : state) {
+        const THttpOutcome outcome = transport.PostForm(url, QByteArray(), THttpLimits());
+        if (!outcome.Ok)
+            state.SkipWithError("request failed");
+        benchmark::DoNotOptimize(outcome.Body.size());
+    }
+}
+BENCHMARK(BM_TransportOnly)->Arg(LeagueLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 size_t Sink(char*, size_t size, size_t count, void* bytes) {
     *static_cast<size_t*>(bytes) += size * count;
@@ -32,29 +62,56 @@ size_t Sink(char*, size_t size, size_t count, void* bytes) {
 }
 
 // The same transfer with bare libcurl and the same options: fresh connection, form POST.
+// Returns the bytes of the body, 0 when the transfer failed.
+size_t BareTransfer(int lines) {
+    const QByteArray url = (LinesUrl() + "?data1=0&" + LinesQuery(lines)).toUtf8();
+    CURL* c = curl_easy_init();
+    size_t bytes = 0;
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Sink);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
+    const bool ok = curl_easy_perform(c) == CURLE_OK;
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(c);
+    return ok ? bytes : 0;
+}
+
 void BM_BaselineBareCurl(benchmark::State& state) {
-    const QByteArray url = (LinesUrl() + "?data1=0&n=1000").toUtf8();
     for (auto _ : state) {
-        CURL* c = curl_easy_init();
-        size_t bytes = 0;
-        curl_easy_setopt(c, CURLOPT_URL, url.constData());
-        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
-        curl_easy_setopt(c, CURLOPT_PROXY, "");
-        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-        curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Sink);
-        curl_easy_setopt(c, CURLOPT_WRITEDATA, &bytes);
-        if (curl_easy_perform(c) != CURLE_OK)
+        const size_t bytes = BareTransfer(int(state.range(0)));
+        if (bytes == 0)
             state.SkipWithError("request failed");
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(c);
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(BM_BaselineBareCurl)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BaselineBareCurl)
+    ->Arg(SmallLines)
+    ->Arg(LeagueLines)
+    ->Arg(BigLines)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// What the connection keeps of a reply until the next request, against the reply's size.
+void PrintHeldRatio(int lines, const char* what) {
+    THttpBaseConnection connection;
+    const size_t bytes = BareTransfer(lines);
+    if (bytes == 0 || !connection.PostCommand(LinesUrl(), LinesQuery(lines))) {
+        std::printf("RATIO %-40s not measured\n", what);
+        return;
+    }
+    const double held = double(connection.ReplyList().HeldBytes() +
+                               connection.RawReply.capacity() * qsizetype(sizeof(QChar)));
+    const double ratio = held / double(bytes);
+    std::printf("RATIO %-40s %6.2fx the reply's size (target <= 2.0x) %s\n", what, ratio,
+                ratio <= 2.0 ? "ok" : "MISSED");
+}
 
 } // namespace
 
@@ -65,10 +122,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demo server did not start\n");
         return 1;
     }
-    const int result =
-        kalvio_bench::RunWithRatios(argc, argv,
-                                    {{"BM_PostCommandRoundTrip", "BM_BaselineBareCurl", 1.5,
-                                      "PostCommand (1,000 lines) vs bare libcurl"}});
+    PrintHeldRatio(LeagueLines, "reply held, 3.6 MB");
+    const std::string small = "/" + std::to_string(SmallLines);
+    const std::string league = "/" + std::to_string(LeagueLines);
+    const std::string big = "/" + std::to_string(BigLines);
+    const int result = kalvio_bench::RunWithRatios(
+        argc, argv,
+        {{"BM_PostCommandRoundTrip" + small, "BM_BaselineBareCurl" + small, 1.5,
+          "PostCommand 56 KB vs bare libcurl"},
+         {"BM_PostCommandRoundTrip" + league, "BM_BaselineBareCurl" + league, 2.0,
+          "PostCommand 3.6 MB vs bare libcurl"},
+         {"BM_PostCommandRoundTrip" + big, "BM_BaselineBareCurl" + big, 2.0,
+          "PostCommand 18 MB vs bare libcurl"}});
     delete server;
     return result;
 }

@@ -61,6 +61,51 @@ void BM_BaselineQHashLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineQHashLookup)->Unit(benchmark::kMillisecond);
 
+const QString& BigReplyText() {
+    static const QString text = BigReply().Text();
+    return text;
+}
+
+// A reply read as the connection and a reader do: split into lines, indexed by its status
+// look-up, then every value read.
+void BM_ReadReplyWithIndex(benchmark::State& state) {
+    QStringList keys;
+    for (int k = 0; k < KeysPerItem; ++k)
+        keys << KeyBase(k);
+    for (auto _ : state) {
+        TBaseStringList list;
+        list.SetText(BigReplyText());
+        benchmark::DoNotOptimize(list.GetString("STATUS"));
+        for (int n = 1; n <= Items; ++n)
+            for (const QString& key : keys)
+                benchmark::DoNotOptimize(list.GetString(key, n));
+    }
+    state.SetItemsProcessed(state.iterations() * Items * KeysPerItem);
+}
+BENCHMARK(BM_ReadReplyWithIndex)->Unit(benchmark::kMillisecond);
+
+// The same with a plain hash of each name to its value, its names already made.
+void BM_BaselineQHashOfValues(benchmark::State& state) {
+    QStringList names;
+    for (int n = 1; n <= Items; ++n)
+        for (int k = 0; k < KeysPerItem; ++k)
+            names << TBaseStringList::KeyName(KeyBase(k), n);
+    for (auto _ : state) {
+        QHash<QString, QString> values;
+        const QStringList lines = BigReplyText().split(QStringLiteral("\r\n"));
+        values.reserve(lines.size());
+        for (const QString& line : lines) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0)
+                values.insert(line.left(eq).toUpper(), line.mid(eq + 1).trimmed());
+        }
+        for (const QString& name : names)
+            benchmark::DoNotOptimize(values.value(name));
+    }
+    state.SetItemsProcessed(state.iterations() * Items * KeysPerItem);
+}
+BENCHMARK(BM_BaselineQHashOfValues)->Unit(benchmark::kMillisecond);
+
 const QByteArray& BigPage() {
     static const QByteArray page = [] {
         QByteArray p;
@@ -92,6 +137,8 @@ int main(int argc, char** argv) {
     return kalvio_bench::RunWithRatios(
         argc, argv,
         {{"BM_GetStringEveryValue", "BM_BaselineQHashLookup", 3.0, "GetString vs QHash look-up"},
+         {"BM_ReadReplyWithIndex", "BM_BaselineQHashOfValues", 1.5,
+          "reply read with its index vs QHash of values"},
          {"BM_HtmlToText5MB", "BM_BaselineCopyIntoQString", 20.0,
           "HtmlToText vs copy to QString"}});
 }

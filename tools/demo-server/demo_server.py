@@ -10,6 +10,7 @@ the seeded data in seed.py."""
 import argparse
 import datetime
 import decimal
+import functools
 import http.server
 import os
 import pathlib
@@ -220,12 +221,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name == "echo":
             self.test_echo(url, body)
         elif name == "lines":
-            count = protocol.to_int(query.get("n", "10"), 0, 200_000)
+            count = protocol.to_int(query.get("n", "10"), 0, 400_000)
             if count is None:
-                raise RequestRefused(400, "n must be a whole number from 0 to 200000")
-            lines = [(f"NAME_{i}", f"value {i:07d} of a long reply, padded to 40")
-                     for i in range(1, count + 1)]
-            self.send_bytes(200, format_reply(protocol.Reply(lines=lines)))
+                raise RequestRefused(400, "n must be a whole number from 0 to 400000")
+            self.send_bytes(200, test_lines(count))
         elif name == "status":
             code = protocol.to_int(query.get("code", "500"), 200, 599)
             self.send_text(code or 500, f"HTTP status {code or 500}")
@@ -296,6 +295,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # Head and body in one write: a body sent after the head in a write of its own waits
         # (Nagle) for the client's delayed acknowledgement of the head, some 40 ms a reply.
         self.wfile.write("\r\n".join(head).encode("latin-1") + b"\r\n\r\n" + data)
+
+
+@functools.lru_cache(maxsize=4)
+def test_lines(count):
+    """A reply of count numbered lines, made once: a client's timing is not the server's."""
+    lines = [(f"NAME_{i}", f"value {i:07d} of a long reply, padded to 40")
+             for i in range(1, count + 1)]
+    return format_reply(protocol.Reply(lines=lines))
 
 
 # Command line
