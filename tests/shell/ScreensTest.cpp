@@ -1,0 +1,90 @@
+#include "accounts/ACPayout.h"
+#include "accounts/EnterDeposit.h"
+#include "accounts/GetACReport.h"
+#include "accounts/Ledger.h"
+#include "accounts/OpenClientAC.h"
+#include "accounts/PayoutBetWin.h"
+#include "betting/DizUvoBet.h"
+#include "betting/EventNumbers.h"
+#include "betting/SelectReceiptType.h"
+#include "events/OfferTypeSelection.h"
+#include "fixtures/SelPrintFixtures.h"
+#include "fixtures/SelectFixtures.h"
+#include "printing/PrintFixtures.h"
+#include "settings/ApplicationSettings.h"
+#include "shell/LogonHttps.h"
+#include "shell/RequestWaitWindow.h"
+
+#include "tests/betting/BettingWindowFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Every window with the demo server's data, shown offscreen at its own size and grabbed to a
+// PNG for review: into $KALVIO_SCREENS_DIR when set (scripts/screens.sh), else a folder that
+// goes away. A window that cannot be made or shown, that is larger than a 1024x768 screen, or
+// that places a control outside itself fails.
+class ScreensTest : public BettingServerTest<ScreensTest> {
+protected:
+    QString Folder() const {
+        const QString chosen = qEnvironmentVariable("KALVIO_SCREENS_DIR");
+        return chosen.isEmpty() ? scratch.path() : chosen;
+    }
+
+    void Shoot(const QString& name, QWidget& window) {
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(window.width(), 1024) << name.toStdString();
+        EXPECT_LE(window.height(), 768) << name.toStdString();
+        const QRect inside = window.rect();
+        for (const QWidget* child : window.findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(&window) || child->isWindow())
+                continue;
+            const QRect place(child->mapTo(&window, QPoint(0, 0)), child->size());
+            EXPECT_TRUE(inside.contains(place))
+                << name.toStdString() << ": " << child->metaObject()->className() << " "
+                << child->objectName().toStdString() << " at " << place.x() << "," << place.y()
+                << " " << place.width() << "x" << place.height();
+        }
+        const QImage picture = window.grab().toImage();
+        ASSERT_FALSE(picture.isNull()) << name.toStdString();
+        EXPECT_TRUE(picture.save(QDir(Folder()).filePath(name + QStringLiteral(".png"))))
+            << name.toStdString();
+        window.close();
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
+    const std::pair<QString, std::function<std::unique_ptr<QWidget>()>> windows[] = {
+        {"logon", [] { return std::make_unique<TF_LogonHttps>(nullptr, "4.11"); }},
+        {"settings", [] { return std::make_unique<TF_ApplicationSettings>(nullptr, 0); }},
+        {"fixtures", [] { return std::make_unique<TF_SelectFixtures>(nullptr); }},
+        {"event-numbers", [] { return std::make_unique<TF_EventNumbers>(nullptr); }},
+        {"quick-bet", [] { return std::make_unique<TF_DizUvoBet>(nullptr); }},
+        {"receipt-choice", [] { return std::make_unique<TF_SelectReceiptType>(nullptr, "4711"); }},
+        {"win-payout", [] { return std::make_unique<TF_PayoutBetWin>(nullptr); }},
+        {"deposit", [] { return std::make_unique<TF_EnterDeposit>(nullptr); }},
+        {"open-account", [] { return std::make_unique<TF_OpenClientAC>(nullptr); }},
+        {"account-payout", [] { return std::make_unique<TF_ACPayout>(nullptr); }},
+        {"account-report", [] { return std::make_unique<TF_GetACReport>(nullptr); }},
+        {"ledger", [] { return std::make_unique<TF_Ledger>(nullptr); }},
+        {"offer-types", [] { return std::make_unique<TF_OfferTypeSelection>(nullptr); }},
+        {"fixtures-for-printing", [] { return std::make_unique<TF_SelPrintFixtures>(nullptr); }},
+        {"print-fixtures", [] { return std::make_unique<TF_PrintFixtures>(nullptr); }},
+        {"request-wait", [] { return std::make_unique<TF_RequestWait>(nullptr); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name.toStdString());
+        const std::unique_ptr<QWidget> window = make();
+        ASSERT_NE(window, nullptr);
+        Shoot(name, *window);
+    }
+}
+
+} // namespace
