@@ -3,8 +3,10 @@
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
+#include "controls/ScanKeys.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
+#include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,11 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
         if (btnGetWin->isEnabled())
             btnGetWinClick();
     });
+    // A scanner types a letter the field refuses, then the number and Enter, faster than any
+    // hand: held back from the letter on, so the field never sees the letter.
+    new TScanKeyFilter(
+        edReceiptNo, TScanKeyFilter::TMode::Hold, [this](const QString& code) { ScanCode(code); },
+        &TReceiptCode::IsPrefix);
     connect(edReceiptNo, &QLineEdit::textChanged, this, &TF_PayoutBetWin::edReceiptNoChange);
     connect(btnGetWin, &QPushButton::clicked, this, &TF_PayoutBetWin::btnGetWinClick);
     connect(btnOk, &QPushButton::clicked, this, &TF_PayoutBetWin::btnOkClick);
@@ -80,6 +88,24 @@ void TF_PayoutBetWin::FormShow() {
     CancelButton = NewPictureButton(btnCancel);
     edReceiptNoChange();
     edReceiptNo->setFocus();
+    if (!PendingScan.isEmpty())
+        ScanCode(std::exchange(PendingScan, QString()));
+}
+
+void TF_PayoutBetWin::ScanCode(const QString& text) {
+    const TReceiptCode code = TReceiptCode::Parse(text);
+    if (!code.IsReceipt()) {
+        platform::BeepAndShow(
+            code.Kind == TReceiptCode::TKind::PreBetCode
+                ? QStringLiteral("%1 is a pre-bet code, not a receipt: a win is paid out on the "
+                                 "receipt of the bet.")
+                      .arg(code.Number)
+                : QStringLiteral("The scanned code %1 is not the code of a receipt.").arg(text));
+        return;
+    }
+    edAmount->clear();
+    edReceiptNo->setText(code.Number);
+    btnGetWinClick();
 }
 
 void TF_PayoutBetWin::edReceiptNoChange() {

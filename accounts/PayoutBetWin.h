@@ -35,7 +35,14 @@ public:
 
     TWinPayout Payout;
 
+    // A code a scanner typed (a letter for its kind, then the number), to look up when the
+    // window is shown; set by the main window when a scan opened it.
+    QString PendingScan;
+
     void FormShow();
+    // A scanned code: a receipt's number fills the field and is looked up at once; anything
+    // else is refused with a beep and a word why.
+    void ScanCode(const QString& text);
     void edReceiptNoChange();
     void btnGetWinClick();
     void btnOkClick();

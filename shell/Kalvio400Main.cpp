@@ -1,8 +1,10 @@
 #include "shell/Kalvio400Main.h"
 
+#include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
+#include "controls/ScanKeys.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "platform/Clock.h"
@@ -10,10 +12,12 @@
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
 #include "printing/PrinterStatusWatch.h"
+#include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
 #include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
 #include "shell/TerminalUpdate.h"
@@ -23,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -86,6 +91,12 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
+    for (const QKeySequence& keys : JournalKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &TF_Kalvio400Main::OpenJournal);
+    }
+    new TScanKeyFilter(this, TScanKeyFilter::TMode::Watch,
+                       [this](const QString& code) { ScannedCode(code); });
 }
 
 TF_Kalvio400Main::~TF_Kalvio400Main() {
@@ -295,12 +306,34 @@ void TF_Kalvio400Main::EnableButtons(bool enabled) {
 }
 
 void TF_Kalvio400Main::ButtonClick(TTerminalButton* sender) {
-    const int tag = sender->Tag();
+    OpenFunction(sender->Tag());
+}
+
+void TF_Kalvio400Main::ScannedCode(const QString& code) {
+    // A scan pays out only where the agent could: logged on, the payout button there.
+    TTerminalButton* payout = ImageButton(ButtonTag::WinPayout);
+    if (!payout || !payout->Enabled() || !payout->Visible() ||
+        TReceiptCode::Parse(code).Kind == TReceiptCode::TKind::None)
+        return;
+    OpenFunction(ButtonTag::WinPayout, [&code](QDialog& window) {
+        if (auto* payoutWindow = dynamic_cast<TF_PayoutBetWin*>(&window))
+            payoutWindow->PendingScan = code;
+    });
+}
+
+void TF_Kalvio400Main::OpenJournal() {
+    TF_Journal window(this, RegTermApp().AppKey);
+    platform::RunModal(window);
+}
+
+void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>& prepare) {
     std::unique_ptr<QDialog> window = FunctionWindows.Create(tag, this);
     if (!window) {
         platform::ShowMessage(TFunctionWindows::NotAvailable);
         return;
     }
+    if (prepare)
+        prepare(*window);
     platform::RunModal(*window);
     window.reset();
     if (SessionCheck() && tag != ButtonTag::Close && tag != ButtonTag::Settings)

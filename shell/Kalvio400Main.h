@@ -5,9 +5,12 @@
 #include "shell/FunctionWindows.h"
 
 #include <QDateTime>
+#include <QKeySequence>
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -76,6 +79,12 @@ public:
     void FormShow();
     void Timer1Timer();
     void ButtonClick(TTerminalButton* sender);
+    // A code a handheld scanner typed on the main window: the win payout window opens with it.
+    void ScannedCode(const QString& code);
+    // The receipt journal (Ctrl+J or F8): reprints and the end of day.
+    void OpenJournal();
+    static inline const QList<QKeySequence> JournalKeys{QKeySequence(Qt::CTRL | Qt::Key_J),
+                                                        QKeySequence(Qt::Key_F8)};
     void btnLoginClick();
     void btnCloseClick();
     void FormResize();
@@ -106,6 +115,8 @@ private:
     bool RunUpdateCheck();
     void DailyUpdateCheck();
     void CreateDesignButtons();
+    // The function window of a tag, modally; prepare sees it before it is shown.
+    void OpenFunction(int tag, const std::function<void(QDialog&)>& prepare = {});
 
     TAppObjects objects;
     std::array<QPushButton*, MainButtons.size()> designButtons{};

@@ -1,6 +1,8 @@
 #include "accounts/PayoutBetWin.h"
 
+#include "controls/ScanKeys.h"
 #include "controls/TerminalButton.h"
+#include "printing/ReceiptCode.h"
 
 #include "tests/accounts/AccountsFixture.h"
 
@@ -198,6 +200,39 @@ TEST_F(PayoutBetWinTest, PaysAWinOnceAgainstTheDemoServer) {
     }
     EXPECT_EQ(messages.Shown, (QStringList{TextOf(216), TextOf(399), TextOf(173), TextOf(173)}));
     EXPECT_FALSE(PayoutEnabled());
+}
+
+// A handheld scanner types the receipt's code (its letter, the number) and Enter, faster than
+// any hand; over real HTTP against the demo server's seeded receipts.
+TEST_F(PayoutBetWinTest, AScanTypedAsFastKeysPaysOutAWinningReceipt) {
+    LogOn();
+    QTest::keyClicks(window.edReceiptNo, TReceiptCode::Compose(TReceiptCode::TKind::BetReceipt,
+                                                               QStringLiteral("100001")));
+    QTest::keyClick(window.edReceiptNo, Qt::Key_Return);
+    EXPECT_EQ(messages.Beeps, 0);
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+    EXPECT_EQ(window.edReceiptNo->text(), "100001");
+    EXPECT_EQ(window.edAmount->text(), "125.50");
+    PayOut();
+    EXPECT_EQ(messages.Shown, QStringList{TextOf(217)});
+}
+
+TEST_F(PayoutBetWinTest, AScannedPreBetCodeIsRefusedAndAHandTypedLetterStillBeeps) {
+    Echo("GETWIN");
+    window.ScanCode(TReceiptCode::Compose(TReceiptCode::TKind::PreBetCode, "PB000012"));
+    EXPECT_EQ(messages.Beeps, 1);
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains("pre-bet code")) << messages.Shown[0].toStdString();
+    EXPECT_TRUE(Echoed().isEmpty());
+    EXPECT_TRUE(window.edReceiptNo->text().isEmpty());
+
+    // A letter typed by hand is held for a moment, then refused as the field always did.
+    Type("R");
+    EXPECT_EQ(messages.Beeps, 1);
+    QTest::qWait(int(TScanDetector::MaxGapMs) * 3);
+    EXPECT_EQ(messages.Beeps, 2);
+    Type("12");
+    EXPECT_EQ(window.edReceiptNo->text(), "12");
 }
 
 } // namespace

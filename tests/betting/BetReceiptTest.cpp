@@ -342,13 +342,20 @@ TEST_F(BetReceiptTest, TheLogoGoesAboveOrBelowTheReceipt) {
         QStringList end;
     };
     const Case cases[] = {
+        // The receipt's barcode (its number under the bars) is always at the foot.
         {true,
          0,
          {"[begin]", "[logo]", "---", "Corner Shop"},
-         {"Pre-bet code: PB9", "---", "[end]"}},
-        {true, 1, {"[begin]", "---"}, {"Pre-bet code: PB9", "---", "[logo]", "---", "[end]"}},
-        {false, 0, {"[begin]", "[logo]", "Corner Shop"}, {"Pre-bet code: PB9", "[end]"}},
-        {false, 1, {"[begin]", "Corner Shop"}, {"Pre-bet code: PB9", "---", "[logo]", "[end]"}},
+         {"Pre-bet code: PB9", "---", "R4711", "[end]"}},
+        {true,
+         1,
+         {"[begin]", "---"},
+         {"Pre-bet code: PB9", "---", "[logo]", "---", "R4711", "[end]"}},
+        {false, 0, {"[begin]", "[logo]", "Corner Shop"}, {"Pre-bet code: PB9", "R4711", "[end]"}},
+        {false,
+         1,
+         {"[begin]", "Corner Shop"},
+         {"Pre-bet code: PB9", "---", "[logo]", "R4711", "[end]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.tillRoll ? "till roll " : "sheet ") << c.position);
