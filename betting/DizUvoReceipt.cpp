@@ -95,13 +95,15 @@ void TDizUvoReceipt::PrintSheetTotals(TReceiptPrinter& printer) {
         row(InterfaceText(MaxWinLabel), bet.MaxWin);
         row(bet.WinBonusText, bet.WinBonus);
     }
-    QString lastLabel = InterfaceText(PotentialWin);
+    // Each caption with its own amount: the win before tax includes the bonus, the win after
+    // tax is what the customer can be paid.
     if (bet.WinTax.Value() != 0) {
-        row(bet.WinBeforeTaxCaption, bet.MaxWinAfterTax);
+        row(bet.WinBeforeTaxCaption, bet.MaxWinWithBonus);
         row(bet.WinTaxText, bet.WinTax);
-        lastLabel = bet.WinAfterTaxCaption;
+        row(bet.WinAfterTaxCaption, bet.MaxWinAfterTax);
+    } else {
+        row(InterfaceText(PotentialWin), bet.MaxWinWithBonus);
     }
-    row(lastLabel, bet.MaxWinWithBonus);
 }
 
 void TDizUvoReceipt::PrintTillRoll(TReceiptPrinter& printer) {
@@ -150,9 +152,9 @@ void TDizUvoReceipt::PrintTillRollTotals(TReceiptPrinter& printer) {
     if (bet.WinBonus.IsGreaterThan(0))
         pair(bet.WinBonusText, bet.WinBonus);
     if (bet.WinTax.Value() != 0) {
-        pair(bet.WinBeforeTaxCaption, bet.MaxWinAfterTax);
+        pair(bet.WinBeforeTaxCaption, bet.MaxWinWithBonus);
         pair(bet.WinTaxText, bet.WinTax);
-        pair(bet.WinAfterTaxCaption, bet.MaxWinWithBonus);
+        pair(bet.WinAfterTaxCaption, bet.MaxWinAfterTax);
     } else {
         pair(InterfaceText(PotentialWin), bet.MaxWinAfterTax);
     }

@@ -209,6 +209,49 @@ TEST_F(MatchDisplayTest, ReceiptLayoutsListEveryItemAndTheTotals) {
     }
 }
 
+// With a win tax each caption goes with its own amount on both layouts: before tax the win
+// with its bonus, after tax what the customer is paid.
+TEST_F(MatchDisplayTest, TheWinTaxLinesPairEachCaptionWithItsOwnAmount) {
+    AgentData.Currency = "EUR";
+    TDizUvoCoupon coupon;
+    coupon.ReadItems(Reply("ITEM_COUNT=1\nFIX_1_League=Premier\nFIX_1_Event=A - B\n"
+                           "FIX_1_Team=A\nFIX_1_Objectid=1"));
+    TUBBet bet;
+    bet.NetStake.SetValue(10);
+    bet.MaxWin.SetValue(100);
+    bet.WinBonus.SetValue(10);
+    bet.MaxWinWithBonus.SetValue(110);
+    bet.WinTax.SetValue(-11);
+    bet.MaxWinAfterTax.SetValue(99);
+    bet.WinBeforeTaxCaption = "Win before tax";
+    bet.WinAfterTaxCaption = "Win after tax";
+    bet.WinTaxText = "Win tax";
+    for (bool tillRoll : {true, false}) {
+        SCOPED_TRACE(tillRoll);
+        TRegistryPrinterCfg printer("Kalvio");
+        printer.SetPrnTypeSelected(true);
+        printer.SetIsTillRollPrinter(tillRoll);
+        platform::TRecordingPrintSurface surface;
+        {
+            TReceiptPrinter receipt("Kalvio");
+            TDizUvoReceipt(coupon, "100123", bet, QString()).Print(receipt);
+        }
+        // The texts drawn on the caption's line, joined.
+        const auto lineWith = [&surface](const QString& caption) {
+            const int y = surface.FindText(caption).Rect.y();
+            QStringList line;
+            for (const platform::TPrintOp& op : surface.Texts())
+                if (op.Rect.y() == y)
+                    line << op.Text.trimmed();
+            return line.join(u'|');
+        };
+        EXPECT_TRUE(lineWith("Win before tax").endsWith("110.00"))
+            << lineWith("Win before tax").toStdString();
+        EXPECT_TRUE(lineWith("Win after tax").endsWith("99.00"))
+            << lineWith("Win after tax").toStdString();
+    }
+}
+
 // The transaction time as long as a locale writes it stays whole on a roll of 36 characters
 // (80 mm) and of 24 (58 mm).
 TEST_F(MatchDisplayTest, TheTillRollKeepsTheLongestLocaleDateTimeWhole) {
