@@ -12,6 +12,7 @@
 #include "fixtures/SelectFixtures.h"
 #include "printing/PrintFixtures.h"
 #include "settings/ApplicationSettings.h"
+#include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/RequestWaitWindow.h"
 
@@ -78,6 +79,7 @@ TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
         {"fixtures-for-printing", [] { return std::make_unique<TF_SelPrintFixtures>(nullptr); }},
         {"print-fixtures", [] { return std::make_unique<TF_PrintFixtures>(nullptr); }},
         {"request-wait", [] { return std::make_unique<TF_RequestWait>(nullptr); }},
+        {"journal", [] { return std::make_unique<TF_Journal>(nullptr, "Kalvio"); }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name.toStdString());
