@@ -125,7 +125,30 @@ void BM_LeagueShown(benchmark::State& state) {
 }
 BENCHMARK(BM_LeagueShown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The same records as rows of a standard item model in a table view, shown and painted.
+// The rows of the records as a standard item model in a table view, shown and painted.
+void ShowInModelView(QTableView& view, const std::vector<const TEventDataClass*>& rows) {
+    auto model = std::make_unique<QStandardItemModel>(int(rows.size()), 10);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TEventDataClass& e = *rows[size_t(r)];
+        const QString cells[] = {e.EventCode,
+                                 QStringLiteral("+"),
+                                 e.FixtureName,
+                                 e.Home.Odds.GetText(),
+                                 e.Draw.Odds.GetText(),
+                                 e.Away.Odds.GetText(),
+                                 QString::number(e.MinFolds),
+                                 QStringLiteral("CS"),
+                                 QStringLiteral("HF"),
+                                 e.KickoffShort};
+        for (int c = 0; c < 10; ++c)
+            model->setItem(r, c, new QStandardItem(cells[c]));
+    }
+    view.setModel(model.get());
+    benchmark::DoNotOptimize(view.grab());
+    view.setModel(nullptr);
+}
+
+// The same reply read into records shown in a model and table view.
 void BM_BaselineModelView(benchmark::State& state) {
     const TLeague& league = League(int(state.range(0)));
     QTableView view;
@@ -134,29 +157,41 @@ void BM_BaselineModelView(benchmark::State& state) {
     for (auto _ : state) {
         const TBaseStringList reply = Parsed(league.Text);
         TEventDataListClass events;
-        const auto rows = ReadLeagueFixtures(reply, 5, 1, events);
-        auto model = std::make_unique<QStandardItemModel>(int(rows.size()), 10);
-        for (int r = 0; r < int(rows.size()); ++r) {
-            const TEventDataClass& e = *rows[size_t(r)];
-            const QString cells[] = {e.EventCode,
-                                     QStringLiteral("+"),
-                                     e.FixtureName,
-                                     e.Home.Odds.GetText(),
-                                     e.Draw.Odds.GetText(),
-                                     e.Away.Odds.GetText(),
-                                     QString::number(e.MinFolds),
-                                     QStringLiteral("CS"),
-                                     QStringLiteral("HF"),
-                                     e.KickoffShort};
-            for (int c = 0; c < 10; ++c)
-                model->setItem(r, c, new QStandardItem(cells[c]));
-        }
-        view.setModel(model.get());
-        benchmark::DoNotOptimize(view.grab());
-        view.setModel(nullptr);
+        ShowInModelView(view, ReadLeagueFixtures(reply, 5, 1, events));
     }
 }
 BENCHMARK(BM_BaselineModelView)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The rows alone, from records already read: the list against the model and table view.
+struct TReadLeague {
+    explicit TReadLeague(int fixtures) {
+        const TBaseStringList reply = Parsed(League(fixtures).Text);
+        Rows = ReadLeagueFixtures(reply, 5, 1, Events);
+    }
+    TEventDataListClass Events;
+    std::vector<const TEventDataClass*> Rows;
+};
+
+void BM_LeagueRowsShown(benchmark::State& state) {
+    const TReadLeague league(int(state.range(0)));
+    TLeagueWindow window;
+    for (auto _ : state) {
+        window.list.ClearRows();
+        window.list.AppendEvents(window.slip, league.Rows);
+        benchmark::DoNotOptimize(window.panel.grab());
+    }
+}
+BENCHMARK(BM_LeagueRowsShown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineModelViewRows(benchmark::State& state) {
+    const TReadLeague league(int(state.range(0)));
+    QTableView view;
+    view.setGeometry(0, 0, 724, 620);
+    view.show();
+    for (auto _ : state)
+        ShowInModelView(view, league.Rows);
+}
+BENCHMARK(BM_BaselineModelViewRows)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -191,5 +226,11 @@ int main(int argc, char** argv) {
         {{"BM_LeagueShown/1000", "BM_BaselineModelView/1000", 5.0, "league shown, 1,000 fixtures"},
          {"BM_LeagueShown/5000", "BM_BaselineModelView/5000", 5.0, "league shown, 5,000 fixtures"},
          {"BM_LeagueShown/5000", "BM_LeagueShown/1000", 5.5,
-          "league shown, 5,000 vs 1,000 (linear: 5x)"}});
+          "league shown, 5,000 vs 1,000 (linear: 5x)"},
+         {"BM_LeagueRowsShown/1000", "BM_BaselineModelViewRows/1000", 5.0,
+          "league rows shown, 1,000 fixtures"},
+         {"BM_LeagueRowsShown/5000", "BM_BaselineModelViewRows/5000", 5.0,
+          "league rows shown, 5,000 fixtures"},
+         {"BM_LeagueRowsShown/5000", "BM_LeagueRowsShown/1000", 5.5,
+          "league rows shown, 5,000 vs 1,000"}});
 }
