@@ -104,6 +104,8 @@ public:
     // is running.
     virtual bool SetPrinterIndex(int index) = 0;
     virtual QString PrinterName() = 0;
+    // The file the last job was written to; empty when it went to a printer.
+    virtual QString LastFile() const { return {}; }
     // The selected printer takes a continuous roll: the page is as wide as the roll and as
     // long as what is drawn on it.
     virtual bool RollPaper() const = 0;

@@ -41,6 +41,7 @@ public:
 
     // The file the last job wrote; empty when it went to a printer.
     QString LastPdfFile() const { return lastPdfFile; }
+    QString LastFile() const override { return lastPdfFile; }
     // A face that lays out the columns of a receipt on this system: "Fixedsys" is not a font
     // here, so it becomes a fixed-width face that is.
     static QString SubstituteFace(const QString& name);

@@ -1,8 +1,11 @@
 #include "printing/ReceiptRetry.h"
 
+#include "comms/WebSession.h"
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "platform/Messages.h"
+#include "platform/PrintSurface.h"
+#include "printing/CounterStatus.h"
 
 #include <exception>
 
@@ -13,6 +16,11 @@ bool PrintBookedReceipt(const TReceiptRecord& record, const std::function<void()
         QString reason;
         try {
             job.Run(print);
+            const QString file = platform::PrintSurface().LastFile();
+            CounterStatus().Tell(
+                BookingStatusText(booked, record.AmountCents, AgentData.Currency,
+                                  file.isEmpty() ? QStringLiteral("receipt printed")
+                                                 : QStringLiteral("receipt saved to ") + file));
             return true;
         } catch (const std::exception& error) {
             reason = MessageOf(error);
@@ -22,6 +30,8 @@ bool PrintBookedReceipt(const TReceiptRecord& record, const std::function<void()
                                                 "print:\n") +
                                  reason + QStringLiteral("\n\nPrint the receipt again?");
         if (platform::Messages().AskYesNo(question) != platform::TAnswer::Yes) {
+            CounterStatus().Tell(BookingStatusText(booked, record.AmountCents, AgentData.Currency,
+                                                   QStringLiteral("receipt not printed")));
             platform::ShowMessage(booked +
                                   QStringLiteral(" stays booked without a printed receipt. Give "
                                                  "the customer its number."));

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
+#include "printing/CounterStatus.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -37,6 +39,7 @@ constexpr int DesignWidth = 914;
 constexpr int DesignHeight = 616;
 constexpr int PanelWidth = 170;
 constexpr int StatusHeight = 22; // the status line below the main page
+constexpr int PrinterStatusWidth = 300;
 constexpr int ButtonLeft = 20;
 constexpr int ButtonWidth = 130;
 constexpr int ButtonHeight = 35;
@@ -75,6 +78,7 @@ const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ")
 TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
+      labLastAction(new QLabel(this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -88,6 +92,10 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     panRight->setAutoFillBackground(true);
     labPrinterStatus->setObjectName(QStringLiteral("labPrinterStatus"));
     labPrinterStatus->setTextFormat(Qt::PlainText);
+    labLastAction->setObjectName(QStringLiteral("labLastAction"));
+    labLastAction->setTextFormat(Qt::PlainText);
+    labLastAction->setText(CounterStatus().Last());
+    connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -391,8 +399,12 @@ void TF_Kalvio400Main::Logout() {
 void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     panMain->setGeometry(0, 0, width() - PanelWidth, height() - StatusHeight);
-    labPrinterStatus->setGeometry(6, height() - StatusHeight, width() - PanelWidth - 12,
-                                  StatusHeight);
+    // The printer's state on the left, the last booking in the rest of the line.
+    const int statusWidth = width() - PanelWidth - 12;
+    const int printerWidth = std::min(PrinterStatusWidth, statusWidth / 3);
+    labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
+    labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
+                               statusWidth - printerWidth - 12, StatusHeight);
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }

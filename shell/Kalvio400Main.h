@@ -43,6 +43,8 @@ public:
     QFrame* panRight;
     // Below the main page: the receipt printer's state, kept fresh off the window's thread.
     QLabel* labPrinterStatus;
+    // The last booking and its receipt, kept until the next one.
+    QLabel* labLastAction;
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;

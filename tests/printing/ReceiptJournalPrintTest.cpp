@@ -2,17 +2,20 @@
 
 #include "tests/settings/SettingsFixture.h"
 
+#include "comms/WebSession.h"
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/CounterStatus.h"
 #include "printing/DayReport.h"
 #include "printing/ReceiptBarcode.h"
 #include "printing/ReceiptCode.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptReprint.h"
+#include "printing/ReceiptRetry.h"
 #include "settings/RegistryPrinterCfg.h"
 
 #include <QImage>
@@ -227,6 +230,35 @@ TEST_F(JournalPrintTest, TheEndOfDayListsEachKindWithItsCountAndMoney) {
     EXPECT_TRUE(lines.contains("End of day"));
     EXPECT_TRUE(lines.contains("15.00"));
     EXPECT_TRUE(lines.contains("25.00"));
+}
+
+} // namespace
+
+namespace {
+
+// Each booked receipt leaves one line for the main window's status line: what was booked, its
+// amount, and whether the receipt printed.
+TEST_F(JournalPrintTest, ABookedReceiptLeavesItsStatusForTheStatusLine) {
+    TCounterStatus status;
+    platform::ScopedAppObject<TCounterStatus> installedStatus{status};
+    platform::TRecordingPrintSurface surface;
+    AgentData.Currency = "EUR";
+    const TReceiptRecord record{TReceiptKind::Bet, "4711", 400, 0};
+    const auto draw = [] {
+        platform::PrintSurface().BeginDoc();
+        platform::PrintSurface().TextOut(0, 0, QStringLiteral("Bet"));
+        platform::PrintSurface().EndDoc();
+    };
+    const QString amount = QLocale().toString(4.0, 'f', 2);
+    EXPECT_TRUE(PrintBookedReceipt(record, draw, "Bet 105004 (receipt 4711)"));
+    EXPECT_EQ(status.Last(),
+              "Bet 105004 (receipt 4711) booked, EUR " + amount + ", receipt printed");
+    surface.Refusal = "out of paper";
+    messages.QueueAnswer(platform::TAnswer::No);
+    EXPECT_FALSE(PrintBookedReceipt(record, draw, "Bet 105005 (receipt 4712)"));
+    EXPECT_EQ(status.Last(),
+              "Bet 105005 (receipt 4712) booked, EUR " + amount + ", receipt not printed");
+    AgentData.Currency.clear();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "controls/RadioGroup.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
+#include "printing/CounterStatus.h"
 #include "settings/ApplicationSettings.h"
 #include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
@@ -128,6 +129,28 @@ TEST_F(MainWindowTest, StartsUpWithTheButtonColumnAndTheLogonOneTickLater) {
     for (int tag : {ButtonTag::Login, ButtonTag::Settings, ButtonTag::Close})
         EXPECT_TRUE(Enabled(tag)) << tag;
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+}
+
+// The status line: the printer's state on the left, the last booking beside it, both within
+// the main page's width at any window width.
+TEST_F(MainWindowTest, TheStatusLineShowsTheLastBookingBesideThePrinter) {
+    TCounterStatus status;
+    platform::ScopedAppObject<TCounterStatus> installedStatus{status};
+    InstallCurrent();
+    Start();
+    status.Tell("Bet 105004 (receipt 4711) booked, EUR 4.00, receipt printed");
+    EXPECT_EQ(window->labLastAction->text(),
+              "Bet 105004 (receipt 4711) booked, EUR 4.00, receipt printed");
+    for (const int width : {1024, 1366, 1920}) {
+        window->resize(width, 700);
+        const QRect printer = window->labPrinterStatus->geometry();
+        const QRect last = window->labLastAction->geometry();
+        EXPECT_LT(printer.right(), last.left()) << width;
+        EXPECT_LE(last.right(), window->panRight->geometry().left()) << width;
+        EXPECT_GE(last.width(),
+                  window->labLastAction->fontMetrics().horizontalAdvance(status.Last()))
+            << width;
+    }
 }
 
 TEST_F(MainWindowTest, TheColumnFollowsTheStoredFeatureFlags) {
