@@ -179,6 +179,20 @@ TEST_F(DizUvoBetTest, ACouponTheServerCannotMakeIsNotShown) {
     EXPECT_EQ(w.MatchDisplay->MatchCount, 0);
 }
 
+// The texts of a generated-bet receipt as printed on a till roll or on a sheet.
+std::vector<platform::TPrintOp> PrintedTexts(const TDizUvoCoupon& coupon, const TUBBet& bet,
+                                             bool tillRoll) {
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetPrnTypeSelected(true);
+    printer.SetIsTillRollPrinter(tillRoll);
+    platform::TRecordingPrintSurface surface;
+    {
+        TReceiptPrinter receipt("Kalvio");
+        TDizUvoReceipt(coupon, "100123", bet, QString()).Print(receipt);
+    }
+    return surface.Texts();
+}
+
 TEST_F(MatchDisplayTest, ReceiptLayoutsListEveryItemAndTheTotals) {
     AgentData.ReceiptHeader = "Corner Shop";
     AgentData.Currency = "EUR";
@@ -192,15 +206,9 @@ TEST_F(MatchDisplayTest, ReceiptLayoutsListEveryItemAndTheTotals) {
     bet.MaxWinAfterTax.SetValue(55.5);
     bet.MaxWinWithBonus.SetValue(55.5);
     for (bool tillRoll : {true, false}) {
-        TRegistryPrinterCfg printer("Kalvio");
-        printer.SetPrnTypeSelected(true);
-        printer.SetIsTillRollPrinter(tillRoll);
-        platform::TRecordingPrintSurface surface;
-        {
-            TReceiptPrinter receipt("Kalvio");
-            TDizUvoReceipt(coupon, "100123", bet, QString()).Print(receipt);
-        }
-        const QStringList lines = surface.TextLines();
+        QStringList lines;
+        for (const platform::TPrintOp& op : PrintedTexts(coupon, bet, tillRoll))
+            lines << op.Text;
         for (const QString& text : {QString("Corner Shop"), QString("100123"), QString("A - B"),
                                     QString("D"), QString("55.50")})
             EXPECT_TRUE(lines.join('\n').contains(text)) << tillRoll << ": " << text.toStdString()
@@ -228,19 +236,15 @@ TEST_F(MatchDisplayTest, TheWinTaxLinesPairEachCaptionWithItsOwnAmount) {
     bet.WinTaxText = "Win tax";
     for (bool tillRoll : {true, false}) {
         SCOPED_TRACE(tillRoll);
-        TRegistryPrinterCfg printer("Kalvio");
-        printer.SetPrnTypeSelected(true);
-        printer.SetIsTillRollPrinter(tillRoll);
-        platform::TRecordingPrintSurface surface;
-        {
-            TReceiptPrinter receipt("Kalvio");
-            TDizUvoReceipt(coupon, "100123", bet, QString()).Print(receipt);
-        }
+        const std::vector<platform::TPrintOp> texts = PrintedTexts(coupon, bet, tillRoll);
         // The texts drawn on the caption's line, joined.
-        const auto lineWith = [&surface](const QString& caption) {
-            const int y = surface.FindText(caption).Rect.y();
+        const auto lineWith = [&texts](const QString& caption) {
+            int y = -1;
+            for (const platform::TPrintOp& op : texts)
+                if (y < 0 && op.Text == caption)
+                    y = op.Rect.y();
             QStringList line;
-            for (const platform::TPrintOp& op : surface.Texts())
+            for (const platform::TPrintOp& op : texts)
                 if (op.Rect.y() == y)
                     line << op.Text.trimmed();
             return line.join(u'|');
