@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTableWidget>
 
@@ -149,7 +150,8 @@ TEST_F(PrintFixturesTest, AChangeOfKindAsksAndOnlyYesReplacesTheCollection) {
             window.AddOutrightGrid(*Outrights(), "Winner");
         else
             window.AddMatchGrid(*Matches(2), "League");
-        const QLabel* before = window.Preview;
+        // Watched, not compared by address: a new preview may be given the old one's memory.
+        const QPointer<QLabel> before = window.Preview;
         messages.QueueAnswer(c.answer);
         if (c.outrightFirst)
             window.AddMatchGrid(*Matches(2), "League");
@@ -158,7 +160,8 @@ TEST_F(PrintFixturesTest, AChangeOfKindAsksAndOnlyYesReplacesTheCollection) {
         EXPECT_EQ(messages.Questions, QStringList{c.question});
         EXPECT_EQ(window.Collection->RowCount(), c.rows);
         const bool kept = c.answer != TAnswer::Yes;
-        EXPECT_EQ(window.Preview == before, kept) << "the preview stays as it was on Cancel";
+        EXPECT_EQ(!before.isNull() && window.Preview == before, kept)
+            << "the preview stays as it was on Cancel";
         EXPECT_EQ(window.Collection->ListMode == TFixturePrnList::OutrightLists,
                   c.outrightFirst == kept);
     }
