@@ -94,6 +94,10 @@ THttpOutcome THttpTransport::Get(const QString& url, const THttpLimits& limits) 
     return Perform(url, nullptr, limits);
 }
 
+THttpOutcome THttpTransport::GetBytes(const QString& url, const THttpLimits& limits) const {
+    return Perform(url, nullptr, limits, TBody::Bytes);
+}
+
 THttpOutcome THttpTransport::PostForm(const QString& url, const QByteArray& body,
                                       const THttpLimits& limits) const {
     return Perform(url, &body, limits);
@@ -195,7 +199,7 @@ QString MegabytesText(qsizetype bytes) {
 } // namespace
 
 THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postBody,
-                                     const THttpLimits& limits) const {
+                                     const THttpLimits& limits, TBody kind) const {
     THttpOutcome outcome;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -236,7 +240,10 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
         }
         if (hop.Status < 300 || hop.Status > 399) {
             outcome.Ok = true;
-            outcome.Body = DecodeBody(received.Bytes, hop.ContentType);
+            if (kind == TBody::Bytes)
+                outcome.Bytes = std::move(received.Bytes);
+            else
+                outcome.Body = DecodeBody(received.Bytes, hop.ContentType);
             return outcome;
         }
         if (hop.Location.isEmpty() || !SameOrigin(address, hop.Location)) {

@@ -29,6 +29,7 @@ struct THttpOutcome {
     // after it leaves the server's side unknown. Never set when the connection itself failed.
     bool Sent = false;
     QString Body;         // decoded with the charset the server declares (UTF-8 when none)
+    QByteArray Bytes;     // the body as it came, of GetBytes only
     QString ErrorMessage; // the client's failure text when !Ok
 };
 
@@ -40,6 +41,8 @@ class THttpTransport {
 public:
     THttpTransport();
     THttpOutcome Get(const QString& url, const THttpLimits& limits) const;
+    // A file that is not text (a package): Bytes as received, Body left empty.
+    THttpOutcome GetBytes(const QString& url, const THttpLimits& limits) const;
     THttpOutcome PostForm(const QString& url, const QByteArray& body,
                           const THttpLimits& limits) const;
 
@@ -51,6 +54,7 @@ public:
 private:
     static constexpr int MaxRedirects = 10;
 
-    THttpOutcome Perform(const QString& url, const QByteArray* postBody,
-                         const THttpLimits& limits) const;
+    enum class TBody { Text, Bytes };
+    THttpOutcome Perform(const QString& url, const QByteArray* postBody, const THttpLimits& limits,
+                         TBody kind = TBody::Text) const;
 };

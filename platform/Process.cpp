@@ -3,6 +3,8 @@
 #include "platform/AppObject.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 extern char** environ;
 
 namespace platform {
-namespace {} // namespace
 
 TProcessLauncher& ProcessLauncher() {
     return InForce<TProcessLauncher, TSpawnLauncher>();
@@ -44,6 +45,44 @@ TProcessResult TRecordingLauncher::Start(const QString& program, bool wait) {
     Started.append(program);
     Waited.append(wait);
     return Result;
+}
+
+TCommandRunner& CommandRunner() {
+    return InForce<TCommandRunner, TProcessCommandRunner>();
+}
+
+TCommandOutcome TProcessCommandRunner::Run(const QString& program, const QStringList& arguments,
+                                           const QStringList& environment) {
+    TCommandOutcome outcome;
+    if (!QDir::isAbsolutePath(program))
+        return outcome;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment) {
+        const qsizetype equals = entry.indexOf(u'=');
+        if (equals > 0)
+            env.insert(entry.left(equals), entry.mid(equals + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return outcome;
+    outcome.Started = true;
+    // A package manager may take minutes; it is never cut off halfway.
+    process.waitForFinished(-1);
+    outcome.Output = QString::fromLocal8Bit(process.readAll());
+    outcome.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return outcome;
+}
+
+TCommandOutcome TRecordingCommandRunner::Run(const QString& program, const QStringList& arguments,
+                                             const QStringList&) {
+    QStringList command{program};
+    command += arguments;
+    Commands.append(command);
+    return Answer ? Answer(command) : Default;
 }
 
 } // namespace platform

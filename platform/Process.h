@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -40,6 +41,46 @@ public:
 
 private:
     ScopedAppObject<TProcessLauncher> installed{*this};
+};
+
+// A program run to its end with arguments, its output read: the package manager and the
+// tools that grant it root. Started by absolute path without a shell; no argument is ever
+// interpreted by one.
+struct TCommandOutcome {
+    bool Started = false;
+    int ExitCode = -1;
+    QString Output; // standard output and error, interleaved
+};
+
+class TCommandRunner {
+public:
+    virtual ~TCommandRunner() = default;
+    // environment: NAME=VALUE entries added to the caller's own.
+    virtual TCommandOutcome Run(const QString& program, const QStringList& arguments,
+                                const QStringList& environment = {}) = 0;
+};
+
+TCommandRunner& CommandRunner();
+
+class TProcessCommandRunner : public TCommandRunner {
+public:
+    TCommandOutcome Run(const QString& program, const QStringList& arguments,
+                        const QStringList& environment) override;
+};
+
+// For tests: installs itself while it lives; records each command line and answers from
+// Answer (a function of the program and its arguments), else with Default.
+class TRecordingCommandRunner : public TCommandRunner {
+public:
+    TCommandOutcome Run(const QString& program, const QStringList& arguments,
+                        const QStringList& environment) override;
+
+    QList<QStringList> Commands; // program followed by its arguments, in order
+    std::function<TCommandOutcome(const QStringList& command)> Answer;
+    TCommandOutcome Default{true, 0, {}};
+
+private:
+    ScopedAppObject<TCommandRunner> installed{*this};
 };
 
 } // namespace platform

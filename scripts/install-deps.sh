@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libcurl4-openssl-dev ca-certificates openssl
+  libcurl4-openssl-dev libssl-dev ca-certificates openssl
   libsqlite3-dev sqlite3
   libzint-dev libzbar-dev poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -25,6 +25,7 @@ for option in "$@"; do
     --with-webengine) packages+=(qt6-webengine-dev) ;;
     --with-vnc) packages+=(tigervnc-standalone-server) ;;
     --with-tsan) packages+=(clang-16) ;;
+    --with-packaging) packages+=(dpkg-dev fakeroot file lintian x11-utils) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -1,4 +1,5 @@
 #include "controls/ProgressMonitor.h"
+#include "foundation/CommandLine.h"
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
@@ -9,8 +10,6 @@
 #include "shell/SignalCloser.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <unistd.h>
 
@@ -32,25 +31,12 @@ const char* const Usage =
     "  KALVIO_SETTINGS_STORE   the settings store file to use instead of\n"
     "                          ~/.config/kalvio/registry.sqlite\n";
 
-bool Asked(int argc, char** argv, const char* shortName, const char* longName) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], shortName) == 0 || std::strcmp(argv[i], longName) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so they work without a display.
-    if (Asked(argc, argv, "-h", "--help")) {
-        std::fputs(Usage, stdout);
+    if (CommandLine::AnswerInfo(argc, argv, "kalvio", KALVIO_VERSION, Usage))
         return 0;
-    }
-    if (Asked(argc, argv, "-v", "--version")) {
-        std::printf("kalvio %s\n", KALVIO_VERSION);
-        return 0;
-    }
 
     platform::PrepareWebEngine(geteuid() == 0);
     TKalvioApplication app(argc, argv);

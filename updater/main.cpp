@@ -1,4 +1,5 @@
 #include "foundation/BaseStringList.h"
+#include "foundation/CommandLine.h"
 #include "foundation/Errors.h"
 #include "platform/Messages.h"
 #include "updater/AppUpdater.h"
@@ -6,8 +7,24 @@
 #include <QApplication>
 #include <exception>
 
+namespace {
+
+const char* const Usage =
+    "Usage: pellam [Qt options]\n"
+    "\n"
+    "Pellam checks whether the update server offers a newer version of the package in its\n"
+    "own folder (its uninstall.ini) and, when it does, runs the package's updater.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       show this text and end\n"
+    "  -v, --version    show the program's version and end\n";
+
+} // namespace
+
 // Pellam takes no arguments: it checks the package it was installed with.
 int main(int argc, char** argv) {
+    if (CommandLine::AnswerInfo(argc, argv, "pellam", KALVIO_VERSION, Usage))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellam"));
     try {

@@ -32,6 +32,9 @@ SCRIPT_PATH = "/kalvio/"  # ASPPATH of the sample configuration
 WEB_PATH = "/web/"  # WEB_ROOT_PATH of the sample configuration
 UPDATE_PATH = "/updates/"
 TEST_PATH = "/test/"
+# A package file or its detached signature, as the updater asks for them: a plain name that
+# cannot leave the update folder.
+PACKAGE_FILE = re.compile(r"[A-Za-z0-9][A-Za-z0-9._+~-]{0,127}\.deb(\.sig)?")
 WEB_FOLDER = pathlib.Path(__file__).resolve().parent / "web"
 MAX_BODY = 1 << 20
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
@@ -78,8 +81,10 @@ class DemoServer(http.server.ThreadingHTTPServer):
     # turns a burst into dropped connections and retries a second later.
     request_queue_size = 128
 
-    def __init__(self, port, handler, *, db, options, test_endpoints, versions):
+    def __init__(self, port, handler, *, db, options, test_endpoints, versions,
+                 update_folder=None):
         self.db = db
+        self.update_folder = update_folder  # packages and signatures offered under /updates/
         self.options = options
         self.test_endpoints = test_endpoints
         self.versions = versions  # update file name -> version text
@@ -173,10 +178,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif lower.startswith(UPDATE_PATH) and lower[len(UPDATE_PATH):] in self.server.versions:
             version = self.server.versions[lower[len(UPDATE_PATH):]]
             self.send_bytes(200, f"{version}\r\n".encode("ascii"), "text/plain; charset=utf-8")
+        elif lower.startswith(UPDATE_PATH) and self.server.update_folder:
+            self.serve_package(path[len(UPDATE_PATH):])
         elif path.startswith(TEST_PATH) and self.server.test_endpoints:
             self.serve_test(path[len(TEST_PATH):], url, body)
         else:
             self.send_text(404, "Not found")
+
+    def serve_package(self, name):
+        if not PACKAGE_FILE.fullmatch(name):
+            self.send_text(404, "Not found")
+            return
+        try:
+            data = (pathlib.Path(self.server.update_folder) / name).read_bytes()
+        except OSError:
+            self.send_text(404, "Not found")
+            return
+        self.send_bytes(200, data, "application/octet-stream")
 
     def serve_command(self, script, url, body):
         command = commands.SCRIPTS.get(script)
@@ -342,6 +360,9 @@ def parse_arguments(argv):
                         help="version offered in /updates/kalvio.txt (default 4.11)")
     parser.add_argument("--pellam-version", type=version_text,
                         help="version offered in /updates/pellam.txt (default: --server-version)")
+    parser.add_argument("--update-folder", metavar="DIR",
+                        help="offer the packages (*.deb) and their signatures (*.deb.sig) in DIR"
+                             " under /updates/, beside the version files")
     parser.add_argument("--feature-off", type=feature_list, action="append", default=[],
                         metavar="N[,N...]",
                         help="withdraw these terminal features (FEATUREID[N]=1); repeatable")
@@ -367,7 +388,8 @@ def main(argv=None):
                 "pellam.txt": args.pellam_version or args.server_version}
     try:
         server = DemoServer(args.port, Handler, db=db, options=options,
-                            test_endpoints=args.test_endpoints, versions=versions)
+                            test_endpoints=args.test_endpoints, versions=versions,
+                            update_folder=args.update_folder)
     except OSError as error:
         print(f"demo server: cannot listen on 127.0.0.1:{args.port}: {error}", file=sys.stderr)
         return 2

@@ -234,3 +234,36 @@ class DemoServerTest(ServerFixture, unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class UpdateFolderTest(ServerFixture, unittest.TestCase):
+    """Packages and signatures are served from the update folder and from nowhere else."""
+
+    def setUp(self):
+        self.updates = tempfile.TemporaryDirectory()
+        folder = pathlib.Path(self.updates.name)
+        (folder / "kalvio_4.12_amd64.deb").write_bytes(b"!<arch>\npackage")
+        (folder / "kalvio_4.12_amd64.deb.sig").write_bytes(bytes(64))
+        (folder / "secret.txt").write_bytes(b"not offered")
+        self.extra_arguments = ["--server-version", "4.12", "--update-folder", str(folder)]
+        super().setUp()
+
+    def tearDown(self):
+        super().tearDown()
+        self.updates.cleanup()
+
+    def fetch(self, name):
+        try:
+            with urllib.request.urlopen(f"{self.origin}/updates/{name}", timeout=10) as file:
+                return file.status, file.read()
+        except urllib.error.HTTPError as error:
+            return error.code, b""
+
+    def test_offers_packages_and_signatures_only(self):
+        self.assertEqual(self.fetch("kalvio_4.12_amd64.deb"), (200, b"!<arch>\npackage"))
+        self.assertEqual(self.fetch("kalvio_4.12_amd64.deb.sig"), (200, bytes(64)))
+        self.assertEqual(self.fetch("kalvio.txt")[1].splitlines()[0], b"4.12")
+        for name in ["secret.txt", "kalvio_4.13_amd64.deb", "..%2Fsecret.txt",
+                     "%2E%2E/demo.sqlite", ".hidden.deb"]:
+            with self.subTest(name=name):
+                self.assertEqual(self.fetch(name)[0], 404)
