@@ -2,43 +2,69 @@
 
 #include "platform/AppObject.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
 
-#ifdef KALVIO_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
-
 namespace platform {
 namespace {
 
-#ifdef KALVIO_HAVE_WEBENGINE
+// The browser module's two entry points.
+using TCreateEngine = QWidget* (*)(QWidget* parent);
+using TShowEngine = void (*)(QWidget* view, const QString& address);
+
+struct TEngineModule {
+    TCreateEngine Create = nullptr;
+    TShowEngine Show = nullptr;
+};
+
+QString ProgramFolder() {
+    // Read from the system, not from QCoreApplication: asked before the application exists.
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+const TEngineModule& EngineModule() {
+    static const TEngineModule module = [] {
+        TEngineModule loaded;
+        QLibrary library(ProgramFolder() + QStringLiteral("/plugins/libkalvio-webengine.so"));
+        // Missing or not loadable (Qt WebEngine not installed): pages show as addresses.
+        if (!library.load())
+            return loaded;
+        loaded.Create = reinterpret_cast<TCreateEngine>(library.resolve("KalvioWebEngineCreate"));
+        loaded.Show = reinterpret_cast<TShowEngine>(library.resolve("KalvioWebEngineShow"));
+        if (!loaded.Show)
+            loaded.Create = nullptr;
+        return loaded;
+    }();
+    return module;
+}
+
 class TEngineView : public TWebView {
 public:
-    explicit TEngineView(QWidget* parent) : TWebView(parent), view(new QWebEngineView(this)) {
+    explicit TEngineView(QWidget* parent) : TWebView(parent), view(EngineModule().Create(this)) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
     }
 
 protected:
-    void Show(const QString& address) override { view->setUrl(QUrl(address)); }
+    void Show(const QString& address) override { EngineModule().Show(view, address); }
 
 private:
-    QWebEngineView* view;
+    QWidget* view;
 };
-#endif
 
 class TStandardMaker : public TWebViewMaker {
 public:
     TWebView* Create(QWidget* parent) override {
-#ifdef KALVIO_HAVE_WEBENGINE
-        return new TEngineView(parent);
-#else
+        if (HasWebEngine())
+            return new TEngineView(parent);
         return new TAddressView(parent);
-#endif
     }
 };
 
@@ -78,15 +104,15 @@ TWebView* CreateWebView(QWidget* parent) {
 }
 
 bool HasWebEngine() {
-#ifdef KALVIO_HAVE_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
+    return EngineModule().Create != nullptr;
 }
 
 QString PrepareWebEngine(bool runningAsRoot) {
-    if (!runningAsRoot || !HasWebEngine())
+    if (!HasWebEngine())
+        return {};
+    // Qt WebEngine loaded from a module needs the application's contexts shared.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!runningAsRoot)
         return {};
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const QString warning = QStringLiteral(
@@ -106,7 +132,8 @@ TAddressView::TAddressView(QWidget* parent) : TWebView(parent), label(new QLabel
 }
 
 void TAddressView::Show(const QString& address) {
-    label->setText(QStringLiteral("This build has no embedded browser.\nThe page is at:\n") +
+    label->setText(QStringLiteral("The embedded browser is not installed here (Debian package "
+                                  "libqt6webenginewidgets6).\nThe page is at:\n") +
                    address);
 }
 

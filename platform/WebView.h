@@ -37,12 +37,12 @@ public:
     virtual TWebView* Create(QWidget* parent) = 0;
 };
 
-// The maker in force: Qt WebEngine when the build has it, else a view that shows the address
-// as text; a test installs a recorder.
+// The maker in force: Qt WebEngine when its module (plugins/libkalvio-webengine.so beside the
+// program) loads, else a view that shows the address as text; a test installs a recorder.
 TWebViewMaker& WebViewMaker();
 TWebView* CreateWebView(QWidget* parent);
 
-// True when this build shows pages (Qt WebEngine); false when it shows addresses only.
+// True when pages are shown (the browser module loads); false when addresses are shown.
 bool HasWebEngine();
 
 // The embedded browser will not start as root with its sandbox on, and would end the program.
@@ -50,7 +50,7 @@ bool HasWebEngine();
 // sandbox off and returns the warning it wrote to the error output; otherwise nothing.
 QString PrepareWebEngine(bool runningAsRoot);
 
-// Without Qt WebEngine: the address as plain text, for the agent to open elsewhere.
+// Without the browser: the address as plain text, for the agent to open elsewhere.
 class TAddressView : public TWebView {
     Q_OBJECT
 public:

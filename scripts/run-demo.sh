@@ -20,7 +20,7 @@ else
   bash "$root/scripts/install-deps.sh" --with-webengine
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target kalvio
+cmake --build "$build" --parallel "$(nproc)" --target kalvio kalvio-webengine
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kalvio-demo.XXXXXX")
 pids=()
@@ -58,6 +58,7 @@ cp "$root/config/Kalvio40.ini" "$terminal/"
 sed "s/^SCRIPT_HOST_NAME=.*/SCRIPT_HOST_NAME=127.0.0.1:$port/" "$root/config/MerrowParams.ini" \
   >"$terminal/MerrowParams.ini"
 cp "$build/shell/kalvio" "$build/shell/BtnBlank1.jpg" "$build/shell/BtnBlank2.jpg" "$terminal/"
+cp -r "$build/shell/plugins" "$terminal/"
 version=$("$terminal/kalvio" --version | awk '{print $2}')
 printf 'AppName=Kalvio\r\nAppVersion=%s\r\nUpdateURL=http://127.0.0.1:%s/updates/kalvio.txt\r\n' \
   "$version" "$port" >"$terminal/uninstall.ini"
