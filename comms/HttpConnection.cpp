@@ -137,7 +137,10 @@ THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
     limits.Cancel = &cancel;
     const THttpTransport transport;
     const auto transfer = [&] {
-        return method == Post ? transport.PostForm(url, body, limits) : transport.Get(url, limits);
+        // As bytes: a UTF-8 reply becomes its lines without a round trip through UTF-16.
+        constexpr THttpTransport::TBody bytes = THttpTransport::TBody::Bytes;
+        return method == Post ? transport.PostForm(url, body, limits, bytes)
+                              : transport.Get(url, limits, bytes);
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
@@ -215,9 +218,16 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
         outcomeUnknown = outcome.Sent;
         return ResultCode();
     }
-    Replies.SetText(HtmlToText(outcome.Body));
-    // Only a plain page is read raw; a command's reply is kept once, as its lines.
-    RawReply = RawMode ? outcome.Body : QString();
+    QByteArray page = outcome.Bytes;
+    if (THttpTransport::AsUtf8(page, outcome.ContentType)) {
+        Replies.SetUtf8(Utf8HtmlToText(page));
+        // Only a plain page is read raw; a command's reply is kept once, as its lines.
+        RawReply = RawMode ? QString::fromUtf8(page) : QString();
+    } else {
+        const QString text = THttpTransport::DecodeBody(page, outcome.ContentType);
+        Replies.SetText(HtmlToText(text));
+        RawReply = RawMode ? text : QString();
+    }
     if (!RawMode) {
         ConnectStatus.Parse(Replies);
         outcomeUnknown = !ConnectStatus.IsReadable();

@@ -90,27 +90,44 @@ THttpTransport::THttpTransport() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-THttpOutcome THttpTransport::Get(const QString& url, const THttpLimits& limits) const {
-    return Perform(url, nullptr, limits);
-}
-
-THttpOutcome THttpTransport::GetBytes(const QString& url, const THttpLimits& limits) const {
-    return Perform(url, nullptr, limits, TBody::Bytes);
+THttpOutcome THttpTransport::Get(const QString& url, const THttpLimits& limits, TBody kind) const {
+    return Perform(url, nullptr, limits, kind);
 }
 
 THttpOutcome THttpTransport::PostForm(const QString& url, const QByteArray& body,
-                                      const THttpLimits& limits) const {
-    return Perform(url, &body, limits);
+                                      const THttpLimits& limits, TBody kind) const {
+    return Perform(url, &body, limits, kind);
 }
 
-QString THttpTransport::DecodeBody(const QByteArray& bytes, const QString& contentType) {
+namespace {
+
+// The charset a Content-Type declares, or an empty text.
+QString DeclaredCharset(const QString& contentType) {
     static const QRegularExpression charsetPattern(
         QStringLiteral(R"(charset\s*=\s*"?([A-Za-z0-9._:-]+))"),
         QRegularExpression::CaseInsensitiveOption);
     const auto match = charsetPattern.match(contentType);
-    if (match.hasMatch()) {
-        QStringDecoder declared(match.captured(1).toLatin1().constData(),
-                                QStringDecoder::Flag::Stateless);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+} // namespace
+
+bool THttpTransport::AsUtf8(QByteArray& bytes, const QString& contentType) {
+    const QString charset = DeclaredCharset(contentType);
+    if (!charset.isEmpty() && charset.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
+        charset.compare(u"utf8", Qt::CaseInsensitive) != 0)
+        return false;
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return true;
+}
+
+QString THttpTransport::DecodeBody(const QByteArray& bytes, const QString& contentType) {
+    const QString charset = DeclaredCharset(contentType);
+    if (!charset.isEmpty()) {
+        QStringDecoder declared(charset.toLatin1().constData(), QStringDecoder::Flag::Stateless);
         if (declared.isValid())
             return declared(bytes);
     }
@@ -240,6 +257,7 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
         }
         if (hop.Status < 300 || hop.Status > 399) {
             outcome.Ok = true;
+            outcome.ContentType = hop.ContentType;
             if (kind == TBody::Bytes)
                 outcome.Bytes = std::move(received.Bytes);
             else

@@ -29,7 +29,8 @@ struct THttpOutcome {
     // after it leaves the server's side unknown. Never set when the connection itself failed.
     bool Sent = false;
     QString Body;         // decoded with the charset the server declares (UTF-8 when none)
-    QByteArray Bytes;     // the body as it came, of GetBytes only
+    QByteArray Bytes;     // the body as it came, when asked for as bytes (Body stays empty)
+    QString ContentType;  // as the server declared it
     QString ErrorMessage; // the client's failure text when !Ok
 };
 
@@ -40,13 +41,18 @@ struct THttpOutcome {
 class THttpTransport {
 public:
     THttpTransport();
-    THttpOutcome Get(const QString& url, const THttpLimits& limits) const;
-    // A file that is not text (a package): Bytes as received, Body left empty.
-    THttpOutcome GetBytes(const QString& url, const THttpLimits& limits) const;
-    THttpOutcome PostForm(const QString& url, const QByteArray& body,
-                          const THttpLimits& limits) const;
+    // How the reply's body is handed over: decoded into Body, or as received in Bytes (a
+    // package, or a page the caller reads as UTF-8 itself).
+    enum class TBody { Text, Bytes };
+
+    THttpOutcome Get(const QString& url, const THttpLimits& limits, TBody kind = TBody::Text) const;
+    THttpOutcome PostForm(const QString& url, const QByteArray& body, const THttpLimits& limits,
+                          TBody kind = TBody::Text) const;
 
     static QString DecodeBody(const QByteArray& bytes, const QString& contentType);
+    // Whether the body reads as it is as UTF-8 (declared so or not declared, and valid), with
+    // any byte-order mark removed; DecodeBody would give the same text.
+    static bool AsUtf8(QByteArray& bytes, const QString& contentType);
 
     // Whether a redirect from one address to the other stays on the same origin.
     static bool SameOrigin(const QString& from, const QString& to);
@@ -54,7 +60,6 @@ public:
 private:
     static constexpr int MaxRedirects = 10;
 
-    enum class TBody { Text, Bytes };
     THttpOutcome Perform(const QString& url, const QByteArray* postBody, const THttpLimits& limits,
-                         TBody kind = TBody::Text) const;
+                         TBody kind) const;
 };

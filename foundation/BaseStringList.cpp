@@ -227,10 +227,15 @@ void TBaseStringList::Clear() {
 }
 
 void TBaseStringList::SetText(const QString& text) {
-    Clear();
-    text_ = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
     // The conversion reserves room for the worst case, three bytes a character.
-    text_.squeeze();
+    utf8.squeeze();
+    SetUtf8(std::move(utf8));
+}
+
+void TBaseStringList::SetUtf8(QByteArray text) {
+    Clear();
+    text_ = std::move(text);
     const char* const bytes = text_.constData();
     const char* const end = bytes + text_.size();
     // Lines end in LF, CR LF or a lone CR; each end is found with memchr, a line at a time.

@@ -52,6 +52,8 @@ public:
     void Clear();
     // Replaces all lines, splitting at CR LF, CR or LF; a final line break adds no line.
     void SetText(const QString& text);
+    // The same from text that is valid UTF-8 already, which becomes the list's buffer as it is.
+    void SetUtf8(QByteArray text);
     // The lines, each followed by CR LF.
     QString Text() const;
     // Reads a text file (UTF-8, with or without byte-order mark; Latin-1 when not UTF-8).

@@ -4,7 +4,9 @@
 #include "platform/Locale.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -18,23 +20,46 @@ bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-QStringView TrimView(QStringView text) {
-    while (!text.isEmpty() && IsBlank(text.front()))
-        text = text.mid(1);
-    while (!text.isEmpty() && IsBlank(text.back()))
+// The code of one unit of a page, read as UTF-16 or as UTF-8 bytes. Every character the page
+// markup uses is ASCII, and in UTF-8 no byte of a longer sequence is below 0x80, so the same
+// tests give the same answers on either form.
+char16_t Code(QChar c) {
+    return c.unicode();
+}
+char16_t Code(char c) {
+    return char16_t(uchar(c));
+}
+
+template <class View> View TrimView(View text) {
+    while (!text.isEmpty() && Code(text.front()) <= 0x20)
+        text = text.sliced(1);
+    while (!text.isEmpty() && Code(text.back()) <= 0x20)
         text.chop(1);
     return text;
+}
+
+// ASCII letters folded; the words compared against are ASCII.
+template <class View> bool IsWordIgnoringCase(View text, const char* word) {
+    const qsizetype length = qsizetype(std::strlen(word));
+    if (text.size() != length)
+        return false;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = Code(text[i]);
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != char16_t(word[i]))
+            return false;
+    }
+    return true;
 }
 
 // A tag is a line break when, trimmed and ignoring case, it starts with "p" (or, when it holds
 // no "p", with "br") and is exactly "p" or "br" once cut at its first "/". Works on a view:
 // a reply page has a tag on every line, so no tag is copied.
-bool IsLineBreakTag(QStringView inner) {
-    const QStringView tag = TrimView(inner);
+template <class View> bool IsLineBreakTag(View inner) {
+    const View tag = TrimView(inner);
     // Only "P", "B" and "R" lower-case to "p", "b" and "r", so an ASCII test is exact.
     const auto lower = [&tag](qsizetype i) {
-        const char16_t c = tag[i].unicode();
-        return QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        const char16_t c = Code(tag[i]);
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
     };
     // The first "p" decides when there is one; only a tag without "p" is looked at for "br".
     bool startsWithWord = false;
@@ -48,10 +73,9 @@ bool IsLineBreakTag(QStringView inner) {
     }
     if (!startsWithWord)
         return false;
-    const qsizetype slash = tag.indexOf(u'/');
-    const QStringView cut = slash >= 0 ? TrimView(tag.left(slash)) : tag;
-    return cut.compare(u"p", Qt::CaseInsensitive) == 0 ||
-           cut.compare(u"br", Qt::CaseInsensitive) == 0;
+    const qsizetype slash = tag.indexOf('/');
+    const View cut = slash >= 0 ? TrimView(tag.first(slash)) : tag;
+    return IsWordIgnoringCase(cut, "p") || IsWordIgnoringCase(cut, "br");
 }
 
 // Strict conversion with the given decimal separator: optional blanks, sign, digits with at
@@ -101,12 +125,13 @@ bool ConvertFloat(const QString& text, QChar separator, double& out) {
 }
 
 // Horspool search for CR LF CR LF: most positions are skipped four characters at a time.
-qsizetype NextDoubledBreak(const QChar* data, qsizetype size, qsizetype from) {
+template <class Char> qsizetype NextDoubledBreak(const Char* data, qsizetype size, qsizetype from) {
     qsizetype at = from;
     while (at + 3 < size) {
-        const QChar last = data[at + 3];
+        const char16_t last = Code(data[at + 3]);
         if (last == u'\n') {
-            if (data[at] == u'\r' && data[at + 1] == u'\n' && data[at + 2] == u'\r')
+            if (Code(data[at]) == u'\r' && Code(data[at + 1]) == u'\n' &&
+                Code(data[at + 2]) == u'\r')
                 return at;
             at += 2;
         } else {
@@ -117,7 +142,7 @@ qsizetype NextDoubledBreak(const QChar* data, qsizetype size, qsizetype from) {
 }
 
 // Collapses in place (the text only shrinks) and returns the new length.
-qsizetype CollapseInPlace(QChar* data, qsizetype size) {
+template <class Char> qsizetype CollapseInPlace(Char* data, qsizetype size) {
     qsizetype at = NextDoubledBreak(data, size, 0);
     if (at < 0)
         return size;
@@ -126,13 +151,64 @@ qsizetype CollapseInPlace(QChar* data, qsizetype size) {
     while (at >= 0) {
         std::copy(data + read, data + at, data + write);
         write += at - read;
-        data[write++] = u'\r';
-        data[write++] = u'\n';
+        data[write++] = Char('\r');
+        data[write++] = Char('\n');
         read = at + 4;
         at = NextDoubledBreak(data, size, read);
     }
     std::copy(data + read, data + size, data + write);
     return write + (size - read);
+}
+
+// HtmlToText for a page as UTF-16 (QString, QStringView) or as UTF-8 bytes (QByteArray,
+// QByteArrayView): one pass, one buffer.
+template <class Text, class View> Text PageToLines(const Text& page) {
+    const View all(page);
+    const auto* in = page.constData();
+    const qsizetype size = page.size();
+    using Char = std::remove_cv_t<std::remove_pointer_t<decltype(in)>>;
+    // A tag that becomes a line break is at least three characters long and turns into two,
+    // so the result never outgrows the page: one buffer, written once.
+    Text result(size, Qt::Uninitialized);
+    Char* out = result.data();
+    qsizetype written = 0;
+    const auto copy = [&](qsizetype from, qsizetype to) {
+        std::copy(in + from, in + to, out + written);
+        written += to - from;
+    };
+    // Without a CR in the page, the only CR LF in the result are the ones written for tags,
+    // and doubled ones can only come from tags that follow each other directly: merge those
+    // while writing (every second of a run is dropped) and skip the separate pass.
+    const bool mergeWhileWriting = !all.contains('\r');
+    qsizetype breaksInRun = 0;
+    qsizetype rest = 0;
+    // The next "<" stays valid until the scan passes it; keeping it avoids searching the same
+    // stretch again after every ">" that comes before it.
+    qsizetype lt = -1;
+    while (true) {
+        if (lt < rest)
+            lt = all.indexOf('<', rest);
+        if (lt < 0)
+            break;
+        const qsizetype gt = all.indexOf('>', rest);
+        if (gt < 0)
+            break;
+        if (gt > lt && IsLineBreakTag(all.sliced(lt + 1, gt - lt - 1))) {
+            breaksInRun = lt > rest ? 1 : breaksInRun + 1;
+            copy(rest, lt);
+            if (!mergeWhileWriting || breaksInRun % 2 == 1) {
+                out[written++] = Char('\r');
+                out[written++] = Char('\n');
+            }
+        } else {
+            breaksInRun = 0;
+            copy(rest, gt + 1);
+        }
+        rest = gt + 1;
+    }
+    copy(rest, size);
+    result.truncate(mergeWhileWriting ? written : CollapseInPlace(out, written));
+    return result;
 }
 
 } // namespace
@@ -158,51 +234,11 @@ QString CollapseBlankLines(const QString& text) {
 }
 
 QString HtmlToText(const QString& page) {
-    const QStringView all(page);
-    const QChar* in = page.constData();
-    const qsizetype size = page.size();
-    // A tag that becomes a line break is at least three characters long and turns into two,
-    // so the result never outgrows the page: one buffer, written once.
-    QString result(size, Qt::Uninitialized);
-    QChar* out = result.data();
-    qsizetype written = 0;
-    const auto copy = [&](qsizetype from, qsizetype to) {
-        std::copy(in + from, in + to, out + written);
-        written += to - from;
-    };
-    // Without a CR in the page, the only CR LF in the result are the ones written for tags,
-    // and doubled ones can only come from tags that follow each other directly: merge those
-    // while writing (every second of a run is dropped) and skip the separate pass.
-    const bool mergeWhileWriting = !all.contains(u'\r');
-    qsizetype breaksInRun = 0;
-    qsizetype rest = 0;
-    // The next "<" stays valid until the scan passes it; keeping it avoids searching the same
-    // stretch again after every ">" that comes before it.
-    qsizetype lt = -1;
-    while (true) {
-        if (lt < rest)
-            lt = all.indexOf(u'<', rest);
-        if (lt < 0)
-            break;
-        const qsizetype gt = all.indexOf(u'>', rest);
-        if (gt < 0)
-            break;
-        if (gt > lt && IsLineBreakTag(all.mid(lt + 1, gt - lt - 1))) {
-            breaksInRun = lt > rest ? 1 : breaksInRun + 1;
-            copy(rest, lt);
-            if (!mergeWhileWriting || breaksInRun % 2 == 1) {
-                out[written++] = u'\r';
-                out[written++] = u'\n';
-            }
-        } else {
-            breaksInRun = 0;
-            copy(rest, gt + 1);
-        }
-        rest = gt + 1;
-    }
-    copy(rest, size);
-    result.truncate(mergeWhileWriting ? written : CollapseInPlace(out, written));
-    return result;
+    return PageToLines<QString, QStringView>(page);
+}
+
+QByteArray Utf8HtmlToText(const QByteArray& utf8Page) {
+    return PageToLines<QByteArray, QByteArrayView>(utf8Page);
 }
 
 double ParseNumber(const QString& text) {

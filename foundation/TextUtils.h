@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Small text and number helpers shared by both programs.
@@ -10,6 +11,9 @@ QString TrimBlanks(const QString& text);
 // Turns a server reply page into NAME=VALUE lines: p and br tags become CR LF, every other
 // tag stays in the text, then doubled line breaks are merged. Linear in the page size.
 QString HtmlToText(const QString& page);
+// The same for a page of UTF-8 bytes, line for line the same text without a round trip
+// through UTF-16.
+QByteArray Utf8HtmlToText(const QByteArray& utf8Page);
 
 // Replaces every CR LF CR LF by one CR LF, scanning from the left; a replacement is not
 // scanned again (so four line breaks become two).

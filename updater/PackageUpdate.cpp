@@ -56,7 +56,7 @@ bool TPackageUpdate::Fetch(const QString& url, qsizetype limit, QByteArray& byte
     THttpLimits limits;
     limits.MaxReplyBytes = limit;
     limits.TotalSeconds = 600;
-    const THttpOutcome outcome = THttpTransport().GetBytes(url, limits);
+    const THttpOutcome outcome = THttpTransport().Get(url, limits, THttpTransport::TBody::Bytes);
     if (!outcome.Ok) {
         say(QStringLiteral("The %1 could not be fetched from %2: %3")
                 .arg(what, url, outcome.ErrorMessage));

@@ -232,6 +232,10 @@ TEST_F(HttpConnectionTest, BodyThatIsNotUtf8IsStillRead) {
     EXPECT_EQ(connection.ReplyList().GetString("NAME"), QString("caf") + QChar(0xFFFD));
     EXPECT_TRUE(connection.GetCommand(Bytes("STATUS=0<br>NAME=caf\xE9", "iso-8859-1"), QString()));
     EXPECT_EQ(connection.ReplyList().GetString("NAME"), "café");
+    // UTF-8 is read as it comes, a byte-order mark left out of the first name.
+    EXPECT_TRUE(
+        connection.GetCommand(Bytes("\xEF\xBB\xBFNAME=caf\xC3\xA9<br>STATUS=0"), QString()));
+    EXPECT_EQ(connection.ReplyList().GetString("NAME"), "café");
 }
 
 TEST_F(HttpConnectionTest, LogonFillsAgentDataAndLogoutEndsTheSession) {

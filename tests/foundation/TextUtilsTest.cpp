@@ -45,9 +45,16 @@ TEST(HtmlToText, WhichTagsBreakLines) {
         {"a\r\n\r\n\r\n<br>b", "a" + CrLf + CrLf + "b"},
         {"open < only", "open < only"},
         {"", ""},
+        {"TEAM=Ολυμπιακός<br>CITY=Köln<p>X=\xF0\x90\x90\x80", // outside ASCII, one outside
+         QString::fromUtf8("TEAM=Ολυμπιακός") + CrLf + "CITY=Köln" + CrLf +
+             QString::fromUtf8("X=\xF0\x90\x90\x80")},
+        {"a<br\xC2\xA0>b<\xC3\xA9p>c", QString::fromUtf8("a<br\xC2\xA0>b<\xC3\xA9p>c")},
     };
-    for (const Case& c : cases)
+    // The page as UTF-16 and as UTF-8 bytes gives the same lines.
+    for (const Case& c : cases) {
         EXPECT_EQ(HtmlToText(QString::fromUtf8(c.page)), c.expected) << c.page;
+        EXPECT_EQ(Utf8HtmlToText(QByteArray(c.page)), c.expected.toUtf8()) << c.page;
+    }
 }
 
 TEST(HtmlToText, StrayGreaterThanIsCopiedThenTagHandled) {
