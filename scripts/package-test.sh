@@ -119,7 +119,7 @@ openssl pkeyutl -sign -rawin -inkey "$work/stranger.pem" -in "$new_deb" -out "$n
 run_update_check() {
   (cd / && QT_QPA_PLATFORM=offscreen HOME="$work/home" /usr/lib/kalvio/Pellam/pellam) >"$1" 2>&1
   # Pellam starts the updater a second time without waiting for it.
-  for _ in $(seq 1 300); do pgrep -x 'Updater.exe|kalvio-update' >/dev/null || break; sleep 0.2; done
+  for _ in $(seq 1 300); do { pgrep -x Updater.exe || pgrep -x kalvio-update; } >/dev/null || break; sleep 0.2; done
 }
 run_update_check "$work/bad.log"
 cat "$work/bad.log"
