@@ -15,6 +15,7 @@
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/TerminalButton.h"
+#include "journal/ReceiptJournal.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryPrinterCfg.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -104,16 +106,18 @@ public: // the commands' steps below drive the fixture
         surface = std::make_unique<platform::TRecordingPrintSurface>();
     }
 
-    int Bookings(const char* sql) const {
+    int Bookings(const char* sql) const { return int(Booked(sql)); }
+    // The first column of the first row of a query of the demo database; 0 when none.
+    qint64 Booked(const char* sql) const {
         sqlite3* db = nullptr;
-        int count = 0;
+        qint64 count = 0;
         if (sqlite3_open_v2(server->DatabasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
                             nullptr) == SQLITE_OK) {
             sqlite3_stmt* statement = nullptr;
             // A table made on first use is not there before: no bookings yet.
             if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
                 sqlite3_step(statement) == SQLITE_ROW)
-                count = sqlite3_column_int(statement, 0);
+                count = sqlite3_column_int64(statement, 0);
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
@@ -310,6 +314,69 @@ TEST_F(MoneyFaultsTest, OpeningAnAccount) {
          },
          [](MoneyFaultsTest& t) { Click(t.Window<TF_OpenClientAC>().OkButton); },
          "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", true});
+}
+
+// With no fault at all, the journal's end of day agrees with what the server booked: the same
+// number of bets, generated bets and deposits, and the same money.
+TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+
+    for (const char* stake : {"5", "12.50"}) {
+        windows.clear();
+        auto& bet = Window<TF_EventNumbers>();
+        bet.edIdx->setText(QStringLiteral("1001"));
+        ASSERT_TRUE(bet.GetEvent());
+        ASSERT_TRUE(bet.ResultKey(u'1'));
+        QTest::keyClicks(bet.edStake, QString::fromLatin1(stake));
+        PrintedReceipt();
+        bet.btnEnterBetClick();
+    }
+    windows.clear();
+    auto& generated = Window<TF_DizUvoBet>();
+    Choose(generated.cbStakes, QStringLiteral("5.00"));
+    Choose(generated.cbPayouts, QStringLiteral("50.00"));
+    generated.GenerateCoupon();
+    PrintedReceipt();
+    generated.PlaceCoupon();
+    for (const char* amount : {"25", "40"}) {
+        windows.clear();
+        auto& deposit = Window<TF_EnterDeposit>();
+        QTest::keyClicks(deposit.edCustID, QStringLiteral("KV1001"));
+        QTest::keyClicks(deposit.edAmount, QString::fromLatin1(amount));
+        Click(deposit.OkButton);
+    }
+    ASSERT_TRUE(messages.Shown.isEmpty()) << Said().toStdString();
+
+    struct TServer {
+        TReceiptKind kind;
+        const char* count;
+        const char* cents;
+    } server[] = {
+        {TReceiptKind::Bet,
+         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id NOT IN "
+         "(SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)",
+         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
+         "accepted = 1 AND id NOT IN (SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)"},
+        {TReceiptKind::GeneratedBet,
+         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)",
+         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
+         "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"},
+        {TReceiptKind::Deposit, "SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"},
+    };
+    // The journal's day is the terminal's clock's.
+    const QList<TKindTotals> totals = journal.DayTotals(clock.Now().date());
+    for (const TServer& kind : server) {
+        SCOPED_TRACE(ReceiptKindName(kind.kind).toStdString());
+        const auto found = std::find_if(totals.begin(), totals.end(),
+                                        [&](const TKindTotals& t) { return t.Kind == kind.kind; });
+        ASSERT_NE(found, totals.end());
+        EXPECT_EQ(found->Count, Booked(kind.count));
+        EXPECT_EQ(found->AmountCents, Booked(kind.cents));
+    }
+    EXPECT_EQ(Booked("SELECT COUNT(*) FROM deposits"), 2);
 }
 
 } // namespace
