@@ -317,7 +317,7 @@ TEST_F(MoneyFaultsTest, OpeningAnAccount) {
 }
 
 // With no fault at all, the journal's end of day agrees with what the server booked: the same
-// number of bets, generated bets and deposits, and the same money.
+// number of bets, generated bets, deposits and new accounts, and the same money.
 TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
     ASSERT_NO_FATAL_FAILURE(OpenShop());
     QTemporaryDir folder;
@@ -348,7 +348,10 @@ TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
         QTest::keyClicks(deposit.edAmount, QString::fromLatin1(amount));
         Click(deposit.OkButton);
     }
-    ASSERT_TRUE(messages.Shown.isEmpty()) << Said().toStdString();
+    windows.clear();
+    QTest::keyClicks(Window<TF_OpenClientAC>().edUserName, QStringLiteral("jane.counter"));
+    Click(Window<TF_OpenClientAC>().OkButton);
+    ASSERT_EQ(Said(), "The account has been opened.");
 
     struct TServer {
         TReceiptKind kind;
@@ -365,6 +368,8 @@ TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
          "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
          "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"},
         {TReceiptKind::Deposit, "SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"},
+        {TReceiptKind::NewAccount,
+         "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", "SELECT 0"},
     };
     // The journal's day is the terminal's clock's.
     const QList<TKindTotals> totals = journal.DayTotals(clock.Now().date());
