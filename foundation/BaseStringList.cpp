@@ -34,7 +34,8 @@ char32_t NextFolded(QStringView text, qsizetype& k) {
     return Folded(u);
 }
 
-// The same in the list's buffer, which holds well-formed UTF-8 (it was made from a QString).
+// The same in the list's buffer, which holds well-formed UTF-8 (made from a QString, or given
+// as UTF-8 that was checked).
 char32_t NextFolded(QByteArrayView text, qsizetype& k) {
     const auto byte = [&](qsizetype at) { return char32_t(uchar(text[at])); };
     char32_t u = byte(k++);
