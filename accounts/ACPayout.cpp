@@ -4,9 +4,11 @@
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
 #include "controls/ProgressMonitor.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "platform/Messages.h"
@@ -95,6 +97,7 @@ TF_ACPayout::TF_ACPayout(QWidget* owner)
     labForce->setWordWrap(true);
     memForce->setGeometry(8, 80, 364, 128);
     memForce->setEnabled(false);
+    memForce->setTabChangesFocus(true);
     btnReqCode->setEnabled(false);
     btnReceiptCode->setEnabled(false);
     btnForce->setEnabled(false);
@@ -102,6 +105,8 @@ TF_ACPayout::TF_ACPayout(QWidget* owner)
     Timer1->setSingleShot(false);
     connect(Timer1, &QTimer::timeout, this, &TF_ACPayout::Timer1Timer);
 
+    // Enter moves on from field to button: a code may pay out at once.
+    new TEnterKey(this);
     new TKeyPressHook(edReqCode, [this](QChar key) { return edReqCodeKeyPress(key); });
     TKeyPressHook::AcceptOnly(edReceiptCode, QStringLiteral("0123456789."));
     new TKeyPressHook(memForce, [this](QChar key) { return memForceKeyPress(key); });
@@ -150,6 +155,7 @@ void TF_ACPayout::FormShow() {
     ReceiptCodeButton = NewPictureButton(btnReceiptCode);
     ForceButton = NewPictureButton(btnForce);
     CloseButton = NewPictureButton(btnClose);
+    SetVisualTabOrder(*this);
 
     TF_ProgressMonitor& progress = F_ProgressMonitor();
     progress.show();
@@ -208,7 +214,7 @@ void TF_ACPayout::EnableForceEntry(bool enabled) {
 }
 
 bool TF_ACPayout::edReqCodeKeyPress(QChar key) {
-    if (key == u'\b' || key == u'.')
+    if (key == u'\b' || key == u'.' || key == u'\r') // Enter is the window's: it moves on
         return false;
     const QChar upper = key.toUpper();
     if (upper < u'A' || upper > u'Z') {
@@ -272,12 +278,14 @@ void TF_ACPayout::btnReqCodeClick() {
         EnableForceEntry(true);
         ShowAmounts(found);
         platform::ShowMessage(found.Message);
+        edReceiptCode->setFocus(); // the code the customer brings comes next
         break;
     case TStatus::ReceiptOnly:
         EnableReceiptCodeEntry(true);
         ShowAmounts(found);
         EnableForceEntry(false);
         platform::ShowMessage(found.Message);
+        edReceiptCode->setFocus();
         break;
     default:
         platform::ShowMessage(found.Message);

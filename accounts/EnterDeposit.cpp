@@ -6,8 +6,10 @@
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
@@ -96,6 +98,7 @@ TF_EnterDeposit::TF_EnterDeposit(QWidget* owner)
     TKeyPressHook::AcceptOnly(edAmount,
                               QStringLiteral("0123456789.") + platform::Locale().decimalSeparator);
     new TKeyPressHook(cbIntTelCodes, [this](QChar key) { return cbIntTelCodesKeyPress(key); });
+    new TEnterKey(this); // the deposit takes an Enter on its own button
     connect(cbEuOnly, &QCheckBox::clicked, this, &TF_EnterDeposit::cbEuOnlyClick);
     connect(cbIntTelCodes, &QComboBox::activated, this, &TF_EnterDeposit::cbIntTelCodesChange);
     connect(edMobNum, &QLineEdit::textChanged, this, &TF_EnterDeposit::edMobNumChange);
@@ -133,7 +136,9 @@ void TF_EnterDeposit::FormShow() {
     UpdateOk();
 
     cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
+    SetVisualTabOrder(*this);
     LoadDiallingCodesOrClose();
+    edMobNum->setFocus(); // most deposits go to a mobile number of the shop's own country
 }
 
 void TF_EnterDeposit::LoadDiallingCodesOrClose() {
@@ -161,6 +166,8 @@ void TF_EnterDeposit::cbIntTelCodesChange() {
 }
 
 bool TF_EnterDeposit::cbIntTelCodesKeyPress(QChar key) {
+    if (key == u'\r')
+        return false; // Enter is the window's: it moves on
     if (SelectCountryByKey(*cbIntTelCodes, key))
         cbIntTelCodesChange();
     return true; // the key itself is never typed

@@ -1,7 +1,9 @@
 #include "accounts/GetACReport.h"
 
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/PlainCaption.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
@@ -129,6 +131,8 @@ TF_GetACReport::TF_GetACReport(QWidget* owner)
     labTotCount->hide();
     btnPrint->setEnabled(false);
 
+    // A report only reads: Enter in a date shows it.
+    new TEnterKey(this, btnOk);
     connect(btnOk, &QPushButton::clicked, this, &TF_GetACReport::btnOkClick);
     connect(btnPrint, &QPushButton::clicked, this, &TF_GetACReport::btnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &TF_GetACReport::btnCloseClick);
@@ -165,6 +169,8 @@ void TF_GetACReport::FormShow() {
     const QDate today = platform::Now().date();
     FromDate->setDate(today);
     ToDate->setDate(today);
+    SetVisualTabOrder(*this);
+    FromDate->setFocus();
 }
 
 void TF_GetACReport::btnOkClick() {

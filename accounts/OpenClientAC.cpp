@@ -6,8 +6,10 @@
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
@@ -69,6 +71,7 @@ TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
     setFixedSize(460, 385);
     memHelp->setGeometry(16, 12, 428, 92);
     memHelp->setReadOnly(true);
+    memHelp->setFocusPolicy(Qt::ClickFocus); // to read, not a stop on the way to the fields
     cbEuOnly->setChecked(true);
     cbTeleCodes->setGeometry(16, 142, 424, 26);
     cbTeleCodes->setPlaceholderText(TeleCodesCaption.DesignText());
@@ -79,9 +82,11 @@ TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
     edAmount->hide();
     Memo2->hide();
 
-    new TKeyPressHook(edMobNum,
-                      [](QChar key) { return !TMobileNumberEntry::NumberKeyAccepted(key); });
+    new TKeyPressHook(edMobNum, [](QChar key) {
+        return key != u'\r' && !TMobileNumberEntry::NumberKeyAccepted(key);
+    });
     new TKeyPressHook(cbTeleCodes, [this](QChar key) { return cbTeleCodesKeyPress(key); });
+    new TEnterKey(this); // the opening takes an Enter on its own button
     connect(cbEuOnly, &QCheckBox::clicked, this, &TF_OpenClientAC::cbEuOnlyClick);
     connect(cbTeleCodes, &QComboBox::activated, this, &TF_OpenClientAC::cbTeleCodesChange);
     connect(edMobNum, &QLineEdit::textChanged, this, &TF_OpenClientAC::edMobNumChange);
@@ -119,7 +124,9 @@ void TF_OpenClientAC::FormShow() {
     UpdateOk();
 
     cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
+    SetVisualTabOrder(*this);
     LoadDiallingCodesOrClose();
+    edMobNum->setFocus();
 }
 
 void TF_OpenClientAC::LoadDiallingCodesOrClose() {
@@ -146,6 +153,8 @@ void TF_OpenClientAC::cbTeleCodesChange() {
 }
 
 bool TF_OpenClientAC::cbTeleCodesKeyPress(QChar key) {
+    if (key == u'\r')
+        return false; // Enter is the window's: it moves on
     if (SelectCountryByKey(*cbTeleCodes, key))
         cbTeleCodesChange();
     return true; // the key itself is never typed

@@ -1,9 +1,11 @@
 #include "accounts/PayoutBetWin.h"
 
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
 #include "controls/ScanKeys.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
 #include "printing/ReceiptCode.h"
@@ -59,6 +61,8 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
     new TScanKeyFilter(
         edReceiptNo, TScanKeyFilter::TMode::Hold, [this](const QString& code) { ScanCode(code); },
         &TReceiptCode::IsPrefix);
+    // Enter moves on from field to button; the payout takes an Enter on its own button.
+    new TEnterKey(this);
     connect(edReceiptNo, &QLineEdit::textChanged, this, &TF_PayoutBetWin::edReceiptNoChange);
     connect(btnGetWin, &QPushButton::clicked, this, &TF_PayoutBetWin::btnGetWinClick);
     connect(btnOk, &QPushButton::clicked, this, &TF_PayoutBetWin::btnOkClick);
@@ -87,6 +91,7 @@ void TF_PayoutBetWin::FormShow() {
     GetWinButton = NewPictureButton(btnGetWin);
     CancelButton = NewPictureButton(btnCancel);
     edReceiptNoChange();
+    SetVisualTabOrder(*this);
     edReceiptNo->setFocus();
     if (!PendingScan.isEmpty())
         ScanCode(std::exchange(PendingScan, QString()));
@@ -135,6 +140,9 @@ void TF_PayoutBetWin::btnGetWinClick() {
         }
         edAmount->setText(found.Amount);
         EnablePayout(true);
+        // The amount is there to read; the next Enter pays it out.
+        if (OkButton)
+            OkButton->setFocus();
     } catch (const std::exception& error) {
         EnablePayout(false);
         platform::ShowMessage(QStringLiteral("ERROR: ") + QString::fromStdString(error.what()));

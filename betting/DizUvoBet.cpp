@@ -9,7 +9,9 @@
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/PlainCaption.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
@@ -85,6 +87,8 @@ TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
         button->setText(PlainCaption(button->text()));
         NewPictureButton(button);
     }
+    // Enter moves on from list to button; the bet takes an Enter on Accept itself.
+    new TEnterKey(this);
     connect(cbStakes, &QComboBox::activated, this, [this] { AmountChosen(cbStakes); });
     connect(cbPayouts, &QComboBox::activated, this, [this] { AmountChosen(cbPayouts); });
     connect(btnGenBet, &QPushButton::clicked, this, &TF_DizUvoBet::GenerateCoupon);
@@ -109,6 +113,8 @@ void TF_DizUvoBet::FormShow() {
     cbStakes->addItem(labStake->text());
     cbPayouts->addItem(labWin->text());
     LoadCgbParams();
+    SetVisualTabOrder(*this);
+    cbStakes->setFocus();
 }
 
 void TF_DizUvoBet::LoadCgbParams() {

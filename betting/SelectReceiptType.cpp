@@ -5,6 +5,7 @@
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
+#include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
 #include "controls/RadioGroup.h"
@@ -91,6 +92,8 @@ TF_SelectReceiptType::TF_SelectReceiptType(QWidget* owner, const QString& betIdT
     connect(cbIntTelCodes, &QComboBox::activated, this, &TF_SelectReceiptType::cbIntTelCodesChange);
     connect(edMobNum, &QLineEdit::textChanged, this, &TF_SelectReceiptType::edMobNumChange);
     connect(btnOk, &QPushButton::clicked, this, &TF_SelectReceiptType::btnOkClick);
+    // Enter confirms the choice once it is complete (a whole number for the SMS).
+    new TEnterKey(this, btnOk);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     new TKeyPressHook(cbIntTelCodes, [this](QChar key) { return cbIntTelCodesKeyPress(key); });
     new TKeyPressHook(edMobNum, [this](QChar key) { return edMobNumKeyPress(key); });
@@ -216,13 +219,15 @@ void TF_SelectReceiptType::cbIntTelCodesChange() {
 }
 
 bool TF_SelectReceiptType::cbIntTelCodesKeyPress(QChar key) {
+    if (key == u'\r')
+        return false; // Enter is the window's (TEnterKey)
     if (SelectCountryByKey(*cbIntTelCodes, key))
         cbIntTelCodesChange();
     return true; // the key itself is never typed
 }
 
 bool TF_SelectReceiptType::edMobNumKeyPress(QChar key) {
-    if (TMobileNumberEntry::NumberKeyAccepted(key))
+    if (key == u'\r' || TMobileNumberEntry::NumberKeyAccepted(key))
         return false;
     platform::Beep();
     return true;

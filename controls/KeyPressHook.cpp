@@ -29,8 +29,10 @@ TKeyPressHook* TKeyPressHook::AcceptOnly(QObject* control, const QString& accept
                                          std::function<void()> onEnter) {
     return new TKeyPressHook(control, [accepted, onEnter](QChar key) {
         if (key == u'\r') {
-            if (onEnter)
-                onEnter();
+            // Without a handler of its own, Enter is the window's (TEnterKey).
+            if (!onEnter)
+                return false;
+            onEnter();
             return true;
         }
         if (key == u'\b' || !key.isPrint() || accepted.contains(key))

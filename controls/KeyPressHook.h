@@ -16,8 +16,8 @@ public:
     TKeyPressHook(QObject* control, THandler handler);
 
     // The common rule of the number fields: the accepted characters and backspace pass,
-    // Enter runs onEnter and goes no further, any other typed character is dropped with a
-    // beep. Keys that type nothing (arrows, Tab) pass.
+    // Enter runs onEnter and goes no further (without onEnter it goes on to the window), any
+    // other typed character is dropped with a beep. Keys that type nothing (arrows, Tab) pass.
     static TKeyPressHook* AcceptOnly(QObject* control, const QString& accepted,
                                      std::function<void()> onEnter = {});
 

@@ -2,6 +2,7 @@
 
 #include "platform/AppObject.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,6 +18,9 @@ TF_ProgressMonitor::TF_ProgressMonitor(QWidget* owner)
     setObjectName(QStringLiteral("F_ProgressMonitor"));
     setWindowTitle(QStringLiteral("Loading in Progress, please wait..."));
     setFixedSize(244, 69);
+    // It only tells what is loading: the keys stay with the window the agent works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     panLog->setObjectName(QStringLiteral("panLog"));
     panLog->setTextFormat(Qt::PlainText);
     panLog->setAlignment(Qt::AlignCenter);
@@ -75,7 +79,7 @@ TF_ProgressMonitor& F_ProgressMonitor() {
     return *monitor;
 }
 
-TShownProgress::TShownProgress(const QString& text) {
+TShownProgress::TShownProgress(const QString& text) : working(QApplication::activeWindow()) {
     TF_ProgressMonitor& monitor = F_ProgressMonitor();
     monitor.show();
     monitor.panLog->setText(text);
@@ -85,6 +89,11 @@ TShownProgress::TShownProgress(const QString& text) {
 
 TShownProgress::~TShownProgress() {
     F_ProgressMonitor().close();
+    // A window system that activated the progress window may leave none active when it goes.
+    if (working && working->isVisible() && !QApplication::activeWindow()) {
+        working->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 TProgressThrottle::TProgressThrottle(TShow show, int intervalMs)

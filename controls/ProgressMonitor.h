@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -42,6 +43,10 @@ public:
     ~TShownProgress();
     TShownProgress(const TShownProgress&) = delete;
     TShownProgress& operator=(const TShownProgress&) = delete;
+
+private:
+    // The window the agent works in: it has the keys again once the progress window goes.
+    QPointer<QWidget> working;
 };
 
 // Passes a long read's progress on at most once per interval: repainting for every item would

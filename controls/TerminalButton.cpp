@@ -214,6 +214,11 @@ void TTerminalButton::PressEffect() {
     Label->raise();
 }
 
+void TTerminalButton::Press() {
+    if (isEnabled() && visible)
+        EmitClick(); // may delete this button: nothing after it
+}
+
 void TTerminalButton::EmitClick() {
     emit Click(this);
 }
@@ -246,8 +251,7 @@ void TTerminalButton::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (isEnabled())
-            EmitClick();
+        Press();
         return;
     default:
         QFrame::keyPressEvent(event);

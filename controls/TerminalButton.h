@@ -61,6 +61,9 @@ public:
     void SetTxtColor(const QColor& color);
     void AlignCenterToParent();
 
+    // What a click does, when the button is shown and usable (a key standing for it).
+    void Press();
+
     // False when the normal picture could not be read: the program is being closed.
     bool PictureLoaded() const { return pictureLoaded; }
 

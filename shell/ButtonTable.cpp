@@ -1,5 +1,7 @@
 #include "shell/ButtonTable.h"
 
+#include <QKeySequence>
+
 namespace {
 
 constexpr int FirstTop = 6;
@@ -27,4 +29,10 @@ int MainButtonIndex(int tag) {
         if (MainButtons[i].Tag == tag)
             return int(i);
     return -1;
+}
+
+QString KeyCaption(const TMainButton& button, const QString& caption) {
+    if (button.Key == 0)
+        return caption;
+    return QKeySequence(button.Key).toString(QKeySequence::NativeText) + u' ' + caption;
 }

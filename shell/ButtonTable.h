@@ -32,22 +32,26 @@ struct TMainButton {
     bool DesignEnabled;  // usable before a logon
     bool InColumn;       // placed in the column from the top; the bottom three keep their place
     int Step;            // how far the column moves down after it when it is shown
+    int Key;             // its function key (Qt::Key); 0 for none
 };
 
-// In the order the picture buttons are created.
+// In the order the picture buttons are created, which is the column's order from the top. The
+// function keys follow that order; F8 is the receipt journal's, and Close has none, so no
+// stray key ends the program.
 inline constexpr std::array<TMainButton, 12> MainButtons = {{
-    {"btnEnterBet", ButtonTag::EnterBet, 1, 4, "Enter Bet", false, true, 40},
-    {"btnDizUvo", ButtonTag::DizUvo, 2, 263, "Quick Bet", false, true, 40},
-    {"btnDeposit", ButtonTag::Deposit, 3, 230, "Deposit", false, true, 50},
-    {"btnWinPayout", ButtonTag::WinPayout, 4, 11, "Win Payout", false, true, 40},
-    {"btnACPayout", ButtonTag::ACPayout, 5, 271, "Account Payout", false, true, 40},
-    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, 240, "Open Account", false, true, 50},
-    {"btnReport", ButtonTag::Report, 7, 294, "Account Report", false, true, 40},
-    {"btnLiability", ButtonTag::Liability, 8, 321, "Liability", false, true, 50},
-    {"btnViewFixtures", ButtonTag::ViewFixtures, 9, 308, "Print Fixtures", false, true, 0},
-    {"btnLogin", ButtonTag::Login, 10, 52, "Login", true, false, 0},
-    {"btnSettings", ButtonTag::Settings, 11, 72, "Settings", true, false, 0},
-    {"btnClose", ButtonTag::Close, 0, 8, "Close", true, false, 0},
+    {"btnEnterBet", ButtonTag::EnterBet, 1, 4, "Enter Bet", false, true, 40, Qt::Key_F1},
+    {"btnDizUvo", ButtonTag::DizUvo, 2, 263, "Quick Bet", false, true, 40, Qt::Key_F2},
+    {"btnDeposit", ButtonTag::Deposit, 3, 230, "Deposit", false, true, 50, Qt::Key_F3},
+    {"btnWinPayout", ButtonTag::WinPayout, 4, 11, "Win Payout", false, true, 40, Qt::Key_F4},
+    {"btnACPayout", ButtonTag::ACPayout, 5, 271, "Account Payout", false, true, 40, Qt::Key_F5},
+    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, 240, "Open Account", false, true, 50, Qt::Key_F6},
+    {"btnReport", ButtonTag::Report, 7, 294, "Account Report", false, true, 40, Qt::Key_F7},
+    {"btnLiability", ButtonTag::Liability, 8, 321, "Liability", false, true, 50, Qt::Key_F9},
+    {"btnViewFixtures", ButtonTag::ViewFixtures, 9, 308, "Print Fixtures", false, true, 0,
+     Qt::Key_F10},
+    {"btnLogin", ButtonTag::Login, 10, 52, "Login", true, false, 0, Qt::Key_F11},
+    {"btnSettings", ButtonTag::Settings, 11, 72, "Settings", true, false, 0, Qt::Key_F12},
+    {"btnClose", ButtonTag::Close, 0, 8, "Close", true, false, 0, 0},
 }};
 
 // The place of each button in the column.
@@ -64,3 +68,7 @@ LayOutButtons(const std::function<bool(int)>& featureOff);
 
 // Where a button's row is in MainButtons; -1 for an unknown tag.
 int MainButtonIndex(int tag);
+
+// A button's caption with its function key in front ("F1 Enter Bet"), so the agent learns the
+// keys from the buttons.
+QString KeyCaption(const TMainButton& button, const QString& caption);

@@ -99,6 +99,12 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
+    for (const TMainButton& row : MainButtons) {
+        if (row.Key == 0)
+            continue;
+        auto* shortcut = new QShortcut(QKeySequence(row.Key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, tag = row.Tag] { PressButton(tag); });
+    }
     for (const QKeySequence& keys : JournalKeys) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, &TF_Kalvio400Main::OpenJournal);
@@ -115,7 +121,7 @@ void TF_Kalvio400Main::CreateDesignButtons() {
     const auto designPlaces = LayOutButtons([](int) { return false; });
     for (std::size_t i = 0; i < MainButtons.size(); ++i) {
         const TMainButton& row = MainButtons[i];
-        auto* button = new QPushButton(QString::fromLatin1(row.Caption), panRight);
+        auto* button = new QPushButton(KeyCaption(row, QString::fromLatin1(row.Caption)), panRight);
         button->setObjectName(QString::fromLatin1(row.Name));
         const int top = row.InColumn ? designPlaces[i].Top : DesignHeight - DesignDistance(row.Tag);
         button->setGeometry(ButtonLeft, top, ButtonWidth, ButtonHeight);
@@ -239,7 +245,8 @@ bool TF_Kalvio400Main::CreateImageButtons() {
 void TF_Kalvio400Main::SetCaptions() {
     for (std::size_t i = 0; i < MainButtons.size(); ++i)
         if (imageButtons[i])
-            imageButtons[i]->SetCaption(InterfaceText(MainButtons[i].CaptionText));
+            imageButtons[i]->SetCaption(
+                KeyCaption(MainButtons[i], InterfaceText(MainButtons[i].CaptionText)));
 }
 
 void TF_Kalvio400Main::Timer1Timer() {
@@ -315,6 +322,11 @@ void TF_Kalvio400Main::EnableButtons(bool enabled) {
 
 void TF_Kalvio400Main::ButtonClick(TTerminalButton* sender) {
     OpenFunction(sender->Tag());
+}
+
+void TF_Kalvio400Main::PressButton(int tag) {
+    if (TTerminalButton* button = ImageButton(tag))
+        button->Press();
 }
 
 void TF_Kalvio400Main::ScannedCode(const QString& code) {

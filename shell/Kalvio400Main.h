@@ -81,6 +81,8 @@ public:
     void FormShow();
     void Timer1Timer();
     void ButtonClick(TTerminalButton* sender);
+    // A button's function key: what a click on it does, when it is shown and usable.
+    void PressButton(int tag);
     // A code a handheld scanner typed on the main window: the win payout window opens with it.
     void ScannedCode(const QString& code);
     // The receipt journal (Ctrl+J or F8): reprints and the end of day.

@@ -44,4 +44,21 @@ TEST(ButtonTableTest, TheBottomButtonsKeepTheirPlaceAndCloseIsNeverWithdrawn) {
     EXPECT_EQ(MainButtonIndex(199), -1);
 }
 
+TEST(ButtonTableTest, FunctionKeysFollowTheColumnAndLeaveTheJournalsKeyFree) {
+    int previous = 0;
+    for (const TMainButton& row : MainButtons) {
+        SCOPED_TRACE(row.Name);
+        if (row.Tag == ButtonTag::Close) {
+            EXPECT_EQ(row.Key, 0) << "no key ends the program";
+            continue;
+        }
+        EXPECT_GT(row.Key, previous);
+        EXPECT_NE(row.Key, Qt::Key_F8);
+        EXPECT_TRUE(row.Key >= Qt::Key_F1 && row.Key <= Qt::Key_F12);
+        previous = row.Key;
+    }
+    EXPECT_EQ(KeyCaption(MainButtons[0], "Enter Bet"), "F1 Enter Bet");
+    EXPECT_EQ(KeyCaption(MainButtons[MainButtons.size() - 1], "Close"), "Close");
+}
+
 } // namespace

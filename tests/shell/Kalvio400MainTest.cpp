@@ -13,6 +13,7 @@
 
 #include "tests/common/DemoServer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,8 +123,9 @@ TEST_F(MainWindowTest, StartsUpWithTheButtonColumnAndTheLogonOneTickLater) {
     EXPECT_FALSE(window->Closing);
     EXPECT_TRUE(window->Timer1.isActive());
     EXPECT_TRUE(modal.Opened.isEmpty());
-    EXPECT_EQ(window->ImageButton(ButtonTag::EnterBet)->Caption(), "Enter Bet");
-    EXPECT_EQ(window->ImageButton(ButtonTag::Report)->Caption(), "Account Report");
+    EXPECT_EQ(window->ImageButton(ButtonTag::EnterBet)->Caption(), "F1 Enter Bet");
+    EXPECT_EQ(window->ImageButton(ButtonTag::Report)->Caption(), "F7 Account Report");
+    EXPECT_EQ(window->ImageButton(ButtonTag::Close)->Caption(), "Close");
     EXPECT_TRUE(window->btnEnterBet->isHidden());
     EXPECT_TRUE(EnabledFunctions().isEmpty());
     for (int tag : {ButtonTag::Login, ButtonTag::Settings, ButtonTag::Close})
@@ -303,6 +305,44 @@ TEST_F(MainWindowTest, AfterAFunctionWindowTheLastRequestDecides) {
         EXPECT_EQ(Enabled(ButtonTag::EnterBet), c.enabled);
         EXPECT_TRUE(Enabled(ButtonTag::Login));
     }
+}
+
+TEST_F(MainWindowTest, FunctionKeysDoWhatTheirButtonsDo) {
+    StartLoggedOn();
+    const auto pressKey = [this](int key) {
+        // The window manager gives the main window back its keys when a window closes.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key(key));
+    };
+    // A stand-in window per function, named by its tag, so the test sees which one a key opens.
+    QStringList opened;
+    for (const TMainButton& row : MainButtons)
+        if (row.Tag != ButtonTag::Login && row.Tag != ButtonTag::Close)
+            window->FunctionWindows.Register(row.Tag, [tag = row.Tag](QWidget* owner) {
+                auto stand = std::make_unique<QDialog>(owner);
+                stand->setObjectName(QString::number(tag));
+                return stand;
+            });
+    QStringList expected;
+    for (const TMainButton& row : MainButtons) {
+        if (row.Key == 0 || row.Tag == ButtonTag::Login)
+            continue;
+        modal.Queue([&opened](QDialog& stand) { opened.append(stand.objectName()); });
+        pressKey(row.Key);
+        expected.append(QString::number(row.Tag));
+    }
+    EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+
+    // Login's key logs out and offers the logon; left without one, the function keys do
+    // nothing, as their buttons do nothing.
+    pressKey(Qt::Key_F11);
+    EXPECT_EQ(modal.Opened.last(), "TF_LogonHttps");
+    const qsizetype runs = modal.Opened.size();
+    pressKey(Qt::Key_F1);
+    EXPECT_EQ(modal.Opened.size(), runs);
 }
 
 TEST_F(MainWindowTest, AFunctionWithoutItsWindowSaysSo) {
