@@ -22,6 +22,7 @@ constexpr int HeightPerBox = 22;
 constexpr int FirstBoxTop = 8;
 constexpr int BoxGap = 5;
 const QString NoCode = QStringLiteral("0");
+const QString MatchResultCode = QStringLiteral("X");
 
 QString BoxCaption(const QString& code, const QString& description) {
     return PlainCaption(code == NoCode ? description : code + QStringLiteral(" - ") + description);
@@ -132,7 +133,11 @@ void TF_OfferTypeSelection::AddOfferTypes(const TBaseStringList& reply) {
         const int index = Boxes.Count();
         box->setGeometry(cbMatches->x(), FirstBoxTop + index * (cbMatches->height() + BoxGap),
                          cbMatches->width(), cbMatches->height());
-        box->setChecked(StoredCodes.contains(type->Code));
+        // The match result is printed whatever is chosen (it is never stored as a choice): its
+        // box shows so, ticked and fixed, through Select All, Remove All and the next showing.
+        const bool always = type->Code == MatchResultCode;
+        box->setChecked(always || StoredCodes.contains(type->Code));
+        box->setEnabled(!always);
         SetTag(box.get(), index);
         box->show();
         Boxes.Add(std::move(box));
@@ -166,7 +171,8 @@ void TF_OfferTypeSelection::BitBtn1Click() {
 void TF_OfferTypeSelection::SetAll(bool checked) {
     BulkChange = true;
     for (int i = 0; i < Boxes.Count(); ++i)
-        Boxes.Item(i)->setChecked(checked);
+        if (Boxes.Item(i)->isEnabled())
+            Boxes.Item(i)->setChecked(checked);
     BulkChange = false;
 }
 

@@ -98,6 +98,23 @@ TEST_F(OfferTypeSelectionTest, TheCodesZeroAndXAreNeverChosen) {
     EXPECT_EQ(window.CheckedCodes(), "") << "a disabled box is not chosen";
 }
 
+// Stored choices never hold "X": its box once came back unticked after Select All and OK.
+TEST_F(OfferTypeSelectionTest, TheMatchResultIsAlwaysPrintedAndItsBoxSaysSo) {
+    List("DC", "CATOFFER_1=X\nCODESC_1=Match Result\nCATOFFER_2=DC\nCATOFFER_3=OU");
+    const TCBOfferType* matches = window.Boxes.FindByCode("X");
+    ASSERT_NE(matches, nullptr);
+    for (QPushButton* button : {window.btnRemoveAll, window.btnSelectAll, window.BitBtn1}) {
+        button->click();
+        EXPECT_TRUE(matches->isChecked());
+        EXPECT_FALSE(matches->isEnabled());
+    }
+    EXPECT_EQ(Stored(), "DC,OU");
+    window.Boxes.Clear(); // the next showing
+    List(Stored(), "CATOFFER_1=X\nCODESC_1=Match Result\nCATOFFER_2=DC\nCATOFFER_3=OU");
+    for (int i = 0; i < window.Boxes.Count(); ++i)
+        EXPECT_TRUE(window.Boxes.Item(i)->isChecked()) << i;
+}
+
 TEST_F(OfferTypeSelectionTest, OkStoresTheTickedCodesCancelNothing) {
     List("A1", "CATOFFER_1=A1\nCATOFFER_2=B2");
     window.Boxes.Item(1)->click();
