@@ -28,6 +28,7 @@ bool TExecProcess::Launch(bool wait) {
         Message = QStringLiteral("Error Code: %1").arg(ErrorCode);
         return false;
     }
+    ExitCode = result.ExitCode;
     return true;
 }
 
@@ -70,11 +71,20 @@ QString TUpdateClass::UpdaterPath() const {
 
 bool TUpdateClass::RunUpdater() {
     TExecProcess process(UpdaterPath());
-    if (process.Run(QString()))
-        return true;
-    ErrorCode = process.ErrorCode;
-    ErrorMessage = process.Message;
-    return false;
+    if (!process.Run(QString())) {
+        ErrorCode = process.ErrorCode;
+        ErrorMessage = process.Message;
+        return false;
+    }
+    // An updater that says it installed nothing (a package refused, no rights) leaves the old
+    // version in place: the program goes on instead of closing as if it had been updated, and
+    // closing again at every start while the server offers that package.
+    if (process.ExitCode != 0) {
+        ErrorCode = process.ExitCode;
+        ErrorMessage = QStringLiteral("The updater ended with code %1.").arg(process.ExitCode);
+        return false;
+    }
+    return true;
 }
 
 bool TUpdateClass::CheckAndRun() {

@@ -16,6 +16,8 @@ public:
     QString Message;
     QString CommandLine;
     QString Reserved; // stays empty
+    // Of the last program waited for.
+    int ExitCode = 0;
 
 private:
     bool Launch(bool wait);

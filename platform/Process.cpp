@@ -37,6 +37,7 @@ TProcessResult TSpawnLauncher::Start(const QString& program, bool wait) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return result;
 }

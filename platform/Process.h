@@ -11,6 +11,7 @@ namespace platform {
 struct TProcessResult {
     bool Started = false;
     int ErrorCode = 0; // the system's error number when the start failed
+    int ExitCode = 0;  // of a program waited for; -1 when it did not end normally
 };
 
 // Starting another program. Programs are started by absolute path, with no shell and no

@@ -103,9 +103,24 @@ TEST_F(UpdateClassTest, UpdaterThatCannotStartKeepsItsError) {
     EXPECT_EQ(update.ErrorMessage, "Error Code: 2");
 }
 
+// The updater ran but installed nothing: no update happened, so the caller goes on.
+TEST_F(UpdateClassTest, UpdaterThatInstalledNothingIsNoUpdate) {
+    launcher.Result = {true, 0, 1};
+    TUpdateClass update(
+        Package("AppVersion=4.10\r\nUpdateURL=" + server->Origin() + "/updates/kalvio.txt\r\n"));
+    EXPECT_FALSE(update.CheckAndRun());
+    EXPECT_EQ(launcher.Started.size(), 1);
+    EXPECT_EQ(update.ErrorCode, 1);
+    EXPECT_EQ(update.ErrorMessage, "The updater ended with code 1.");
+}
+
 TEST(TExecProcess, StartsByAbsolutePathOnly) {
     TExecProcess ok("/bin/true");
     EXPECT_TRUE(ok.Run(QString()));
+    EXPECT_EQ(ok.ExitCode, 0);
+    TExecProcess failing("/bin/false");
+    EXPECT_TRUE(failing.Run(QString())); // it started and ended
+    EXPECT_EQ(failing.ExitCode, 1);
     TExecProcess relative("true"); // never searched for on the path
     EXPECT_FALSE(relative.Run(QString()));
     EXPECT_EQ(relative.Message, QString("Error Code: %1").arg(relative.ErrorCode));
