@@ -18,16 +18,9 @@ enum : int {
 enum : int { LogoTop = 0, LogoBottom = 1 };
 enum : int { TillRollLogo = 0, SheetLogo = 1 };
 
-constexpr int TillRollWidth = 40;
-
 void PrintLogoAt(TReceiptPrinter& printer, int position, int kind) {
     if (printer.LogoPosition() == position)
         printer.PrintLogo(kind, UrlList().GetString(QStringLiteral("PellamName")));
-}
-
-// The label padded on the right, the value on the left, as "%-<n>s%<m>s" does.
-QString LabelledLine(const QString& label, int labelWidth, const QString& value, int valueWidth) {
-    return label.leftJustified(labelWidth, u' ') + value.rightJustified(valueWidth, u' ');
 }
 
 } // namespace
@@ -55,28 +48,26 @@ void TNewAccountReceipt::PrintSheet(TReceiptPrinter& printer) {
     printer.EndDocument();
 }
 
-QStringList TNewAccountReceipt::TillRollLines() const {
-    const QString dashes(TillRollWidth, u'-');
-    const QString blank = QStringLiteral(" ");
-    return {
-        dashes,
-        AgentData.ReceiptHeader,
-        dashes,
-        blank,
-        InterfaceText(Title),
-        LabelledLine(InterfaceText(TimeLabel), 17, blank + slip.Now.rightJustified(21, u' '), 22),
-        blank,
-        LabelledLine(InterfaceText(MobNumLabel), 15, slip.Phone, 25),
-        LabelledLine(InterfaceText(UserNameLabel), 15, slip.UserName, 25),
-        LabelledLine(InterfaceText(EmailLabel), 15, slip.Email, 25)};
-}
-
 void TNewAccountReceipt::PrintTillRoll(TReceiptPrinter& printer) {
+    // Each label at the left edge with its value flush right: the rows fit any roll, where
+    // lines padded to 40 characters would wrap on a narrow one.
+    auto row = [&](int label, const QString& value) {
+        printer.PrintColumnsAt({InterfaceText(label), value}, {0.0, -1});
+    };
+    const QString blank = QStringLiteral(" ");
     PrintLogoAt(printer, LogoTop, TillRollLogo);
-    // A fixed font keeps the padded columns under each other.
     printer.SetFontName(QStringLiteral("Fixedsys"));
     printer.SetFontSize(8);
-    printer.PrintLines(TillRollLines(), 0);
+    printer.PrintSeparator(QStringLiteral("-"));
+    printer.PrintLine(AgentData.ReceiptHeader, 0);
+    printer.PrintSeparator(QStringLiteral("-"));
+    printer.PrintLine(blank, 0);
+    printer.PrintLine(InterfaceText(Title), 0);
+    row(TimeLabel, slip.Now);
+    printer.PrintLine(blank, 0);
+    row(MobNumLabel, slip.Phone);
+    row(UserNameLabel, slip.UserName);
+    row(EmailLabel, slip.Email);
     PrintLogoAt(printer, LogoBottom, TillRollLogo);
     printer.EndDocument();
 }

@@ -23,9 +23,6 @@ public:
     void PrintSheet(TReceiptPrinter& printer);
     void PrintTillRoll(TReceiptPrinter& printer);
 
-    // The till roll's lines between the logos, each at most 40 characters of a fixed font.
-    QStringList TillRollLines() const;
-
 private:
     const TNewAccountSlip& slip;
 };

@@ -5,6 +5,8 @@
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Interface texts of the receipt.
@@ -126,16 +128,20 @@ void TBetReceipt::PrintOneColumnList(TReceiptPrinter& printer) {
 void TBetReceipt::PrintTwoColumnList(TReceiptPrinter& printer) {
     const QList<int> widths{0, -60, -20};
     printer.SavePosition();
-    printer.PrintColumns({InterfaceText(EventColumn)}, widths, 0);
+    printer.PrintColumns({InterfaceText(EventColumn)}, widths, TReceiptPrinter::LeftHalf);
     printer.RestorePosition();
     printer.PrintColumns({InterfaceText(EventColumn)}, widths, 1);
+    int leftEnd = 0;
     for (int i = 0; i < slip.Count(); ++i) {
         // Selections pair up side by side: even ones on the left, odd ones beside them.
-        const int startMode = i % 2;
-        if (startMode == 0)
+        const bool left = i % 2 == 0;
+        if (left) {
             printer.SavePosition();
-        else
+        } else {
+            leftEnd = printer.CurrentY;
             printer.RestorePosition();
+        }
+        const int startMode = left ? TReceiptPrinter::LeftHalf : 1;
         auto row = [&](const QString& cell) { printer.PrintColumns({cell}, widths, startMode); };
         TBetEvent400& s = *slip.Item(i);
         if (s.BetType != OutrightBetType)
@@ -146,6 +152,9 @@ void TBetReceipt::PrintTwoColumnList(TReceiptPrinter& printer) {
         row(QStringLiteral("%1: %2  %3")
                 .arg(InterfaceText(SelectionLabel), s.SelectionText2, s.Odds.GetText()));
         row(QStringLiteral(" "));
+        // The next pair starts below the longer of the two, whichever wrapped more.
+        if (!left)
+            printer.CurrentY = std::max(printer.CurrentY, leftEnd);
     }
     printer.PrintLine(CheckLine(false), 0);
     printer.PrintLine(Rule40, 0);

@@ -82,7 +82,9 @@ void TDizUvoReceipt::PrintSheet(TReceiptPrinter& printer) {
 }
 
 void TDizUvoReceipt::PrintSheetTotals(TReceiptPrinter& printer) {
-    const QList<int> widths{-30, -6, -10};
+    // As on the bet receipt: labels from the left edge, the currency from character 31 and the
+    // amount after it (from character 31 the labels would leave room for six letters).
+    const QList<int> widths{0, -30, -6};
     auto row = [&](const QString& label, const TDFValueClass& amount) {
         printer.PrintColumns({label, Currency, TBetReceipt::Amount(amount)}, widths, 0);
     };

@@ -42,6 +42,42 @@ QString TRecordingPrintSurface::PrinterName() {
     return Installed.value(index == -1 ? DefaultPrinter : index);
 }
 
+void TRecordingPrintSurface::SetRollPaper(bool roll) {
+    this->roll = roll;
+    if (Measure)
+        Measure->SetRollPaper(roll);
+}
+
+int TRecordingPrintSurface::PageHeight() {
+    if (Measure)
+        return Measure->PageHeight();
+    return roll ? RollLength : Height;
+}
+
+void TRecordingPrintSurface::SetFont(const TPrintFont& font) {
+    this->font = font;
+    if (Measure)
+        Measure->SetFont(font);
+}
+
+int TRecordingPrintSurface::TextWidth(const QString& text) {
+    if (Measure) {
+        if (Measure->Font() != font)
+            Measure->SetFont(font);
+        return Measure->TextWidth(text);
+    }
+    return int(text.size()) * font.Size;
+}
+
+int TRecordingPrintSurface::TextHeight(const QString& text) {
+    if (Measure) {
+        if (Measure->Font() != font)
+            Measure->SetFont(font);
+        return Measure->TextHeight(text);
+    }
+    return 2 * font.Size;
+}
+
 void TRecordingPrintSurface::BeginDoc() {
     if (printing)
         throw EPrinterError(QStringLiteral("Printing is already in progress."));

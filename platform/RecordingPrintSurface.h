@@ -26,6 +26,10 @@ public:
     // When set, EndDoc ends the job and then raises it as the printer's error.
     QString Refusal;
 
+    // When set, texts are measured and the page is sized by this surface (the program's own,
+    // with real font metrics), so the recording shows where a layout lands on that paper.
+    TPrintSurface* Measure = nullptr;
+
     // Every job marker and drawing, in order, across jobs.
     std::vector<TPrintOp> Ops;
     // Every selection made, in order.
@@ -44,10 +48,10 @@ public:
     bool SetPrinterIndex(int index) override;
     QString PrinterName() override;
     bool RollPaper() const override { return roll; }
-    void SetRollPaper(bool roll) override { this->roll = roll; }
-    int PageWidth() override { return Width; }
-    int Resolution() const override { return Dpi; }
-    int PageHeight() override { return roll ? RollLength : Height; }
+    void SetRollPaper(bool roll) override;
+    int PageWidth() override { return Measure ? Measure->PageWidth() : Width; }
+    int Resolution() const override { return Measure ? Measure->Resolution() : Dpi; }
+    int PageHeight() override;
 
     bool Printing() const override { return printing; }
     void BeginDoc() override;
@@ -55,9 +59,9 @@ public:
     void NewPage() override;
 
     TPrintFont Font() const override { return font; }
-    void SetFont(const TPrintFont& font) override { this->font = font; }
-    int TextWidth(const QString& text) override { return int(text.size()) * font.Size; }
-    int TextHeight(const QString&) override { return 2 * font.Size; }
+    void SetFont(const TPrintFont& font) override;
+    int TextWidth(const QString& text) override;
+    int TextHeight(const QString& text) override;
 
     void TextOut(int x, int y, const QString& text) override;
     void FillRect(const QRect& rect, const QColor& color) override;

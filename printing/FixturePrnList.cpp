@@ -3,7 +3,9 @@
 #include "foundation/DateTime.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "printing/RowFit.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -43,48 +45,21 @@ public:
     // Draws the row (a pair of competitors on one line, in outright lists) and gives the
     // row drawn next.
     int DrawRow(int row) {
-        switch (Kind(row)) {
-        case FixturePrnItemType::Title:
-            DrawBand(titleHeight);
-            SetFont(TitlePoints, true, Qt::white);
-            canvas.TextOut(outright ? BandMargin : 100, Y, Cell(1, row));
-            Y += titleHeight;
-            lastBandTitle = true;
-            return row + 1;
-        case FixturePrnItemType::Heading:
-            DrawBand(rowHeight);
-            SetFont(RowPoints, true, Qt::white);
-            if (outright) {
-                canvas.TextOut(BandMargin, Y, Cell(1, row));
-                canvas.TextOut(int(200 + 0.55 * W), Y, list.KickoffLabel + u' ' + Cell(6, row));
-                Y += titleHeight;
-            } else {
-                DrawFixtureCells(row);
-                Y += rowHeight;
-            }
-            lastBandTitle = false;
-            return row + 1;
-        default:
-            break;
+        const TFitted fitted = Fit(row);
+        if (Kind(row) != FixturePrnItemType::Data) {
+            DrawBand((fitted.Row.Lines - 1) * fitted.LineHeight + fitted.BandHeight);
+            lastBandTitle = Kind(row) == FixturePrnItemType::Title;
         }
-        SetFont(RowPoints, false, count % 2 ? QColor(Qt::red) : base.Color);
-        if (!outright) {
-            DrawFixtureCells(row);
-            Y += rowHeight;
-            return row + 1;
-        }
-        const double half = P / 2.0;
-        const int x1 = int(half - 2 * (0.08 * W) - 0.17 * W + BandMargin);
-        canvas.TextOut(x1, Y, Cell(1, row));
-        canvas.TextOut(int(x1 + 0.17 * W + BandMargin), Y, Cell(2, row));
-        const bool pair = IsData(row + 1);
-        if (pair) {
-            const int x2 = int(half + BandMargin);
-            canvas.TextOut(x2, Y, Cell(1, row + 1));
-            canvas.TextOut(int(x2 + 0.17 * W + BandMargin), Y, Cell(2, row + 1));
-        }
-        Y += rowHeight;
-        return row + (pair ? 2 : 1);
+        for (const TPlacedText& text : fitted.Row.Texts)
+            canvas.TextOut(text.X, Y + text.Line * fitted.LineHeight, text.Text);
+        Y += fitted.Row.Lines * fitted.LineHeight;
+        return fitted.Next;
+    }
+
+    // The height the row takes: more than one line when a text wraps.
+    int Height(int row) {
+        const TFitted fitted = Fit(row);
+        return fitted.Row.Lines * fitted.LineHeight;
     }
 
     void SetFont(int points, bool bold, const QColor& colour) {
@@ -121,16 +96,80 @@ private:
         canvas.FillRect(QRect(BandMargin, Y, P - 2 * BandMargin, height), BandColour);
     }
 
-    void DrawFixtureCells(int row) {
-        canvas.TextOut(100, Y, Cell(0, row));
-        canvas.TextOut(100 + canvas.TextWidth(QStringLiteral("wwwwwww")), Y, Cell(1, row));
+    struct TFitted {
+        TFittedRow Row;
+        int LineHeight = 0;
+        // The band's height behind one line.
+        int BandHeight = 0;
+        // The row after those this one drew.
+        int Next = 0;
+    };
+
+    // The row's texts fitted to the page in the row's font, which stays set for drawing.
+    TFitted Fit(int row) {
+        TFitted fitted;
+        fitted.Next = row + 1;
+        std::vector<TRowCell> cells;
+        auto left = [&](int x, const QString& text) {
+            TRowCell cell{text};
+            cell.X = x;
+            cells.push_back(cell);
+        };
+        switch (Kind(row)) {
+        case FixturePrnItemType::Title:
+            SetFont(TitlePoints, true, Qt::white);
+            fitted.LineHeight = titleHeight;
+            left(outright ? BandMargin : 100, Cell(1, row));
+            break;
+        case FixturePrnItemType::Heading:
+            SetFont(RowPoints, true, Qt::white);
+            if (outright) {
+                fitted.LineHeight = titleHeight;
+                left(BandMargin, Cell(1, row));
+                left(int(200 + 0.55 * W), list.KickoffLabel + u' ' + Cell(6, row));
+            } else {
+                fitted.LineHeight = rowHeight;
+                FixtureCells(row, cells);
+            }
+            break;
+        default:
+            SetFont(RowPoints, false, count % 2 ? QColor(Qt::red) : base.Color);
+            fitted.LineHeight = rowHeight;
+            if (!outright) {
+                FixtureCells(row, cells);
+                break;
+            }
+            const double half = P / 2.0;
+            const int x1 = int(half - 2 * (0.08 * W) - 0.17 * W + BandMargin);
+            left(x1, Cell(1, row));
+            left(int(x1 + 0.17 * W + BandMargin), Cell(2, row));
+            if (IsData(row + 1)) {
+                const int x2 = int(half + BandMargin);
+                left(x2, Cell(1, row + 1));
+                left(int(x2 + 0.17 * W + BandMargin), Cell(2, row + 1));
+                fitted.Next = row + 2;
+            }
+        }
+        fitted.BandHeight = Kind(row) == FixturePrnItemType::Title ? titleHeight : rowHeight;
+        // Texts stay on the band, which leaves BandMargin free at the right.
+        fitted.Row = TRowFit(canvas, false).Fit(cells, 0, P - BandMargin);
+        return fitted;
+    }
+
+    void FixtureCells(int row, std::vector<TRowCell>& cells) {
+        TRowCell code{Cell(0, row)};
+        code.X = 100;
+        cells.push_back(code);
+        TRowCell name{Cell(1, row)};
+        name.X = 100 + canvas.TextWidth(QStringLiteral("wwwwwww"));
+        cells.push_back(name);
         int column = 2;
         for (const TCellPlace& place : CentredCells) {
-            const QString text = Cell(column++, row);
-            const int start = int(100 + place.Start * W);
-            const int width = int(place.Width * W);
             // A text wider than its cell starts left of it rather than vanish.
-            canvas.TextOut(start + (width - canvas.TextWidth(text)) / 2, Y, text);
+            TRowCell cell{Cell(column++, row), TRowCell::TAlign::Centre};
+            cell.X = int(100 + place.Start * W);
+            cell.End = cell.X + int(place.Width * W);
+            cells.push_back(cell);
         }
     }
 };
@@ -148,8 +187,13 @@ public:
         Y = 5;
         PageHeader();
         if (logo) {
-            const int height = H / 10;
-            const int width = int(qint64(logo->Width()) * height / logo->Height());
+            int height = H / 10;
+            int width = int(qint64(logo->Width()) * height / logo->Height());
+            // No wider than the paper (a roll's page is long and narrow).
+            if (width > P) {
+                height = int(qint64(height) * P / width);
+                width = P;
+            }
             canvas.StretchDraw(QRect(0, 0, width, height), *logo);
             Y = height + 5;
         }
@@ -165,6 +209,9 @@ public:
             if (Kind(row) == FixturePrnItemType::Title ||
                 (outright && Kind(row) == FixturePrnItemType::Heading && !lastBandTitle))
                 KeepTogether(row);
+            // Rows that wrap take more than the lines counted: none runs off the page.
+            if (Y + Height(row) > H)
+                NewPage(row);
             row = DrawRow(row);
         }
     }
@@ -174,7 +221,7 @@ private:
         ++pageNumber;
         SetFont(RowPoints, false, Qt::black);
         const QString text = dateText + list.PageLabel + u' ' + QString::number(pageNumber);
-        canvas.TextOut(P - 50 - canvas.TextWidth(text), 5, text);
+        canvas.TextOut(std::max(0, P - 50 - canvas.TextWidth(text)), 5, text);
         // The fixed step is less than a line at a printer's resolution: what follows never
         // starts above the header's own foot.
         Y = std::max(Y + LineUnits, 5 + canvas.TextHeight(text) + 1);

@@ -44,6 +44,7 @@ void PrintReceiptBarcode(TReceiptPrinter& printer, const QString& text) {
         --dots;
     const int height = qRound(BarHeightMm * dpi / MmPerInch);
     const int left = std::max(0, (page - modules * dots) / 2) + QuietModules * dots;
+    printer.KeepOnPage(height + surface.TextHeight(text));
     for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next)
         surface.FillRect(QRect(left + qRound(bar->x) * dots, printer.CurrentY,
                                qRound(bar->width) * dots, height),

@@ -14,6 +14,10 @@ const QString LineSample = QStringLiteral("WWW");
 const QString RowSample = QStringLiteral("WWWW");
 const QString TitleFace = QStringLiteral("Fixedsys");
 constexpr int TitleSize = 15;
+const QString RollFace = QStringLiteral("Fixedsys");
+// Below this a roll's text cannot be read; a roll that narrow wraps more instead.
+constexpr int SmallestRollPoints = 5;
+constexpr double MmPerInch = 25.4;
 
 } // namespace
 
@@ -30,6 +34,23 @@ TReceiptPrinter::TReceiptPrinter(const QString& appKey)
     printer.SetRollPaper(Config.GetIsTillRollPrinter());
     CurrentY = 1;
     PageWidth = printer.PageWidth();
+    if (printer.RollPaper()) {
+        rollPoints = FittedRollPoints();
+        SetFont({RollFace, rollPoints, false});
+    }
+}
+
+int TReceiptPrinter::FittedRollPoints() {
+    const int p = printer.PageWidth();
+    const int columns = int(RollColumns * (p * MmPerInch / printer.Resolution()) / RollPrintableMm);
+    const QString sample(std::max(1, columns), u'0');
+    int size = RollPoints;
+    for (; size > SmallestRollPoints; --size) {
+        printer.SetFont({RollFace, size, false});
+        if (printer.TextWidth(sample) <= p)
+            break;
+    }
+    return size;
 }
 
 TReceiptPrinter::~TReceiptPrinter() {
@@ -80,7 +101,7 @@ void TReceiptPrinter::SetFontName(const QString& name) {
 
 void TReceiptPrinter::SetFontSize(int points) {
     platform::TPrintFont font = printer.Font();
-    font.Size = points;
+    font.Size = rollPoints > 0 ? std::min(points, rollPoints) : points;
     SetFont(font);
 }
 
@@ -96,10 +117,17 @@ int TReceiptPrinter::AlignedX(int w, int p, int alignment) {
 }
 
 void TReceiptPrinter::PrintLine(const QString& text, int alignment) {
-    BeginDocument();
-    const int x = AlignedX(printer.TextWidth(text), printer.PageWidth(), alignment);
-    printer.TextOut(x, CurrentY, text);
-    CurrentY += printer.TextHeight(LineSample);
+    const int p = printer.PageWidth();
+    TRowCell cell{text};
+    if (alignment == 1) {
+        cell.Align = TRowCell::TAlign::Centre;
+        cell.End = p;
+    }
+    if (alignment == 2) {
+        cell.Align = TRowCell::TAlign::Right;
+        cell.End = p;
+    }
+    PrintRow({cell}, 0, p, printer.TextHeight(LineSample));
 }
 
 void TReceiptPrinter::PrintLines(const QStringList& lines, int alignment) {
@@ -109,7 +137,12 @@ void TReceiptPrinter::PrintLines(const QStringList& lines, int alignment) {
 
 void TReceiptPrinter::PrintTitle(const QString& text, int alignment) {
     const platform::TPrintFont kept = printer.Font();
-    SetFont({TitleFace, TitleSize, kept.Bold});
+    // A title wider than the paper shrinks, down to the size of the text around it; below
+    // that it wraps.
+    int size = TitleSize;
+    SetFont({TitleFace, size, kept.Bold});
+    while (size > kept.Size && printer.TextWidth(text) > printer.PageWidth())
+        SetFont({TitleFace, --size, kept.Bold});
     const int h = printer.TextHeight(text);
     PrintLine(text, alignment);
     CurrentY += h;
@@ -129,50 +162,94 @@ void TReceiptPrinter::PrintColumns(const QStringList& cells, const QList<int>& w
     // A font too small to measure still needs a unit to divide by.
     const int c = std::max(1, AverageCharWidth());
     const int lineHeight = printer.TextHeight(RowSample);
-    int p = startMode == 1 ? (PageWidth / c) / 2 : 0;
+    const int half = (PageWidth / c) / 2;
+    int p = startMode == 1 ? half : 0;
+    std::vector<TRowCell> row;
     for (int i = 0; i < cells.size(); ++i) {
         // A cell without a width is a left-aligned one of no width.
         const int w = widths.value(i, 0);
         const int a = std::abs(w);
-        int s;
+        TRowCell cell{cells[i]};
         if (w > 0) {
             p += a + 1;
-            s = p + a - printer.TextWidth(cells[i]) / c;
+            cell.Align = TRowCell::TAlign::Right;
+            cell.Column = c * p;
+            cell.End = c * (p + a);
         } else {
             p += a;
-            s = p + 1;
+            cell.X = c * (p + 1);
         }
-        printer.TextOut(c * s, CurrentY, cells[i]);
+        row.push_back(cell);
     }
-    CurrentY += lineHeight;
+    PrintRow(row, startMode == 1 ? c * half : 0,
+             startMode == LeftHalf ? c * half : printer.PageWidth(), lineHeight);
 }
 
 void TReceiptPrinter::PrintColumnsAt(const QStringList& cells, const QList<double>& fractions) {
-    BeginDocument();
     const int p = printer.PageWidth();
-    const int lineHeight = printer.TextHeight(LineSample);
-    const int gap = printer.TextWidth(QStringLiteral(" "));
-    int previousEnd = 0;
+    std::vector<TRowCell> row;
     for (int i = 0; i < cells.size(); ++i) {
-        const int w = printer.TextWidth(cells[i]);
         const double f = fractions.value(i, 0.0);
-        int x = f < 0 ? p - w : int(f * p);
-        // A cell that would run off the paper (a long locale date-time on a narrow roll) ends
-        // at its edge instead, on the next line when it would otherwise cover the cell before.
-        if (x + w > p) {
-            x = std::max(0, p - w);
-            if (i > 0 && x < previousEnd + gap)
-                CurrentY += lineHeight;
+        TRowCell cell{cells[i]};
+        if (f < 0) {
+            cell.Align = TRowCell::TAlign::Right;
+            cell.End = p;
+        } else {
+            cell.X = int(f * p);
         }
-        printer.TextOut(x, CurrentY, cells[i]);
-        previousEnd = x + w;
+        row.push_back(cell);
     }
-    CurrentY += lineHeight;
+    PrintRow(row, 0, p, printer.TextHeight(LineSample));
+}
+
+void TReceiptPrinter::PrintRow(const std::vector<TRowCell>& cells, int rowStart, int rowEnd,
+                               int lineHeight) {
+    BeginDocument();
+    std::optional<int> occupied;
+    if (lineY == CurrentY)
+        occupied = lineEnd;
+    const TFittedRow row = TRowFit(printer).Fit(cells, rowStart, rowEnd, occupied);
+    if (!occupied)
+        KeepOnPage(row.Lines * lineHeight);
+    for (const TPlacedText& text : row.Texts)
+        printer.TextOut(text.X, CurrentY + text.Line * lineHeight, text.Text);
+    CurrentY += row.Lines * lineHeight;
+    lineY.reset();
+}
+
+void TReceiptPrinter::KeepOnPage(int height) {
+    BeginDocument();
+    if (printer.RollPaper() || CurrentY + height <= printer.PageHeight() || CurrentY <= 1)
+        return;
+    printer.NewPage();
+    ++page;
+    CurrentY = 1;
+    lineY.reset();
 }
 
 void TReceiptPrinter::PrintTextAt(const QString& text, int x) {
     BeginDocument();
-    printer.TextOut(x, CurrentY, text);
+    TRowFit fit(printer);
+    const int p = printer.PageWidth();
+    const int lineHeight = printer.TextHeight(LineSample);
+    const int needed = std::min(printer.TextWidth(text), fit.MinRoom());
+    if (lineY == CurrentY && x < lineEnd + fit.Gap())
+        CurrentY += lineHeight;
+    x = std::clamp(x, 0, std::max(0, p - needed));
+    const int room = p - x;
+    const int indent = room - fit.Indent() >= needed ? fit.Indent() : 0;
+    const QStringList lines = fit.Wrap(text, room, room - indent);
+    if (lineY != CurrentY)
+        KeepOnPage(int(lines.size()) * lineHeight);
+    for (int k = 0; k < lines.size(); ++k) {
+        if (k > 0)
+            CurrentY += lineHeight;
+        const int lineX = k == 0 ? x : x + indent;
+        printer.TextOut(lineX, CurrentY, lines[k]);
+        const int end = lineX + printer.TextWidth(lines[k]);
+        lineEnd = lineY == CurrentY ? std::max(lineEnd, end) : end;
+        lineY = CurrentY;
+    }
 }
 
 int TReceiptPrinter::PrintGraphic(const platform::TPrintPicture& picture, int alignment) {
@@ -185,6 +262,7 @@ int TReceiptPrinter::PrintGraphic(const platform::TPrintPicture& picture, int al
         width = p;
     }
     const int x = AlignedX(picture.Width(), p, alignment);
+    KeepOnPage(height);
     printer.StretchDraw(QRect(x, CurrentY, width, height), picture);
     CurrentY += height;
     return CurrentY;

@@ -150,16 +150,17 @@ TEST_F(ACReportReceiptTest, TillRollRowsAtFractionsOfThePage) {
                            "- ",
                            "- ",
                        }));
-    // The printer's own font (10 points): counts from the middle, amounts flush right.
+    // The roll's font (8 points): counts from the middle, amounts flush right.
     EXPECT_EQ(surface.FindText("3").Rect.x(), 256);
-    EXPECT_EQ(surface.FindText("615.00").Rect.x(), 512 - 60);
-    EXPECT_EQ(surface.FindText("Account Report").Font.Size, 10);
+    EXPECT_EQ(surface.FindText("615.00").Rect.x(), 512 - 6 * 8);
+    EXPECT_EQ(surface.FindText("Account Report").Font.Size, 8);
 }
 
 TEST_F(ACReportReceiptTest, WithoutTaxBothLayoutsLeaveTheTaxRowOut) {
     page.Tax.Amount.clear();
     for (bool tillRoll : {false, true}) {
         surface.Ops.clear();
+        surface.Width = tillRoll ? 512 : 1024;
         Print(tillRoll);
         EXPECT_FALSE(Lines().join('\n').contains("Tax:")) << tillRoll;
         EXPECT_TRUE(Lines().contains(tillRoll ? "Bets:|3|100.00" : "Bets:|3|100.00"));

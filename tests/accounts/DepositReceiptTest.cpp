@@ -154,11 +154,11 @@ TEST_F(DepositReceiptLayoutTest, TillRollRowsAtFractionsOfThePage) {
                                          "...",
                                          "...",
                                      }));
-    // The printer's own font (10 points): values from the middle, titles centred.
+    // The roll's font (8 points): values from the middle, titles centred.
     EXPECT_EQ(surface.FindText("Time:").Rect.x(), 0);
     EXPECT_EQ(surface.FindText("EUR    12.50").Rect.x(), 256);
-    EXPECT_EQ(surface.FindText("Deposit Receipt").Rect.x(), (512 - 15 * 10) / 2);
-    EXPECT_EQ(surface.FindText("Deposit Receipt").Font.Size, 10);
+    EXPECT_EQ(surface.FindText("Deposit Receipt").Rect.x(), (512 - 15 * 8) / 2);
+    EXPECT_EQ(surface.FindText("Deposit Receipt").Font.Size, 8);
     EXPECT_EQ(surface.JobsStarted, 1);
 }
 
@@ -170,7 +170,7 @@ TEST_F(DepositReceiptLayoutTest, TheLongestLocaleDateTimeStaysWholeOnTheRoll) {
     for (const int characters : {36, 24}) {
         SCOPED_TRACE(characters);
         surface.Ops.clear();
-        surface.Width = characters * 10;
+        surface.Width = characters * 8; // the roll's 8-point font
         Print(true);
         ExpectWholeOnThePage(surface, slip.TransTimeText);
         const QRect time = surface.FindText(slip.TransTimeText).Rect;

@@ -55,33 +55,25 @@ TEST_F(NewAccountReceiptTest, SheetRowsInCharacterColumns) {
     EXPECT_EQ(surface.JobsStarted, 1);
 }
 
-TEST_F(NewAccountReceiptTest, TillRollLinesAreFortyCharactersOfAFixedFont) {
+TEST_F(NewAccountReceiptTest, TillRollLabelsAtTheLeftValuesFlushRightInAFixedFont) {
     surface.Width = 512;
     Print(true);
-    const QString dashes(40, u'-');
-    const QStringList lines{dashes,
-                            "Shop 12 Main Street",
-                            dashes,
-                            " ",
-                            "New Client Account",
-                            "Date/Time:          05/03/2024 10:30:00",
-                            " ",
-                            "Mobile Number:              353871234567",
-                            "User Name:                    john.smith",
-                            "E-mail Address:           js@example.com"};
-    EXPECT_EQ(surface.TextLines(), lines);
-    EXPECT_EQ(lines[5].size(), 39);
-    EXPECT_EQ(lines[7].size(), 40);
-    const TPrintOp line = surface.FindText(lines[7]);
-    EXPECT_EQ(line.Font.Name, "Fixedsys");
-    EXPECT_EQ(line.Font.Size, 8);
-    EXPECT_EQ(line.Rect.x(), 0);
+    EXPECT_EQ(PrintedLines(surface),
+              (QStringList{"---", "Shop 12 Main Street", "---", " ", "New Client Account",
+                           "Date/Time:|05/03/2024 10:30:00", " ", "Mobile Number:|353871234567",
+                           "User Name:|john.smith", "E-mail Address:|js@example.com"}));
+    const TPrintOp value = surface.FindText("353871234567");
+    EXPECT_EQ(value.Font.Name, "Fixedsys");
+    EXPECT_EQ(value.Font.Size, 8);
+    EXPECT_EQ(value.Rect.right() + 1, 512);
+    EXPECT_EQ(surface.FindText("Mobile Number:").Rect.x(), 0);
     EXPECT_EQ(surface.JobsStarted, 1);
 }
 
 TEST_F(NewAccountReceiptTest, AnEmptyPhonePrintsAnEmptyRow) {
     slip.Phone.clear();
-    EXPECT_EQ(TNewAccountReceipt(slip).TillRollLines().at(7), "Mobile Number:" + QString(26, u' '));
+    Print(true);
+    EXPECT_TRUE(PrintedLines(surface).contains("Mobile Number:|"));
 }
 
 TEST_F(NewAccountReceiptTest, TheLogoGoesAboveOrBelowAsTheServerSays) {
@@ -94,11 +86,11 @@ TEST_F(NewAccountReceiptTest, TheLogoGoesAboveOrBelowAsTheServerSays) {
     } cases[] = {
         {false, 0, {"[logo]", "New Client Account"}, {"E-mail Address:", "js@example.com"}},
         {false, 1, {"New Client Account"}, {"js@example.com", "[logo]"}},
-        {true, 0, {"[logo]", QString(40, u'-')}, {"E-mail Address:           js@example.com"}},
-        {true, 1, {QString(40, u'-')}, {"E-mail Address:           js@example.com", "[logo]"}},
+        {true, 0, {"[logo]", "---"}, {"E-mail Address:", "js@example.com"}},
+        {true, 1, {"---"}, {"E-mail Address:", "js@example.com", "[logo]"}},
     };
     for (const auto& c : cases)
-        ExpectLogoPlace(c.tillRoll, c.position, c.first, c.last);
+        ExpectLogoPlace(c.tillRoll, c.position, c.first, c.last, 20);
 }
 
 } // namespace

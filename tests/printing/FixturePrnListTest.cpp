@@ -123,13 +123,9 @@ TEST_F(FixturePrnListTest, PricesAreCentredInTheirCellsAndAWideOneStartsLeftOfIt
     const auto texts = Drawn();
     ASSERT_EQ(texts.size(), 7u);
     // Cells at 100 + 0.38 W (24 wide), 0.46 W, 0.54 W, 0.62 W (15 wide), 0.67 W (68 wide).
-    const int xs[] = {100,
-                      142,
-                      218,
-                      243 + (24 - 48) / 2,
-                      268 + (24 - 6) / 2,
-                      293 + (15 - 6) / 2,
-                      309 + (68 - 108) / 2};
+    const int xs[] = {100, 142, 218, 243 + (24 - 48) / 2, 268 + (24 - 6) / 2, 293 + (15 - 6) / 2,
+                      // would start at 309 + (68 - 108) / 2 = 289, over the "2": starts after it
+                      293 + (15 - 6) / 2 + 6};
     for (size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(texts[i].Rect.x(), xs[i]) << texts[i].Text.toStdString();
 }
@@ -143,7 +139,8 @@ TEST_F(FixturePrnListTest, OutrightCompetitorsPrintTwoToALine) {
 
     EXPECT_EQ(surface.FindText("Championship Winner").Rect.topLeft(), QPoint(15, 5));
     EXPECT_EQ(surface.FindText("Premier Division Winner").Rect.topLeft(), QPoint(15, 21));
-    EXPECT_EQ(surface.FindText("Kick-off 19 Dec 2026, 15:00").Rect.x(), 371);
+    // From 200 + 0.55 W it would run off the page: it ends at the band's end instead.
+    EXPECT_EQ(surface.FindText("Kick-off 19 Dec 2026, 15:00").Rect.x(), 512 - 15 - 27 * 6);
     const auto fills = surface.OfKind(Kind::Fill);
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[1].Rect, QRect(15, 21, 482, 12)) << "a heading's band is a row high";

@@ -139,8 +139,7 @@ TEST_F(ReceiptPrinterTest, PrintLinePlacesTheTextByItsAlignment) {
         {100, 2, 412}, //
         {100, 0, 0},   //
         {100, 3, 0},   // an unknown code prints as left
-        {600, 2, 0},   // wider than the page
-        {512, 2, 0},   //
+        {512, 2, 0},   // exactly as wide as the page
     };
     TReceiptPrinter printer{App};
     printer.SetFontSize(1);
@@ -198,19 +197,32 @@ TEST_F(ReceiptPrinterTest, PrintColumnsPlacesCellsOnTheCharacterGrid) {
         QStringList cells;
         QList<int> widths;
         int startMode;
-        QList<int> characters; // where each cell starts
+        QList<QPoint> places; // the character each cell starts at, and its line (0 the first)
     };
     const Case cases[] = {
-        {"label from 21, value ending at 61", {"Stake", "12345"}, {-20, 20}, 0, {21, 56}},
-        {"from the middle of the page", {"Label", "1"}, {-10, 10}, 1, {139, 158}},
-        {"any other start mode starts at the left", {"Label"}, {-10}, 2, {11}},
-        {"an over-long right-aligned value runs over its neighbour",
+        {"label from 21, value ending at 61", {"Stake", "12345"}, {-20, 20}, 0, {{21, 0}, {56, 0}}},
+        {"from the middle of the page", {"Label", "1"}, {-10, 10}, 1, {{139, 0}, {158, 0}}},
+        {"any other start mode starts at the left", {"Label"}, {-10}, 3, {{11, 0}}},
+        {"an over-long right-aligned value that would cover its neighbour goes below it",
          {"Label", "1234567"},
          {0, 3},
          0,
-         {1, 0}},
-        {"the sheet's three columns", {"a", "b", "c"}, {0, -40, -20}, 0, {1, 41, 61}},
-        {"a cell without a width", {"a", "b"}, {-5}, 0, {6, 6}},
+         {{1, 0}, {0, 1}}},
+        {"the sheet's three columns",
+         {"a", "b", "c"},
+         {0, -40, -20},
+         0,
+         {{1, 0}, {41, 0}, {61, 0}}},
+        {"a cell without a width goes below the one it would cover",
+         {"a", "b"},
+         {-5},
+         0,
+         {{6, 0}, {6, 1}}},
+        {"a long label wraps within its column, indented",
+         {"Potential win after tax", "9.50"},
+         {0, 10},
+         0,
+         {{1, 0}, {3, 1}, {17, 0}}},
     };
     TReceiptPrinter printer{App};
     printer.SetFontSize(2);
@@ -220,15 +232,123 @@ TEST_F(ReceiptPrinterTest, PrintColumnsPlacesCellsOnTheCharacterGrid) {
         const int y = printer.CurrentY;
         const size_t first = surface.Ops.size();
         printer.PrintColumns(c.cells, c.widths, c.startMode);
-        QList<int> starts;
+        QList<QPoint> places;
+        int lines = 0;
         for (size_t i = first; i < surface.Ops.size(); ++i) {
             if (surface.Ops[i].Kind != Kind::Text)
                 continue;
-            EXPECT_EQ(surface.Ops[i].Rect.y(), y);
-            starts << surface.Ops[i].Rect.x() / 2;
+            const int line = (surface.Ops[i].Rect.y() - y) / 4;
+            places << QPoint(surface.Ops[i].Rect.x() / 2, line);
+            lines = std::max(lines, line + 1);
         }
-        EXPECT_EQ(starts, c.characters);
-        EXPECT_EQ(printer.CurrentY, y + 4);
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(printer.CurrentY, y + 4 * lines);
+    }
+}
+
+TEST_F(ReceiptPrinterTest, TheLeftBlockOfTwoSideBySideEndsAtTheMiddle) {
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(2); // 256 characters, the middle at 128
+    printer.SavePosition();
+    printer.PrintColumns({QString(100, u'a') + u' ' + QString(100, u'b')}, {0},
+                         TReceiptPrinter::LeftHalf);
+    printer.RestorePosition();
+    printer.PrintColumns({QStringLiteral("right")}, {0}, 1);
+    const std::vector<TPrintOp> texts = surface.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].Text, QString(100, u'a'));
+    EXPECT_EQ(texts[1].Text, QString(100, u'b'));
+    EXPECT_EQ(texts[1].Rect.topLeft(), QPoint(2 * 3, 5)); // indented on the next line
+    EXPECT_EQ(texts[2].Rect.topLeft(), QPoint(2 * 129, 1));
+    for (const TPrintOp& left : {texts[0], texts[1]})
+        EXPECT_LE(left.Rect.right(), 2 * 128);
+}
+
+TEST_F(ReceiptPrinterTest, ALineTooLongForThePaperWrapsAtABlankOntoAnIndentedLine) {
+    struct Case {
+        const char* what;
+        QString text;
+        int alignment;
+        QStringList lines;
+        QList<int> xs;
+    };
+    // Size 10: 51 characters on the page.
+    const QString words = QStringLiteral("Manchester United Football Club - Borussia "
+                                         "Moenchengladbach, Match result");
+    const Case cases[] = {
+        {"at the last blank that fits",
+         words,
+         0,
+         {"Manchester United Football Club - Borussia", "Moenchengladbach, Match result"},
+         {0, 20}},
+        {"centred lines each centred",
+         words,
+         1,
+         {"Manchester United Football Club - Borussia", "Moenchengladbach, Match result"},
+         {(512 - 420) / 2, (512 - 300) / 2}},
+        {"a check line after a dash",
+         QStringLiteral("-1234567-2345678-3456789-4567890-5678901-6789012-7890123-"),
+         0,
+         {"-1234567-2345678-3456789-4567890-5678901-6789012-", "7890123-"},
+         {0, 20}},
+        {"a word longer than a line where the line ends",
+         QString(60, u'W'),
+         0,
+         {QString(51, u'W'), QString(9, u'W')},
+         {0, 20}},
+    };
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int y = printer.CurrentY;
+        const size_t first = surface.Ops.size();
+        printer.PrintLine(c.text, c.alignment);
+        QStringList lines;
+        QList<int> xs;
+        for (size_t i = first; i < surface.Ops.size(); ++i) {
+            if (surface.Ops[i].Kind != Kind::Text)
+                continue;
+            lines << surface.Ops[i].Text;
+            xs << surface.Ops[i].Rect.x();
+            EXPECT_EQ(surface.Ops[i].Rect.y(), y + 20 * int(lines.size() - 1));
+            EXPECT_LE(surface.Ops[i].Rect.right(), 511);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(printer.CurrentY, y + 20 * int(c.lines.size()));
+    }
+}
+
+// A label with its value right-aligned on the same line: the value goes below a label that
+// leaves it no room, and a label longer than the paper wraps.
+TEST_F(ReceiptPrinterTest, AValueBesideATextAtAPointKeepsClearOfIt) {
+    struct Case {
+        QString label;
+        QString value;
+        QList<QPoint> places; // x and the line of each text
+    };
+    const Case cases[] = {
+        {"Stake", "EUR 9.50", {{0, 0}, {432, 0}}},
+        {QString(46, u'L'), "EUR 9.50", {{0, 0}, {432, 1}}},
+        {"Win after tax and bonus of this bet, as booked by the server",
+         "EUR 9.50",
+         {{0, 0}, {20, 1}, {432, 1}}},
+    };
+    TReceiptPrinter printer{App};
+    printer.SetFontSize(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        const int y = printer.CurrentY;
+        const size_t first = surface.Ops.size();
+        printer.PrintTextAt(c.label, 0);
+        printer.PrintLine(c.value, 2);
+        QList<QPoint> places;
+        for (size_t i = first; i < surface.Ops.size(); ++i)
+            if (surface.Ops[i].Kind == Kind::Text)
+                places << QPoint(surface.Ops[i].Rect.x(), (surface.Ops[i].Rect.y() - y) / 20);
+        EXPECT_EQ(places, c.places);
+        EXPECT_EQ(printer.CurrentY, y + 20 * (c.places.back().y() + 1));
     }
 }
 
@@ -276,12 +396,22 @@ TEST_F(ReceiptPrinterTest, PrintColumnsAtKeepsEveryCellOnThePage) {
     const Case cases[] = {
         {"fits", {"Time:", dateTime}, {0.0, 0.5}, {{0, 0}, {256, 0}}},
         {"ends at the edge", {"Time:", dateTime + "12345678"}, {0.0, 0.5}, {{0, 0}, {212, 0}}},
-        {"below a long label", {label30, dateTime + "12345678"}, {0.0, 0.5}, {{0, 0}, {212, 1}}},
+        {"a long label wraps beside it",
+         {label30, dateTime + "12345678"},
+         {0.0, 0.5},
+         {{0, 0}, {20, 1}, {212, 0}}},
+        {"below a label that it leaves too little room",
+         {QString(20, u'L'), dateTime + QString(18, u'9')},
+         {0.0, 0.5},
+         {{0, 0}, {112, 1}}},
         {"one blank between",
          {QString(20, u'L'), dateTime + "12345678"},
          {0.0, 0.5},
          {{0, 0}, {212, 0}}},
-        {"wider than the page", {QString(60, u'W')}, {0.5}, {{0, 0}}},
+        {"wider than the page: wrapped from its place",
+         {QString(60, u'W')},
+         {0.5},
+         {{256, 0}, {276, 1}, {276, 2}}},
     };
     TReceiptPrinter printer{App};
     printer.SetFontSize(10); // 51 characters on the page, lines 20 high
@@ -291,17 +421,17 @@ TEST_F(ReceiptPrinterTest, PrintColumnsAtKeepsEveryCellOnThePage) {
         const size_t first = surface.Ops.size();
         printer.PrintColumnsAt(c.cells, c.fractions);
         QList<QPoint> places;
+        int lines = 0;
         for (size_t i = first; i < surface.Ops.size(); ++i) {
             if (surface.Ops[i].Kind != Kind::Text)
                 continue;
             const QRect rect = surface.Ops[i].Rect;
             places << QPoint(rect.x(), (rect.y() - y) / 20);
-            if (rect.width() <= 512) {
-                EXPECT_LE(rect.right(), 511) << surface.Ops[i].Text.toStdString();
-            }
+            lines = std::max(lines, places.back().y() + 1);
+            EXPECT_LE(rect.right(), 511) << surface.Ops[i].Text.toStdString();
         }
         EXPECT_EQ(places, c.places);
-        EXPECT_EQ(printer.CurrentY, y + 20 * (c.places.back().y() + 1));
+        EXPECT_EQ(printer.CurrentY, y + 20 * lines);
     }
 }
 

@@ -1,0 +1,260 @@
+#include "accounts/ACReportReceipt.h"
+#include "accounts/DepositReceipt.h"
+#include "accounts/NewAccountReceipt.h"
+#include "betting/BetReceipt.h"
+#include "betting/DizUvoReceipt.h"
+#include "comms/WebSession.h"
+#include "foundation/DateTime.h"
+#include "platform/QtPrintSurface.h"
+#include "platform/RecordingPrintSurface.h"
+#include "printing/FixturePrnList.h"
+
+#include "tests/accounts/ReceiptFixture.h"
+#include "tests/common/QtPrinters.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+using platform::TPrintOp;
+using Kind = TPrintOp::TKind;
+
+const QString App = QStringLiteral("Kalvio");
+// The longest names the server sends: a team of 40 characters, a league of 30.
+const QString Team40 = QStringLiteral("Borussia Moenchengladbach Amateure U23 A");
+const QString Away40 = QStringLiteral("Wolverhampton Wanderers Football Club XI");
+const QString League30 = QStringLiteral("Bundesliga Regionalliga Nord A");
+
+struct Paper {
+    const char* Name;
+    bool Roll;
+    double WidthMm; // of the roll
+};
+
+// Every layout on every paper, measured with the program's own font metrics: each text lies
+// inside the printable area and no two texts overlap. The names are as long as the server's.
+class PaperFitTest : public ReceiptLayoutTest {
+protected:
+    PaperFitTest() {
+        StoreTexts({{16, "No."},
+                    {18, "Event"},
+                    {21, "Selection"},
+                    {22, "Odds"},
+                    {23, "Selections"},
+                    {24, "Total stake"},
+                    {27, "League"},
+                    {38, "Receipt number"},
+                    {47, "User name:"},
+                    {71, "Kick-off"},
+                    {121, "Stake"},
+                    {175, "Amount:"},
+                    {180, "Total stake"},
+                    {183, "From"},
+                    {184, "To"},
+                    {187, "Transaction time"},
+                    {218, "Potential winnings"},
+                    {219, "Stake tax"},
+                    {220, "Period"},
+                    {224, "Amount deposited"},
+                    {225, "Deposit Receipt"},
+                    {227, "Mobile number:"},
+                    {228, "E-mail address:"},
+                    {248, "New Client Account"},
+                    {405, "Maximum win"},
+                    {414, "Pre-bet code"},
+                    {418, "Gross stake"},
+                    {419, "Net stake"},
+                    {423, "Pick"}});
+        AgentData.ReceiptHeader = QStringLiteral("Corner Shop Betting, 12 High Street, Leeds");
+        AgentData.Currency = QStringLiteral("EUR");
+        const double kickOff = DaysFromDateTime(QDateTime(QDate(2024, 12, 30), QTime(23, 59)));
+        for (int n = 1; n <= TBetSlip400::MaxSelections; ++n) {
+            auto s = std::make_unique<TBetEvent400>(
+                1, n, n, 0, 1, QStringLiteral("E%1").arg(1000 + n), QStringLiteral("Match result"),
+                League30, Team40 + QStringLiteral(" - ") + Away40, QString(), kickOff, 4, 100 + n,
+                Team40, QStringLiteral("1"), TOdds::FromValue(12.5));
+            s->CheckNumber = 987654 + n;
+            slip.AddSelection(s);
+        }
+        TBaseStringList reply;
+        reply.SetText("NETSTAKE=1234.50\nGROSSTAKE=1300.00\nSTAKETAX=65.50\nMAXWIN=98765.43\n"
+                      "WINBONUS=1234.56\nWINTAX=9876.54\n"
+                      "WBDESC=Accumulator bonus of the week\nWTDESC=Win tax withheld by law\n"
+                      "WINBTCAPTION=Potential winnings before tax\n"
+                      "WINATCAPTION=Potential winnings after tax\nPREBETCODE=PB-2024-12-30-0001\n"
+                      "DATEDAY=30\nDATEMONTH=12\nDATEYEAR=2024\nDATEHOUR=23\nDATEMIN=59\n"
+                      "DATESEC=59\n");
+        bet.ReadBetDetails(reply);
+        for (int n = 1; n <= 12; ++n) {
+            TDizUvoItem item;
+            item.League = League30;
+            item.Event = Team40 + QStringLiteral(" - ") + Away40;
+            item.Team = Away40;
+            item.KickOff = kickOff;
+            coupon.Items.push_back(item);
+        }
+        coupon.TransTimeText = QStringLiteral("30/12/2024 23:59:59");
+        deposit = {QStringLiteral("30/12/2024 23:59:59"), 98765432, QStringLiteral("Account:"),
+                   QStringLiteral("+49-176-12345678901"), QStringLiteral("123456.78")};
+        account = {QStringLiteral("30/12/2024 23:59:59"), QStringLiteral("491761234567890"),
+                   QStringLiteral("borussia.fan.2024"),
+                   QStringLiteral("borussia.moenchengladbach.fan@example.com")};
+        report.Title = QStringLiteral("Account Report");
+        report.Now = QStringLiteral("30/12/2024 23:59:59");
+        report.FromDate = QStringLiteral("01/12/2024");
+        report.ToDate = QStringLiteral("30/12/2024");
+        report.CountHead = QStringLiteral("Count");
+        report.AmountHead = QStringLiteral("Amount");
+        for (TACReportLine* line : {&report.Bets, &report.Tax, &report.Cancel, &report.Wins,
+                                    &report.Dep, &report.Pay, &report.Total, &report.Balance})
+            *line = {QStringLiteral("Cancelled bets and refunds:"), QStringLiteral("123456"),
+                     QStringLiteral("-1234567.89")};
+        list.PageLabel = QStringLiteral("Page");
+        list.KickoffLabel = QStringLiteral("Kick-off");
+        for (int section = 0; section < 3; ++section) {
+            list.AddSection(QStringLiteral("Code"), League30 + QStringLiteral(" - Matchday 17"),
+                            QStringLiteral("Match"), QStringLiteral("Kick-off"),
+                            QStringLiteral("1"), QStringLiteral("X"), QStringLiteral("2"),
+                            QStringLiteral("Further offers"));
+            for (int n = 0; n < 30; ++n)
+                list.AddRow(QString::number(10000 + n), Team40 + QStringLiteral(" - ") + Away40,
+                            QStringLiteral("30/12 23:59"), QStringLiteral("12.50"),
+                            QStringLiteral("3.40"), QStringLiteral("1.85"),
+                            QStringLiteral("Handicap 1:0, Over/Under 2.5"));
+        }
+        for (int event = 0; event < 3; ++event) {
+            outrights.AddOutrightHeading(League30, QString());
+            outrights.AddOutrightHeading(League30 + QStringLiteral(" winner"),
+                                         QStringLiteral("30/12/2024 23:59"));
+            for (int n = 0; n < 25; ++n)
+                outrights.AddRow(QString(), Team40, QStringLiteral("125.00"), QString(), QString(),
+                                 QString(), QString());
+        }
+        outrights.PageLabel = list.PageLabel;
+        outrights.KickoffLabel = list.KickoffLabel;
+    }
+
+    void Print(bool) override {}
+
+    void ReceiptOn(const Paper& paper, const std::function<void(TReceiptPrinter&)>& print) {
+        config.SetIsTillRollPrinter(paper.Roll);
+        TReceiptPrinter printer{App};
+        print(printer);
+    }
+
+    // The overlapping texts and the texts outside the printable area of the paper, one line
+    // each.
+    QStringList Faults(const Paper& paper) {
+        surface.SetRollPaper(paper.Roll);
+        const int width = surface.PageWidth();
+        const int height = surface.PageHeight();
+        QStringList faults;
+        std::vector<TPrintOp> page;
+        auto show = [](const TPrintOp& op) {
+            return QStringLiteral("\"%1\" at %2,%3 size %4x%5")
+                .arg(op.Text)
+                .arg(op.Rect.x())
+                .arg(op.Rect.y())
+                .arg(op.Rect.width())
+                .arg(op.Rect.height());
+        };
+        for (const TPrintOp& op : surface.Ops) {
+            if (op.Kind == Kind::NewPage || op.Kind == Kind::BeginDoc)
+                page.clear();
+            // A blank covers nothing that shows.
+            if (op.Kind != Kind::Text || op.Text.trimmed().isEmpty())
+                continue;
+            if (op.Rect.left() < 0 || op.Rect.right() >= width || op.Rect.top() < 0 ||
+                op.Rect.bottom() >= height)
+                faults << QStringLiteral("off the paper: ") + show(op);
+            for (const TPrintOp& other : page)
+                if (other.Rect.intersects(op.Rect))
+                    faults << QStringLiteral("overlap: ") + show(other) + QStringLiteral(" and ") +
+                                  show(op);
+            page.push_back(op);
+        }
+        return faults;
+    }
+
+    TBetSlip400 slip;
+    TUBBet bet;
+    TDizUvoCoupon coupon;
+    TDepositSlip deposit;
+    TNewAccountSlip account;
+    TACReportPage report;
+    TFixturePrnList list;
+    TFixturePrnList outrights;
+};
+
+TEST_F(PaperFitTest, EveryLayoutFitsEveryPaperWithLongNames) {
+    const Paper papers[] = {{"80 mm roll", true, 80}, {"58 mm roll", true, 58}, {"A4", false, 0}};
+    for (const Paper& paper : papers) {
+        QTemporaryDir pdfs;
+        platform::TQtPrintOptions options;
+        options.ToPdf = true;
+        options.PdfFolder = pdfs.path();
+        options.RollWidthMm = paper.WidthMm > 0 ? paper.WidthMm : options.RollWidthMm;
+        platform::TQtPrintSurface real{options};
+        surface.Measure = &real;
+        const std::pair<const char*, std::function<void()>> prints[] = {
+            {"bet receipt",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
+                     TBetReceipt(slip, 98765432, bet, QString()).Print(p);
+                 });
+             }},
+            {"bet receipt of ten selections (one column on a sheet)",
+             [&] {
+                 TBetSlip400 ten;
+                 for (int i = 0; i < TBetReceipt::OneColumnSelections; ++i) {
+                     auto copy = std::make_unique<TBetEvent400>(*slip.Item(i));
+                     ten.AddSelection(copy);
+                 }
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
+                     TBetReceipt(ten, 98765432, bet, QString()).Print(p);
+                 });
+             }},
+            {"computer-generated bet receipt",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
+                     TDizUvoReceipt(coupon, QStringLiteral("98765432"), bet, QString()).Print(p);
+                 });
+             }},
+            {"deposit receipt",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) { TDepositReceipt(deposit).Print(p); });
+             }},
+            {"new account receipt",
+             [&] {
+                 ReceiptOn(paper,
+                           [&](TReceiptPrinter& p) { TNewAccountReceipt(account).Print(p); });
+             }},
+            {"account report",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) { TACReportReceipt(report).Print(p); });
+             }},
+            {"fixture list",
+             [&] {
+                 surface.SetRollPaper(paper.Roll);
+                 list.PrintList(QString());
+             }},
+            {"outright list",
+             [&] {
+                 surface.SetRollPaper(paper.Roll);
+                 outrights.PrintOutrightList(QString());
+             }},
+        };
+        for (const auto& [name, print] : prints) {
+            SCOPED_TRACE(testing::Message() << name << " on " << paper.Name);
+            surface.Ops.clear();
+            print();
+            EXPECT_FALSE(surface.Texts().empty());
+            EXPECT_EQ(Faults(paper), QStringList());
+            EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join(u'|').toStdString();
+        }
+        surface.Measure = nullptr;
+    }
+}
+
+} // namespace
