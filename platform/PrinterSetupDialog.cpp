@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
 
 namespace platform {
 
@@ -16,7 +18,8 @@ const QString TPrinterSetupDialog::NoPrinters =
 
 TPrinterSetupDialog::TPrinterSetupDialog(QWidget* owner)
     : QDialog(owner), labPrompt(new QLabel(Prompt, this)), lbPrinters(new QListWidget(this)),
-      btnOk(new QPushButton(QStringLiteral("OK"), this)),
+      labPages(new QLabel(QStringLiteral("Pages from"), this)), sePageFrom(new QSpinBox(this)),
+      sePageTo(new QSpinBox(this)), btnOk(new QPushButton(QStringLiteral("OK"), this)),
       btnCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setObjectName(QStringLiteral("PrnSetupDlg"));
     setWindowTitle(Title);
@@ -28,11 +31,48 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget* owner)
     btnOk->setGeometry(180, 218, 90, 30);
     btnCancel->setGeometry(278, 218, 90, 30);
     btnOk->setDefault(true);
+    labPages->setGeometry(12, 216, 80, 26);
+    sePageFrom->setGeometry(96, 216, 70, 26);
+    sePageTo->setGeometry(174, 216, 70, 26);
+    sePageFrom->setRange(1, 9999);
+    sePageTo->setRange(0, 9999);
+    sePageTo->setSpecialValueText(QStringLiteral("last"));
+    sePageTo->setPrefix(QStringLiteral("to "));
+    for (QWidget* control : {static_cast<QWidget*>(labPages), static_cast<QWidget*>(sePageFrom),
+                             static_cast<QWidget*>(sePageTo)})
+        control->hide();
+    // A last page before the first is the first alone.
+    connect(sePageFrom, &QSpinBox::valueChanged, this, [this](int from) {
+        if (sePageTo->value() != 0 && sePageTo->value() < from)
+            sePageTo->setValue(from);
+    });
     connect(lbPrinters, &QListWidget::currentRowChanged, this,
             &TPrinterSetupDialog::SelectionChanged);
     connect(lbPrinters, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TPrinterSetupDialog::OfferPageRange() {
+    setFixedSize(380, 300);
+    for (QWidget* control : {static_cast<QWidget*>(labPages), static_cast<QWidget*>(sePageFrom),
+                             static_cast<QWidget*>(sePageTo)})
+        control->show();
+    btnOk->move(btnOk->x(), 258);
+    btnCancel->move(btnCancel->x(), 258);
+    sePageFrom->setValue(1);
+    sePageTo->setValue(0);
+}
+
+int TPrinterSetupDialog::FromPage() const {
+    return sePageFrom->isVisibleTo(this) ? sePageFrom->value() : 1;
+}
+
+int TPrinterSetupDialog::ToPage() const {
+    if (!sePageTo->isVisibleTo(this))
+        return 0;
+    const int to = sePageTo->value();
+    return to == 0 ? 0 : std::max(to, FromPage());
 }
 
 void TPrinterSetupDialog::Fill() {

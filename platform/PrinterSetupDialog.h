@@ -5,6 +5,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 
 namespace platform {
 
@@ -22,8 +23,18 @@ public:
 
     QLabel* labPrompt;
     QListWidget* lbPrinters;
+    // The pages to print, for a printout of several: hidden unless offered.
+    QLabel* labPages;
+    QSpinBox* sePageFrom;
+    QSpinBox* sePageTo; // 0 shows as "last"
     QPushButton* btnOk;
     QPushButton* btnCancel;
+
+    // Offers the page range below the printers (every page until the agent narrows it).
+    void OfferPageRange();
+    int FromPage() const;
+    // 0: to the last page.
+    int ToPage() const;
 
     // Lists the printers afresh and runs the dialog through the modal seam. True when it was
     // confirmed and the surface now has the chosen printer selected.

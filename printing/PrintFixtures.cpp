@@ -4,7 +4,9 @@
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
+#include "platform/AppObject.h"
 #include "platform/Messages.h"
+#include "platform/PageRangeSurface.h"
 #include "platform/PrintSurface.h"
 #include "platform/PrinterSetupDialog.h"
 #include "printing/FixturePreview.h"
@@ -36,6 +38,8 @@ constexpr TCaption DrawCaption{63, "Draw"};
 constexpr TCaption AwayCaption{6, "Away"};
 constexpr TCaption MinCaption{92, "Min"};
 constexpr TCaption KickoffHeadCaption{71, "Kick-off"};
+
+const QString SavedToText = QStringLiteral("The fixture list was saved to %1");
 
 constexpr int ReplaceOutrightsText = 359;
 constexpr int ReplaceFixturesText = 360;
@@ -217,8 +221,12 @@ void TF_PrintFixtures::btnPrintClick() {
         // A stored printer that is no longer installed leaves the dialog on the current one.
         if (config.GetPrintoutPrinterExist())
             printer.SetPrinterIndex(config.GetPrintoutPrinterIdx());
+        // A long list may be printed in parts, or again from a page that jammed.
+        PrnDlg->OfferPageRange();
         if (PrnDlg->Execute()) {
             config.SetPrintoutPrinterIdx(printer.PrinterIndex());
+            platform::TPageRangeSurface pages(printer, PrnDlg->FromPage(), PrnDlg->ToPage());
+            const platform::ScopedAppObject<platform::TPrintSurface> installed(pages);
             if (Collection->ListMode == TFixturePrnList::OutrightLists) {
                 try {
                     Collection->PrintOutrightList(logoPath);
@@ -230,6 +238,9 @@ void TF_PrintFixtures::btnPrintClick() {
             } else {
                 Collection->PrintList(logoPath);
             }
+            // The "PDF file" printer writes a file: the agent must know where it is.
+            if (const QString file = printer.LastFile(); !file.isEmpty())
+                platform::ShowMessage(SavedToText.arg(file));
         }
     }
     btnCloseClick();

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableWidget>
 
 namespace {
@@ -190,6 +191,50 @@ TEST_F(PrintFixturesTest, AConfirmedPrintStoresThePrinterAndTheNextPrintStartsOn
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(printer.JobsStarted, 2);
     EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+// The pages that carry a page number, from what reached the printer.
+QList<int> PrintedPages(const platform::TRecordingPrintSurface& printer) {
+    QList<int> pages;
+    for (const QString& line : printer.TextLines())
+        if (const qsizetype at = line.indexOf("Text 357 "); at >= 0)
+            pages << line.mid(at + 9).toInt();
+    return pages;
+}
+
+TEST_F(PrintFixturesTest, APageRangeSendsOnlyThosePages) {
+    const auto printPages = [this](int from, int to) {
+        printer.Ops.clear();
+        window.show();
+        window.AddMatchGrid(*Matches(250), "League");
+        modal.QueueFor<platform::TPrinterSetupDialog>([from, to](auto& dialog) {
+            EXPECT_TRUE(dialog.sePageFrom->isVisibleTo(&dialog));
+            dialog.sePageFrom->setValue(from);
+            dialog.sePageTo->setValue(to);
+            dialog.accept();
+        });
+        window.btnPrintClick();
+        return PrintedPages(printer);
+    };
+    const QList<int> all = printPages(1, 0);
+    ASSERT_GE(all.size(), 4) << "a list of several pages";
+    EXPECT_EQ(printPages(2, 3), (QList<int>{2, 3}));
+    EXPECT_EQ(printer.OfKind(platform::TPrintOp::TKind::NewPage).size(), 1u);
+    EXPECT_EQ(printPages(3, 0), all.mid(2));
+    EXPECT_EQ(printPages(3, 1), QList<int>{3}) << "a last page before the first is the first";
+    EXPECT_TRUE(messages.Shown.isEmpty()) << "printed on a printer, no file to tell";
+}
+
+// The "PDF file" printer: its file's path is what the agent is told.
+TEST_F(PrintFixturesTest, AListPrintedToAFileSaysWhere) {
+    struct TFileSurface : platform::TRecordingPrintSurface {
+        QString LastFile() const override { return QStringLiteral("/home/shop/fixtures.pdf"); }
+    } file;
+    window.AddMatchGrid(*Matches(2), "League");
+    ChoosePrinter(0);
+    window.btnPrintClick();
+    EXPECT_EQ(file.JobsStarted, 1);
+    EXPECT_EQ(messages.Shown, QStringList{"The fixture list was saved to /home/shop/fixtures.pdf"});
 }
 
 TEST_F(PrintFixturesTest, ACancelledDialogPrintsNothingKeepsTheChoiceAndClosesTheWindow) {
