@@ -8,6 +8,8 @@
 #include "betting/EventNumbers.h"
 #include "betting/SelectReceiptType.h"
 #include "events/OfferTypeSelection.h"
+#include "fixtures/FixtureEventList.h"
+#include "fixtures/ScrollPanel.h"
 #include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
 #include "printing/PrintFixtures.h"
@@ -19,6 +21,8 @@
 #include "tests/betting/BettingWindowFixture.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -87,6 +91,21 @@ TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
         ASSERT_NE(window, nullptr);
         Shoot(name, *window);
     }
+}
+
+// The fixture window as the agent works it: a league open, two outcomes ticked, a long stake.
+TEST_F(ScreensTest, TheFixtureWindowWithALeagueOpen) {
+    TF_SelectFixtures window(nullptr);
+    window.show();
+    ASSERT_NE(window.LeaguePanel, nullptr);
+    for (int i = 0; i < window.LeaguePanel->Grid->RowCount(); ++i)
+        if (window.LeaguePanel->Grid->RowAt(i)->Cells[0]->text() == "Premier Division")
+            window.LeaguePanel->Grid->RowAt(i)->Click();
+    ASSERT_GE(window.FixtureList->Count(), 2);
+    QTest::mouseClick(window.FixtureList->Row(0)->HomeBox, Qt::LeftButton);
+    QTest::mouseClick(window.FixtureList->Row(1)->AwayBox, Qt::LeftButton);
+    QTest::keyClicks(window.edTotalStake, "123456789");
+    Shoot("fixtures-league", window);
 }
 
 } // namespace
