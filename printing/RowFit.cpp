@@ -97,7 +97,10 @@ TFittedRow TRowFit::Fit(const std::vector<TRowCell>& cells, int rowStart, int ro
             if (cell.Align == TRowCell::TAlign::Right) {
                 const int end = std::max(std::min(cell.End, rowEnd), needed);
                 const int room = end - from;
-                if (room < needed)
+                // An amount stays whole on one line: below its neighbour rather than wrapped
+                // beside it.
+                const int w = canvas.TextWidth(cell.Text);
+                if (room < needed || (w > room && w <= end - rowStart && from > rowStart))
                     return false;
                 add(Wrap(cell.Text, room, room),
                     [&](int, int lineWidth) { return end - lineWidth; });

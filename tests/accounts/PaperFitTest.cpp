@@ -12,6 +12,8 @@
 #include "tests/accounts/ReceiptFixture.h"
 #include "tests/common/QtPrinters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -137,6 +139,60 @@ protected:
 
     void Print(bool) override {}
 
+    // Each layout by a short name, printed on the paper.
+    std::vector<std::pair<QString, std::function<void()>>> Prints(const Paper& paper) {
+        return {
+            {"bet-receipt",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
+                     TBetReceipt(slip, 98765432, bet, QString()).Print(p);
+                 });
+             }},
+            // Up to ten selections a sheet lists them in one column.
+            {"bet-receipt-10",
+             [&] {
+                 TBetSlip400 ten;
+                 for (int i = 0; i < TBetReceipt::OneColumnSelections; ++i) {
+                     auto copy = std::make_unique<TBetEvent400>(*slip.Item(i));
+                     ten.AddSelection(copy);
+                 }
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
+                     TBetReceipt(ten, 98765432, bet, QString()).Print(p);
+                 });
+             }},
+            {"generated-bet-receipt",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
+                     TDizUvoReceipt(coupon, QStringLiteral("98765432"), bet, QString()).Print(p);
+                 });
+             }},
+            {"deposit-receipt",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) { TDepositReceipt(deposit).Print(p); });
+             }},
+            {"new-account-receipt",
+             [&] {
+                 ReceiptOn(paper,
+                           [&](TReceiptPrinter& p) { TNewAccountReceipt(account).Print(p); });
+             }},
+            {"account-report",
+             [&] {
+                 ReceiptOn(paper, [&](TReceiptPrinter& p) { TACReportReceipt(report).Print(p); });
+             }},
+            // The lists print on the printer in force, as the print fixtures window leaves it.
+            {"fixture-list",
+             [&] {
+                 platform::PrintSurface().SetRollPaper(paper.Roll);
+                 list.PrintList(QString());
+             }},
+            {"outright-list",
+             [&] {
+                 platform::PrintSurface().SetRollPaper(paper.Roll);
+                 outrights.PrintOutrightList(QString());
+             }},
+        };
+    }
+
     void ReceiptOn(const Paper& paper, const std::function<void(TReceiptPrinter&)>& print) {
         config.SetIsTillRollPrinter(paper.Roll);
         TReceiptPrinter printer{App};
@@ -187,66 +243,25 @@ protected:
     TFixturePrnList outrights;
 };
 
+const Paper Papers[] = {{"80mm", true, 80}, {"58mm", true, 58}, {"A4", false, 0}};
+
+// The program's own surface writing PDF files, with a roll of the paper's width.
+platform::TQtPrintOptions PdfOptions(const Paper& paper, const QString& folder) {
+    platform::TQtPrintOptions options;
+    options.ToPdf = true;
+    options.PdfFolder = folder;
+    if (paper.Roll)
+        options.RollWidthMm = paper.WidthMm;
+    return options;
+}
+
 TEST_F(PaperFitTest, EveryLayoutFitsEveryPaperWithLongNames) {
-    const Paper papers[] = {{"80 mm roll", true, 80}, {"58 mm roll", true, 58}, {"A4", false, 0}};
-    for (const Paper& paper : papers) {
+    for (const Paper& paper : Papers) {
         QTemporaryDir pdfs;
-        platform::TQtPrintOptions options;
-        options.ToPdf = true;
-        options.PdfFolder = pdfs.path();
-        options.RollWidthMm = paper.WidthMm > 0 ? paper.WidthMm : options.RollWidthMm;
-        platform::TQtPrintSurface real{options};
+        platform::TQtPrintSurface real{PdfOptions(paper, pdfs.path())};
         surface.Measure = &real;
-        const std::pair<const char*, std::function<void()>> prints[] = {
-            {"bet receipt",
-             [&] {
-                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
-                     TBetReceipt(slip, 98765432, bet, QString()).Print(p);
-                 });
-             }},
-            {"bet receipt of ten selections (one column on a sheet)",
-             [&] {
-                 TBetSlip400 ten;
-                 for (int i = 0; i < TBetReceipt::OneColumnSelections; ++i) {
-                     auto copy = std::make_unique<TBetEvent400>(*slip.Item(i));
-                     ten.AddSelection(copy);
-                 }
-                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
-                     TBetReceipt(ten, 98765432, bet, QString()).Print(p);
-                 });
-             }},
-            {"computer-generated bet receipt",
-             [&] {
-                 ReceiptOn(paper, [&](TReceiptPrinter& p) {
-                     TDizUvoReceipt(coupon, QStringLiteral("98765432"), bet, QString()).Print(p);
-                 });
-             }},
-            {"deposit receipt",
-             [&] {
-                 ReceiptOn(paper, [&](TReceiptPrinter& p) { TDepositReceipt(deposit).Print(p); });
-             }},
-            {"new account receipt",
-             [&] {
-                 ReceiptOn(paper,
-                           [&](TReceiptPrinter& p) { TNewAccountReceipt(account).Print(p); });
-             }},
-            {"account report",
-             [&] {
-                 ReceiptOn(paper, [&](TReceiptPrinter& p) { TACReportReceipt(report).Print(p); });
-             }},
-            {"fixture list",
-             [&] {
-                 surface.SetRollPaper(paper.Roll);
-                 list.PrintList(QString());
-             }},
-            {"outright list",
-             [&] {
-                 surface.SetRollPaper(paper.Roll);
-                 outrights.PrintOutrightList(QString());
-             }},
-        };
-        for (const auto& [name, print] : prints) {
-            SCOPED_TRACE(testing::Message() << name << " on " << paper.Name);
+        for (const auto& [name, print] : Prints(paper)) {
+            SCOPED_TRACE(testing::Message() << name.toStdString() << " on " << paper.Name);
             surface.Ops.clear();
             print();
             EXPECT_FALSE(surface.Texts().empty());
@@ -254,6 +269,28 @@ TEST_F(PaperFitTest, EveryLayoutFitsEveryPaperWithLongNames) {
             EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join(u'|').toStdString();
         }
         surface.Measure = nullptr;
+    }
+}
+
+// Every layout on every paper as PDF files a person can look at, named <layout>-<paper>.pdf:
+// scripts/sample-receipts.sh sets KALVIO_SAMPLE_RECEIPTS_DIR and makes pictures of them.
+TEST_F(PaperFitTest, Gallery) {
+    const QString folder = qEnvironmentVariable("KALVIO_SAMPLE_RECEIPTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KALVIO_SAMPLE_RECEIPTS_DIR to keep the printouts";
+    QDir().mkpath(folder);
+    for (const Paper& paper : Papers) {
+        QTemporaryDir pdfs;
+        platform::TQtPrintSurface real{PdfOptions(paper, pdfs.path())};
+        const platform::ScopedAppObject<platform::TPrintSurface> installed{real};
+        for (const auto& [name, print] : Prints(paper)) {
+            SCOPED_TRACE(testing::Message() << name.toStdString() << " on " << paper.Name);
+            print();
+            const QString file =
+                QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(name, paper.Name));
+            QFile::remove(file);
+            EXPECT_TRUE(QFile::copy(real.LastPdfFile(), file)) << file.toStdString();
+        }
     }
 }
 
