@@ -26,5 +26,7 @@ if ! lpstat -p "$queue" >/dev/null 2>&1; then
   /usr/sbin/lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
     2>/dev/null
 fi
+# Poppler's PostScript loses the fonts' text: a PDF the queue writes could not be searched.
+/usr/sbin/lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 /usr/sbin/cupsenable "$queue"
 /usr/sbin/cupsaccept "$queue"
