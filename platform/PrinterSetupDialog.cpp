@@ -33,10 +33,10 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget* owner)
     btnOk->setDefault(true);
     labPages->setGeometry(12, 216, 80, 26);
     sePageFrom->setGeometry(96, 216, 70, 26);
-    sePageTo->setGeometry(174, 216, 70, 26);
+    sePageTo->setGeometry(174, 216, 110, 26);
     sePageFrom->setRange(1, 9999);
     sePageTo->setRange(0, 9999);
-    sePageTo->setSpecialValueText(QStringLiteral("last"));
+    sePageTo->setSpecialValueText(QStringLiteral("to the last"));
     sePageTo->setPrefix(QStringLiteral("to "));
     for (QWidget* control : {static_cast<QWidget*>(labPages), static_cast<QWidget*>(sePageFrom),
                              static_cast<QWidget*>(sePageTo)})

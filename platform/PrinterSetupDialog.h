@@ -26,7 +26,7 @@ public:
     // The pages to print, for a printout of several: hidden unless offered.
     QLabel* labPages;
     QSpinBox* sePageFrom;
-    QSpinBox* sePageTo; // 0 shows as "last"
+    QSpinBox* sePageTo; // 0 shows as "to the last"
     QPushButton* btnOk;
     QPushButton* btnCancel;
 

@@ -12,6 +12,7 @@
 #include "fixtures/ScrollPanel.h"
 #include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
+#include "platform/PrinterSetupDialog.h"
 #include "printing/PrintFixtures.h"
 #include "settings/ApplicationSettings.h"
 #include "shell/JournalWindow.h"
@@ -106,6 +107,22 @@ TEST_F(ScreensTest, TheFixtureWindowWithALeagueOpen) {
     QTest::mouseClick(window.FixtureList->Row(1)->AwayBox, Qt::LeftButton);
     QTest::keyClicks(window.edTotalStake, "123456789");
     Shoot("fixtures-league", window);
+}
+
+// Fixtures for printing with a league's fixtures in the grid, and the print dialog with its
+// page range.
+TEST_F(ScreensTest, TheFixturesForPrintingWithALeagueOpenAndThePrintDialog) {
+    TF_SelPrintFixtures window(nullptr);
+    window.show();
+    ASSERT_NE(window.LeaguePanel, nullptr);
+    for (int i = 0; i < window.LeaguePanel->Grid->RowCount(); ++i)
+        if (window.LeaguePanel->Grid->RowAt(i)->Cells[0]->text() == "Premier Division")
+            window.LeaguePanel->Grid->RowAt(i)->Click();
+    Shoot("fixtures-for-printing-league", window);
+
+    platform::TPrinterSetupDialog dialog;
+    dialog.OfferPageRange();
+    Shoot("print-dialog", dialog);
 }
 
 } // namespace
