@@ -25,6 +25,8 @@ constexpr double RollEndMarginMm = 2;
 constexpr double LongestRollMm = 5000;
 // A printer whose own page is narrower than this is taken to report its roll.
 constexpr double WidestRollMm = 120;
+// Narrower than any till roll sold.
+constexpr double MinRollMm = 30;
 constexpr double MmPerInch = 25.4;
 
 // The lowest edge of anything on the page, in printer units.
@@ -54,6 +56,11 @@ TQtPrintOptions TQtPrintOptions::FromEnvironment() {
     TQtPrintOptions options;
     options.ToPdf = qEnvironmentVariableIntValue("KALVIO_PRINT_TO_PDF") != 0;
     options.PdfFolder = DefaultPdfFolder();
+    // A roll narrower than the usual, for a roll printer that does not report its own.
+    bool ok = false;
+    const double rollMm = qEnvironmentVariable("KALVIO_ROLL_WIDTH_MM").toDouble(&ok);
+    if (ok && rollMm >= MinRollMm && rollMm < WidestRollMm)
+        options.RollWidthMm = rollMm;
     return options;
 }
 

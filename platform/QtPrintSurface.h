@@ -24,7 +24,7 @@ struct TQtPrintOptions {
     double RollWidthMm = 80;
 
     // KALVIO_PRINT_TO_PDF=1 sends every print to PDF; the files go to
-    // $XDG_DATA_HOME/kalvio/receipts.
+    // $XDG_DATA_HOME/kalvio/receipts. KALVIO_ROLL_WIDTH_MM=58 sets the roll's width.
     static TQtPrintOptions FromEnvironment();
     static QString DefaultPdfFolder();
 };

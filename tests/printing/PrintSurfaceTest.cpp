@@ -63,6 +63,33 @@ TEST_F(QtPrintSurfaceTest, ARollPageIsAsLongAsWhatIsDrawnOnIt) {
     EXPECT_TRUE(surface.LastPdfFile().startsWith(folder));
 }
 
+TEST(QtPrintOptionsTest, TheRollWidthCanBeSetForARollPrinterThatDoesNotReportIt) {
+    const struct {
+        const char* set;
+        double mm;
+    } cases[] = {{"58", 58}, {"", 80}, {"wide", 80}, {"200", 80}, {"0", 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        qputenv("KALVIO_ROLL_WIDTH_MM", c.set);
+        EXPECT_EQ(platform::TQtPrintOptions::FromEnvironment().RollWidthMm, c.mm);
+    }
+    qunsetenv("KALVIO_ROLL_WIDTH_MM");
+    QTemporaryDir dir;
+    platform::TQtPrintOptions options;
+    options.ToPdf = true;
+    options.PdfFolder = dir.path();
+    options.RollWidthMm = 58;
+    TQtPrintSurface surface{options};
+    surface.SetRollPaper(true);
+    surface.BeginDoc();
+    for (int y = 1; y < 1200; y += 40)
+        surface.TextOut(0, y, QStringLiteral("line"));
+    surface.EndDoc();
+    const QList<QSizeF> pages = PdfPageSizes(surface.LastPdfFile());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_NEAR(pages[0].width(), 58 * PointsPerMm, 1);
+}
+
 TEST_F(QtPrintSurfaceTest, AShortRollReceiptIsStillCutToItsLength) {
     surface.SetRollPaper(true);
     surface.BeginDoc();
