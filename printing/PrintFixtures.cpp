@@ -3,6 +3,7 @@
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
+#include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "platform/AppObject.h"
 #include "platform/Messages.h"
@@ -119,6 +120,7 @@ void TF_PrintFixtures::FormShow() {
         button->setText(PlainCaption(caption.Shown()));
         pictureButtons.push_back(NewPictureButton(button));
     }
+    SetVisualTabOrder(*this);
 }
 
 void TF_PrintFixtures::FormClose() {

@@ -14,6 +14,7 @@
 #include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/FixturePrnList.h"
 #include "printing/PrintFixtures.h"
 #include "settings/RegistryPrinterCfg.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -234,6 +236,19 @@ TEST_F(KeyboardTest, AnAccountReport) {
     Press(Qt::Key_Return); // a report only reads: Enter in a date shows it
     EXPECT_TRUE(window->btnPrint->isEnabled()) << Shown().toStdString();
     EXPECT_EQ(Focus(), window->FromDate);
+}
+
+TEST_F(KeyboardTest, FixturesAddedForPrinting) {
+    auto window = Open<TF_SelPrintFixtures>();
+    ASSERT_NE(window->LeaguePanel, nullptr);
+    EXPECT_EQ(Focus(), window->LeaguePanel->Grid);
+    Press(Qt::Key_Return); // the first league
+    ASSERT_GT(window->sgFixtures->rowCount(), 2) << Shown().toStdString();
+    Press(Qt::Key_Tab, 2); // past the grid to Add to Print
+    EXPECT_EQ(Focus(), window->btnAddToPrint);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(window->PrintWindow->isVisible());
+    EXPECT_GT(window->PrintWindow->Collection->RowCount(), 2);
 }
 
 TEST_F(KeyboardTest, EscapeClosesEveryFunctionWindow) {
