@@ -1,7 +1,9 @@
 #include "controls/ScanKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 #include <utility>
 
 void TScanDetector::Char(QChar c, qint64 ms) {
@@ -28,12 +30,29 @@ TScanKeyFilter::TScanKeyFilter(QObject* target, TMode mode, TOnScan onScan,
     lapse.setSingleShot(true);
     lapse.setInterval(int(TScanDetector::MaxGapMs) + 1);
     connect(&lapse, &QTimer::timeout, this, &TScanKeyFilter::Release);
-    target->installEventFilter(this);
+    // Watching a window means every key typed anywhere in it: a focused button or page gets
+    // the key first, and would take the Enter that ends a scan.
+    if (mode == TMode::Watch && QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        target->installEventFilter(this);
+}
+
+bool TScanKeyFilter::InWatchedWindow(QObject* watched) const {
+    // A key travels from the focused widget up to the window; it is looked at once, where it
+    // starts, and only when that is in the watched window (not in a dialog over it).
+    const QWidget* focus = QApplication::focusWidget();
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (!widget || widget != (focus ? focus : QApplication::activeWindow()))
+        return false;
+    return widget->window() == target;
 }
 
 bool TScanKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || releasing)
         return QObject::eventFilter(watched, event);
+    if (mode == TMode::Watch && !InWatchedWindow(watched))
+        return false;
     return Key(watched, *static_cast<QKeyEvent*>(event));
 }
 

@@ -63,6 +63,7 @@ private:
         QString Text;
     };
     bool Key(QObject* watched, const QKeyEvent& key);
+    bool InWatchedWindow(QObject* watched) const;
     void Release();
 
     QObject* target;

@@ -1,11 +1,14 @@
 #include "tests/common/WindowFixture.h"
 
+#include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/RadioGroup.h"
+#include "controls/TerminalButton.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
 #include "printing/CounterStatus.h"
+#include "printing/ReceiptCode.h"
 #include "settings/ApplicationSettings.h"
 #include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
@@ -343,6 +346,29 @@ TEST_F(MainWindowTest, FunctionKeysDoWhatTheirButtonsDo) {
     const qsizetype runs = modal.Opened.size();
     pressKey(Qt::Key_F1);
     EXPECT_EQ(modal.Opened.size(), runs);
+}
+
+// A handheld scanner at the counter: the receipt's code typed as quick keys ending in Enter on
+// the main window opens Win Payout with the receipt looked up, and the agent pays it out.
+TEST_F(MainWindowTest, AScanOnTheMainWindowPaysOutAWinningReceipt) {
+    StartLoggedOn();
+    QString looked, amount;
+    modal.QueueFor<TF_PayoutBetWin>([&](TF_PayoutBetWin& payout) {
+        looked = payout.edReceiptNo->text();
+        amount = payout.edAmount->text();
+        if (payout.OkButton->Enabled())
+            emit payout.OkButton->Click(payout.OkButton);
+    });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    const qsizetype paidBefore = Requests("inspay.asp");
+    QTest::keyClicks(focus, TReceiptCode::Compose(TReceiptCode::TKind::BetReceipt, "100001"));
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(modal.Opened.last(), "TF_PayoutBetWin");
+    EXPECT_EQ(looked, "100001");
+    EXPECT_EQ(amount, "125.50");
+    EXPECT_EQ(Requests("inspay.asp") - paidBefore, 1) << messages.Shown.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, AFunctionWithoutItsWindowSaysSo) {
