@@ -1,6 +1,7 @@
 #include "accounts/GetACReport.h"
 
 #include "controls/TerminalButton.h"
+#include "journal/ReceiptJournal.h"
 #include "platform/Locale.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
@@ -10,6 +11,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -101,6 +103,9 @@ TEST_F(GetACReportTest, AFailedFetchSaysSoAndClosesTheWindow) {
 }
 
 TEST_F(GetACReportTest, PrintsWhatTheBoxesShow) {
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath("receipts.sqlite"));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
     TRegistryPrinterCfg(QStringLiteral("Kalvio")).SetIsTillRollPrinter(true);
     window.FromDate->setDate(QDate(2024, 3, 1));
     Script("GETREPORT", Figures);
@@ -114,6 +119,11 @@ TEST_F(GetACReportTest, PrintsWhatTheBoxesShow) {
     EXPECT_TRUE(printed.contains("90.00"));
     EXPECT_EQ(surface.JobsStarted, 1);
     EXPECT_TRUE(messages.Shown.isEmpty());
+    // Kept in the journal, to be printed again from there.
+    const QList<TJournalEntry> kept = journal.Day(clock.Now().date());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].Record.Kind, TReceiptKind::AccountReport);
+    EXPECT_EQ(kept[0].Record.Number, "01/03/2024 - 05/03/2024");
 }
 
 TEST_F(GetACReportTest, APrinterThatRefusesIsToldAndTheReportStays) {
