@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
@@ -127,10 +128,27 @@ struct TWakeFd {
     const int Fd;
 };
 
+// A reply's lines, read while its page arrives.
+class TReplyLines final : public THttpBodyReader {
+public:
+    void Begin() override { builder_.emplace(); }
+    void Arrived(QByteArrayView bodySoFar) override { builder_->Read(bodySoFar); }
+    // The whole page, as it came.
+    void Finish(QByteArray page, TBaseStringList& list) {
+        if (builder_)
+            builder_->Finish(std::move(page), list);
+        else
+            list.SetUtf8Page(std::move(page));
+    }
+
+private:
+    std::optional<TBaseStringList::TPageBuilder> builder_;
+};
+
 } // namespace
 
 THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
-                                           const QByteArray& body) {
+                                           const QByteArray& body, THttpBodyReader* reader) {
     std::atomic<bool> cancel{false};
     THttpLimits limits;
     limits.TotalSeconds = THttpLimits::TotalFor(timeoutSeconds);
@@ -139,8 +157,8 @@ THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
     const auto transfer = [&] {
         // As bytes: a UTF-8 reply becomes its lines without a round trip through UTF-16.
         constexpr THttpTransport::TBody bytes = THttpTransport::TBody::Bytes;
-        return method == Post ? transport.PostForm(url, body, limits, bytes)
-                              : transport.Get(url, limits, bytes);
+        return method == Post ? transport.PostForm(url, body, limits, bytes, reader)
+                              : transport.Get(url, limits, bytes, reader);
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
@@ -205,7 +223,8 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
     ConnectStatus.Reset();
     Replies.Clear();
     outcomeUnknown = false;
-    const THttpOutcome outcome = Transfer(url, method, body.toUtf8());
+    TReplyLines lines;
+    THttpOutcome outcome = Transfer(url, method, body.toUtf8(), &lines);
     busy = false;
     if (!outcome.Ok) {
         ConnectStatus.ExceptNum = 201;
@@ -218,11 +237,17 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
         outcomeUnknown = outcome.Sent;
         return ResultCode();
     }
-    QByteArray page = outcome.Bytes;
+    QByteArray page = std::move(outcome.Bytes);
+    // The lines read on arrival are of the page as it came: not of one without its byte-order
+    // mark.
+    const bool marked = page.startsWith("\xEF\xBB\xBF");
     if (THttpTransport::AsUtf8(page, outcome.ContentType)) {
-        Replies.SetUtf8(Utf8HtmlToText(page));
         // Only a plain page is read raw; a command's reply is kept once, as its lines.
         RawReply = RawMode ? QString::fromUtf8(page) : QString();
+        if (marked)
+            Replies.SetUtf8Page(std::move(page));
+        else
+            lines.Finish(std::move(page), Replies);
     } else {
         const QString text = THttpTransport::DecodeBody(page, outcome.ContentType);
         Replies.SetText(HtmlToText(text));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class THttpBodyReader;
 struct THttpOutcome;
 
 // The status block that every command reply carries.
@@ -101,7 +102,8 @@ public:
 
 private:
     int SendRequest(const QString& url, Method method, const QString& body);
-    THttpOutcome Transfer(const QString& url, Method method, const QByteArray& body);
+    THttpOutcome Transfer(const QString& url, Method method, const QByteArray& body,
+                          THttpBodyReader* reader);
     bool FetchDiallingCodes(const QString& url);
 
     int timeoutSeconds = 0;

@@ -17,6 +17,7 @@ struct TReceived {
     QByteArray Bytes;
     qsizetype Limit = 0;
     bool TooLong = false;
+    THttpBodyReader* Reader = nullptr;
 };
 
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
@@ -34,6 +35,8 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
             received->Bytes.reserve(qsizetype(announced));
     }
     received->Bytes.append(data, qsizetype(n));
+    if (received->Reader)
+        received->Reader->Arrived(received->Bytes);
     return n;
 }
 
@@ -90,13 +93,15 @@ THttpTransport::THttpTransport() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-THttpOutcome THttpTransport::Get(const QString& url, const THttpLimits& limits, TBody kind) const {
-    return Perform(url, nullptr, limits, kind);
+THttpOutcome THttpTransport::Get(const QString& url, const THttpLimits& limits, TBody kind,
+                                 THttpBodyReader* reader) const {
+    return Perform(url, nullptr, limits, kind, reader);
 }
 
 THttpOutcome THttpTransport::PostForm(const QString& url, const QByteArray& body,
-                                      const THttpLimits& limits, TBody kind) const {
-    return Perform(url, &body, limits, kind);
+                                      const THttpLimits& limits, TBody kind,
+                                      THttpBodyReader* reader) const {
+    return Perform(url, &body, limits, kind, reader);
 }
 
 namespace {
@@ -216,7 +221,8 @@ QString MegabytesText(qsizetype bytes) {
 } // namespace
 
 THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postBody,
-                                     const THttpLimits& limits, TBody kind) const {
+                                     const THttpLimits& limits, TBody kind,
+                                     THttpBodyReader* reader) const {
     THttpOutcome outcome;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -232,6 +238,9 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
         TReceived received;
         received.Curl = curl.get();
         received.Limit = limits.MaxReplyBytes;
+        received.Reader = reader;
+        if (reader)
+            reader->Begin();
         const THop hop =
             PerformHop(curl.get(), address, body, limits, totalMs - clock.elapsed(), received);
         outcome.Sent = outcome.Sent || hop.Sent;

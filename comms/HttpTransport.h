@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <atomic>
 
@@ -34,6 +35,17 @@ struct THttpOutcome {
     QString ErrorMessage; // the client's failure text when !Ok
 };
 
+// Sees a reply's body while it arrives, on the transfer's thread: work on it can be done while
+// the bytes are fresh in the cache and more are on their way.
+class THttpBodyReader {
+public:
+    virtual ~THttpBodyReader() = default;
+    // A body begins; one of a redirect is not the reply, so each starts afresh.
+    virtual void Begin() = 0;
+    // The body as received so far; it may have moved since the last call.
+    virtual void Arrived(QByteArrayView bodySoFar) = 0;
+};
+
 // One synchronous HTTP(S) request through libcurl, on a fresh connection that is closed
 // afterwards. TLS 1.2 or newer with certificate chain and host name checks; no cookies; an
 // HTTP error status is a failure. Redirects are followed only to the same scheme, host and
@@ -45,9 +57,10 @@ public:
     // package, or a page the caller reads as UTF-8 itself).
     enum class TBody { Text, Bytes };
 
-    THttpOutcome Get(const QString& url, const THttpLimits& limits, TBody kind = TBody::Text) const;
+    THttpOutcome Get(const QString& url, const THttpLimits& limits, TBody kind = TBody::Text,
+                     THttpBodyReader* reader = nullptr) const;
     THttpOutcome PostForm(const QString& url, const QByteArray& body, const THttpLimits& limits,
-                          TBody kind = TBody::Text) const;
+                          TBody kind = TBody::Text, THttpBodyReader* reader = nullptr) const;
 
     static QString DecodeBody(const QByteArray& bytes, const QString& contentType);
     // Whether the body reads as it is as UTF-8 (declared so or not declared, and valid), with
@@ -61,5 +74,5 @@ private:
     static constexpr int MaxRedirects = 10;
 
     THttpOutcome Perform(const QString& url, const QByteArray* postBody, const THttpLimits& limits,
-                         TBody kind) const;
+                         TBody kind, THttpBodyReader* reader) const;
 };

@@ -1,5 +1,6 @@
 #include "foundation/BaseStringList.h"
 
+#include "foundation/PageLines.h"
 #include "foundation/TextUtils.h"
 
 #include <QCoreApplication>
@@ -34,26 +35,41 @@ char32_t NextFolded(QStringView text, qsizetype& k) {
     return Folded(u);
 }
 
-// The same in the list's buffer, which holds well-formed UTF-8 (made from a QString, or given
-// as UTF-8 that was checked).
-char32_t NextFolded(QByteArrayView text, qsizetype& k) {
-    const auto byte = [&](qsizetype at) { return char32_t(uchar(text[at])); };
-    char32_t u = byte(k++);
-    if (u < 0x80)
-        return Folded(u);
+// A character of more than one byte in the list's buffer, which holds well-formed UTF-8 (made
+// from a QString, or given as UTF-8 that was checked); k is past its lead byte u.
+Q_NEVER_INLINE char32_t FoldedSequence(QByteArrayView text, char32_t u, qsizetype& k) {
     int more = u >= 0xF0 ? 3 : u >= 0xE0 ? 2 : 1;
     u &= 0x3F >> more;
     for (; more > 0 && k < text.size(); --more)
-        u = (u << 6) | (byte(k++) & 0x3F);
+        u = (u << 6) | (char32_t(uchar(text[k++])) & 0x3F);
     return Folded(u);
 }
 
-// FNV-1a over the folded characters: a name hashes alike in either case and either encoding.
-template <class Text> size_t FoldedHash(Text name) {
-    size_t h = 1469598103934665603ull;
+// The same in the buffer; names are ASCII almost always, so that path stays inline.
+inline char32_t NextFolded(QByteArrayView text, qsizetype& k) {
+    const char32_t u = uchar(text[k++]);
+    if (u < 0x80)
+        return u >= U'A' && u <= U'Z' ? u + 32 : u;
+    return FoldedSequence(text, u, k);
+}
+
+// FNV-1a over the folded characters, cut to 32 bits: a name hashes alike in either case and
+// either encoding.
+constexpr quint64 FnvBasis = 1469598103934665603ull;
+
+inline quint64 FnvStep(quint64 h, char32_t c) {
+    return (h ^ c) * 1099511628211ull;
+}
+
+inline quint32 FnvFinish(quint64 h) {
+    return quint32(h ^ (h >> 32));
+}
+
+template <class Text> quint32 FoldedHash(Text name) {
+    quint64 h = FnvBasis;
     for (qsizetype k = 0; k < name.size();)
-        h = (h ^ NextFolded(name, k)) * 1099511628211ull;
-    return h;
+        h = FnvStep(h, NextFolded(name, k));
+    return FnvFinish(h);
 }
 
 template <class Asked> bool SameName(QByteArrayView stored, Asked asked) {
@@ -78,19 +94,20 @@ QString Decoded(QByteArrayView bytes) {
     return bytes.isNull() ? QString() : QString::fromUtf8(bytes);
 }
 
-// A table size for n names: a power of two, at most three quarters full.
+// A table size for n names: a power of two, at most half full, so that a new name seldom
+// probes more than one taken slot.
 size_t SlotsFor(size_t n) {
     size_t size = 16;
-    while (size * 3 < n * 4)
+    while (size < n * 2)
         size *= 2;
     return size;
 }
 
 // The first slot to probe for a hash in a table of that size: the high bits of the hash spread
 // by Fibonacci hashing, so names that differ in their last digits do not crowd one stretch.
-size_t FirstSlot(size_t hash, size_t size) {
+size_t FirstSlot(quint32 hash, size_t size) {
     const int bits = std::countr_zero(size);
-    return size_t((quint64(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    return size_t(quint32(hash * 0x9E3779B9u) >> (32 - bits));
 }
 
 // Builds key, key_i or key_i_j on the stack: a look-up allocates nothing for its name.
@@ -195,25 +212,31 @@ QByteArrayView TBaseStringList::LineBytes(int i) const {
 }
 
 QByteArrayView TBaseStringList::NameBytes(int i) const {
-    const QByteArrayView line = LineBytes(i);
+    const TLine& line = lines_.at(size_t(i));
+    return line.NameLength < 0 ? QByteArrayView()
+                               : QByteArrayView(text_.constData() + line.Start, line.NameLength);
+}
+
+TBaseStringList::TLine TBaseStringList::LineAt(qsizetype start, QByteArrayView line) {
     const void* eq = line.isEmpty() ? nullptr : std::memchr(line.data(), '=', size_t(line.size()));
-    return eq ? line.first(static_cast<const char*>(eq) - line.data()) : QByteArrayView();
+    const qint32 nameLength = eq ? qint32(static_cast<const char*>(eq) - line.data()) : -1;
+    return {qint32(start), qint32(line.size()), nameLength};
 }
 
 void TBaseStringList::AppendLine(QByteArrayView line) {
-    lines_.push_back({qint32(text_.size()), qint32(line.size())});
+    lines_.push_back(LineAt(text_.size(), line));
     text_.append(line);
 }
 
 void TBaseStringList::Add(const QString& line) {
     AppendLine(line.toUtf8());
     if (indexValid_)
-        IndexLine(Count() - 1);
+        IndexLines(Count() - 1, NameHashes(Count() - 1));
 }
 
 void TBaseStringList::Insert(int i, const QString& line) {
     const QByteArray bytes = line.toUtf8();
-    lines_.insert(lines_.begin() + i, TLine{qint32(text_.size()), qint32(bytes.size())});
+    lines_.insert(lines_.begin() + i, LineAt(text_.size(), bytes));
     text_.append(bytes);
     indexValid_ = false;
 }
@@ -222,7 +245,7 @@ void TBaseStringList::Clear() {
     // Released, not kept: the next reply may be far smaller than this one.
     text_ = QByteArray();
     std::vector<TLine>().swap(lines_);
-    std::vector<quint32>().swap(slots_);
+    std::vector<TSlot>().swap(slots_);
     indexed_ = 0;
     indexValid_ = true;
 }
@@ -239,11 +262,18 @@ void TBaseStringList::SetUtf8(QByteArray text) {
     text_ = std::move(text);
     const char* const bytes = text_.constData();
     const char* const end = bytes + text_.size();
-    // Lines end in LF, CR LF or a lone CR; each end is found with memchr, a line at a time.
-    lines_.reserve(size_t(std::count(bytes, end, '\n')) + 1);
+    // Room for every line at once: growing would copy the table and touch fresh memory anew.
+    size_t breaks = 1;
+    for (const char* lf = bytes;
+         (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(end - lf)))); ++lf)
+        ++breaks;
+    lines_.reserve(breaks);
+    std::vector<quint32> hashes;
+    hashes.reserve(breaks);
     const auto add = [&](const char* from, const char* to) {
-        lines_.push_back({qint32(from - bytes), qint32(to - from)});
+        AddLine(lines_, hashes, from - bytes, QByteArrayView(from, to));
     };
+    // Lines end in LF, CR LF or a lone CR; each end is found with memchr, a line at a time.
     const char* start = bytes;
     while (start < end) {
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
@@ -264,7 +294,53 @@ void TBaseStringList::SetUtf8(QByteArray text) {
         add(start, lf > start && lf[-1] == '\r' ? lf - 1 : lf);
         start = lf + 1;
     }
-    indexValid_ = false;
+    IndexLines(0, hashes);
+}
+
+void TBaseStringList::SetUtf8Page(QByteArray page) {
+    TPageBuilder().Finish(std::move(page), *this);
+}
+
+void TBaseStringList::AddLine(std::vector<TLine>& lines, std::vector<quint32>& hashes,
+                              qsizetype from, QByteArrayView line) {
+    // An ASCII name is hashed while its "=" is looked for, with the line fresh in the cache;
+    // any other line the long way.
+    quint64 h = FnvBasis;
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        const char32_t c = uchar(line[k]);
+        if (c == U'=' && k > 0) {
+            lines.push_back({qint32(from), qint32(line.size()), qint32(k)});
+            hashes.push_back(FnvFinish(h));
+            return;
+        }
+        if (c >= 0x80 || c == U'=')
+            break;
+        h = FnvStep(h, c >= U'A' && c <= U'Z' ? c + 32 : c);
+    }
+    const TLine added = LineAt(from, line);
+    lines.push_back(added);
+    hashes.push_back(added.NameLength > 0 ? FoldedHash(line.first(added.NameLength)) : 0);
+}
+
+TBaseStringList::TPageBuilder::TPageBuilder()
+    : reader_(std::make_unique<TPageLineReader>(
+          [this](qsizetype from, QByteArrayView line) { AddLine(lines_, hashes_, from, line); })) {}
+
+TBaseStringList::TPageBuilder::~TPageBuilder() = default;
+
+void TBaseStringList::TPageBuilder::Read(QByteArrayView pageSoFar) {
+    reader_->Read(pageSoFar);
+}
+
+void TBaseStringList::TPageBuilder::Finish(QByteArray page, TBaseStringList& list) {
+    if (!reader_->Finish(page)) {
+        list.SetUtf8(Utf8HtmlToText(std::move(page)));
+        return;
+    }
+    list.Clear();
+    list.text_ = std::move(page);
+    list.lines_ = std::move(lines_);
+    list.IndexLines(0, hashes_);
 }
 
 QString TBaseStringList::Text() const {
@@ -292,37 +368,68 @@ bool TBaseStringList::LoadFromFile(const QString& path) {
     return true;
 }
 
-void TBaseStringList::IndexLine(int i) const {
-    const QByteArrayView name = NameBytes(i);
-    if (name.isEmpty())
-        return;
-    if (size_t(indexed_ + 1) * 4 > slots_.size() * 3) {
-        // Grown by re-indexing: the first line of each name stays the one found.
-        slots_.assign(SlotsFor(size_t(indexed_ + 1) * 2), 0);
-        indexed_ = 0;
-        for (int k = 0; k < i; ++k)
-            IndexLine(k);
+std::vector<quint32> TBaseStringList::NameHashes(int from) const {
+    std::vector<quint32> hashes;
+    hashes.reserve(size_t(Count() - from));
+    for (int i = from; i < Count(); ++i)
+        hashes.push_back(FoldedHash(NameBytes(i)));
+    return hashes;
+}
+
+void TBaseStringList::IndexLines(int from, const std::vector<quint32>& hashes) const {
+    const size_t most = size_t(indexed_) + hashes.size();
+    if (most * 2 > slots_.size())
+        Rehash(SlotsFor(most));
+    // A large reply's table does not fit the cache: each slot is asked of the memory some lines
+    // ahead of its use, so the misses overlap instead of following each other.
+    constexpr size_t Ahead = 16;
+    const size_t size = slots_.size();
+    for (size_t k = 0; k < hashes.size(); ++k) {
+        if (k + Ahead < hashes.size())
+            __builtin_prefetch(&slots_[FirstSlot(hashes[k + Ahead], size)]);
+        const int i = from + int(k);
+        const QByteArrayView name = NameBytes(i);
+        if (!name.isEmpty())
+            Place(i, hashes[k], name);
     }
+}
+
+void TBaseStringList::Place(int i, quint32 hash, QByteArrayView name) const {
     const size_t mask = slots_.size() - 1;
-    for (size_t at = FirstSlot(FoldedHash(name), slots_.size());; at = (at + 1) & mask) {
-        const quint32 taken = slots_[at];
-        if (taken == 0) {
-            slots_[at] = quint32(i) + 1;
+    for (size_t at = FirstSlot(hash, slots_.size());; at = (at + 1) & mask) {
+        TSlot& slot = slots_[at];
+        if (slot.Line == 0) {
+            slot = {quint32(i) + 1, hash};
             ++indexed_;
             return;
         }
-        if (SameName(NameBytes(int(taken - 1)), name))
+        // The line's text is read only when the hashes agree: other names cost no cache miss.
+        if (slot.Hash == hash && SameName(NameBytes(int(slot.Line - 1)), name))
             return;
+    }
+}
+
+void TBaseStringList::Rehash(size_t size) const {
+    // From the kept hashes alone: no line is read again. Each name is in the table once.
+    std::vector<TSlot> old(size, TSlot{0, 0});
+    old.swap(slots_);
+    const size_t mask = size - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Line == 0)
+            continue;
+        size_t at = FirstSlot(slot.Hash, size);
+        while (slots_[at].Line != 0)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
     }
 }
 
 void TBaseStringList::EnsureIndex() const {
     if (indexValid_)
         return;
-    slots_.assign(SlotsFor(lines_.size()), 0);
+    slots_.clear();
     indexed_ = 0;
-    for (int i = 0; i < Count(); ++i)
-        IndexLine(i);
+    IndexLines(0, NameHashes(0));
     indexValid_ = true;
 }
 
@@ -332,13 +439,14 @@ int TBaseStringList::Find(QStringView name) const {
     EnsureIndex();
     if (slots_.empty())
         return -1;
+    const quint32 hash = FoldedHash(name);
     const size_t mask = slots_.size() - 1;
-    for (size_t at = FirstSlot(FoldedHash(name), slots_.size());; at = (at + 1) & mask) {
-        const quint32 taken = slots_[at];
-        if (taken == 0)
+    for (size_t at = FirstSlot(hash, slots_.size());; at = (at + 1) & mask) {
+        const TSlot& slot = slots_[at];
+        if (slot.Line == 0)
             return -1;
-        if (SameName(NameBytes(int(taken - 1)), name))
-            return int(taken - 1);
+        if (slot.Hash == hash && SameName(NameBytes(int(slot.Line - 1)), name))
+            return int(slot.Line - 1);
     }
 }
 
@@ -362,5 +470,5 @@ QString TBaseStringList::ValueFromIndex(int i) const {
 
 qsizetype TBaseStringList::HeldBytes() const {
     return text_.capacity() + qsizetype(lines_.capacity() * sizeof(TLine)) +
-           qsizetype(slots_.capacity() * sizeof(quint32));
+           qsizetype(slots_.capacity() * sizeof(TSlot));
 }

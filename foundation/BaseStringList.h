@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+class TPageLineReader;
 
 // Ordered NAME=VALUE lines, as every server reply and configuration file arrives. Names are
 // looked up without regard to case (whole characters folded) and the first line with a name
@@ -54,6 +57,10 @@ public:
     void SetText(const QString& text);
     // The same from text that is valid UTF-8 already, which becomes the list's buffer as it is.
     void SetUtf8(QByteArray text);
+    // The lines of a server reply page in UTF-8, as HtmlToText makes them, kept in the page's
+    // own buffer.
+    void SetUtf8Page(QByteArray page);
+    class TPageBuilder;
     // The lines, each followed by CR LF.
     QString Text() const;
     // Reads a text file (UTF-8, with or without byte-order mark; Latin-1 when not UTF-8).
@@ -76,22 +83,55 @@ private:
     struct TLine {
         qint32 Start;
         qint32 Length;
+        qint32 NameLength; // up to the first "=", -1 when there is none
     };
+    static TLine LineAt(qsizetype start, QByteArrayView line);
+    static void AddLine(std::vector<TLine>& lines, std::vector<quint32>& hashes, qsizetype from,
+                        QByteArrayView line);
 
     QByteArrayView LineBytes(int i) const;
     // The part of line i before its first "=", or a null view when it has none.
     QByteArrayView NameBytes(int i) const;
     int Find(QStringView name) const;
     void AppendLine(QByteArrayView line);
-    void IndexLine(int i) const;
+    // Adds lines from "from" on to the index, given the hashes of their names.
+    void IndexLines(int from, const std::vector<quint32>& hashes) const;
+    std::vector<quint32> NameHashes(int from) const;
+    void Place(int i, quint32 hash, QByteArrayView name) const;
+    void Rehash(size_t size) const;
     void EnsureIndex() const;
 
     QByteArray text_;
     std::vector<TLine> lines_;
-    // Open addressing by name hash: line index + 1 of each name's first line, 0 for a free
-    // slot; a power of two long, at most three quarters full. Rebuilt lazily after edits that
-    // move lines.
-    mutable std::vector<quint32> slots_;
+    // Open addressing by name hash: line index + 1 of each name's first line (0 for a free
+    // slot) with the name's hash; a power of two long, at most half full. Rebuilt lazily after
+    // edits that move lines.
+    struct TSlot {
+        quint32 Line;
+        quint32 Hash;
+    };
+    mutable std::vector<TSlot> slots_;
     mutable int indexed_ = 0;
     mutable bool indexValid_ = true;
+
+public:
+    // Builds the list from a server reply page in UTF-8 (SetUtf8Page's lines) while the page
+    // arrives: each part is read while it is fresh in the cache and more is on its way.
+    class TPageBuilder {
+    public:
+        TPageBuilder();
+        ~TPageBuilder();
+        TPageBuilder(const TPageBuilder&) = delete;
+        TPageBuilder& operator=(const TPageBuilder&) = delete;
+
+        // The page as received so far.
+        void Read(QByteArrayView pageSoFar);
+        // The whole page, which becomes list's buffer.
+        void Finish(QByteArray page, TBaseStringList& list);
+
+    private:
+        std::unique_ptr<TPageLineReader> reader_;
+        std::vector<TLine> lines_;
+        std::vector<quint32> hashes_;
+    };
 };

@@ -160,26 +160,11 @@ template <class Char> qsizetype CollapseInPlace(Char* data, qsizetype size) {
     return write + (size - read);
 }
 
-// HtmlToText for a page as UTF-16 (QString, QStringView) or as UTF-8 bytes (QByteArray,
-// QByteArrayView): one pass, one buffer.
-template <class Text, class View> Text PageToLines(const Text& page) {
-    const View all(page);
-    const auto* in = page.constData();
-    const qsizetype size = page.size();
-    using Char = std::remove_cv_t<std::remove_pointer_t<decltype(in)>>;
-    // A tag that becomes a line break is at least three characters long and turns into two,
-    // so the result never outgrows the page: one buffer, written once.
-    Text result(size, Qt::Uninitialized);
-    Char* out = result.data();
-    qsizetype written = 0;
-    const auto copy = [&](qsizetype from, qsizetype to) {
-        std::copy(in + from, in + to, out + written);
-        written += to - from;
-    };
-    // Without a CR in the page, the only CR LF in the result are the ones written for tags,
-    // and doubled ones can only come from tags that follow each other directly: merge those
-    // while writing (every second of a run is dropped) and skip the separate pass.
-    const bool mergeWhileWriting = !all.contains('\r');
+// Walks a reply page: the text it keeps goes to sink.Text(from, to) in order (ranges that
+// follow each other directly until a line break), each line break to sink.Break(). With
+// mergeRuns, a run of break tags with nothing between them loses every second break: without a
+// CR in the page those are the only doubled line breaks there can be.
+template <class View, class Sink> void WalkPage(View all, bool mergeRuns, Sink& sink) {
     qsizetype breaksInRun = 0;
     qsizetype rest = 0;
     // The next "<" stays valid until the scan passes it; keeping it avoids searching the same
@@ -195,19 +180,47 @@ template <class Text, class View> Text PageToLines(const Text& page) {
             break;
         if (gt > lt && IsLineBreakTag(all.sliced(lt + 1, gt - lt - 1))) {
             breaksInRun = lt > rest ? 1 : breaksInRun + 1;
-            copy(rest, lt);
-            if (!mergeWhileWriting || breaksInRun % 2 == 1) {
-                out[written++] = Char('\r');
-                out[written++] = Char('\n');
-            }
+            if (lt > rest)
+                sink.Text(rest, lt);
+            if (!mergeRuns || breaksInRun % 2 == 1)
+                sink.Break();
         } else {
             breaksInRun = 0;
-            copy(rest, gt + 1);
+            sink.Text(rest, gt + 1);
         }
         rest = gt + 1;
     }
-    copy(rest, size);
-    result.truncate(mergeWhileWriting ? written : CollapseInPlace(out, written));
+    if (rest < all.size())
+        sink.Text(rest, all.size());
+}
+
+// Writes the walked text back into the page: a tag that becomes a line break is at least three
+// characters long and turns into two, so what is written never passes what is still to read.
+template <class Char> struct TPageWriter {
+    Char* Data;
+    qsizetype Written = 0;
+
+    void Text(qsizetype from, qsizetype to) {
+        if (from != Written)
+            std::copy(Data + from, Data + to, Data + Written);
+        Written += to - from;
+    }
+    void Break() {
+        Data[Written++] = Char('\r');
+        Data[Written++] = Char('\n');
+    }
+};
+
+// HtmlToText for a page as UTF-16 (QString, QStringView) or as UTF-8 bytes (QByteArray,
+// QByteArrayView): one pass, in the page's own buffer when nothing else shares it.
+template <class Text, class View> Text PageToLines(Text page) {
+    Text result = std::move(page);
+    const qsizetype size = result.size();
+    TPageWriter<std::remove_pointer_t<decltype(result.data())>> writer{result.data()};
+    const View all(writer.Data, size);
+    const bool mergeRuns = !all.contains('\r');
+    WalkPage(all, mergeRuns, writer);
+    result.truncate(mergeRuns ? writer.Written : CollapseInPlace(writer.Data, writer.Written));
     return result;
 }
 
@@ -233,12 +246,16 @@ QString CollapseBlankLines(const QString& text) {
     return result;
 }
 
-QString HtmlToText(const QString& page) {
-    return PageToLines<QString, QStringView>(page);
+QString HtmlToText(QString page) {
+    return PageToLines<QString, QStringView>(std::move(page));
 }
 
-QByteArray Utf8HtmlToText(const QByteArray& utf8Page) {
-    return PageToLines<QByteArray, QByteArrayView>(utf8Page);
+QByteArray Utf8HtmlToText(QByteArray utf8Page) {
+    return PageToLines<QByteArray, QByteArrayView>(std::move(utf8Page));
+}
+
+bool IsLineBreakTag(QByteArrayView inside) {
+    return IsLineBreakTag<QByteArrayView>(inside);
 }
 
 double ParseNumber(const QString& text) {

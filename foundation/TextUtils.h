@@ -9,11 +9,14 @@
 QString TrimBlanks(const QString& text);
 
 // Turns a server reply page into NAME=VALUE lines: p and br tags become CR LF, every other
-// tag stays in the text, then doubled line breaks are merged. Linear in the page size.
-QString HtmlToText(const QString& page);
+// tag stays in the text, then doubled line breaks are merged. Linear in the page size; a page
+// handed over with std::move is rewritten in its own buffer.
+QString HtmlToText(QString page);
 // The same for a page of UTF-8 bytes, line for line the same text without a round trip
 // through UTF-16.
-QByteArray Utf8HtmlToText(const QByteArray& utf8Page);
+QByteArray Utf8HtmlToText(QByteArray utf8Page);
+// Whether a tag with this inside (what lies between "<" and ">") breaks a reply page's line.
+bool IsLineBreakTag(QByteArrayView inside);
 
 // Replaces every CR LF CR LF by one CR LF, scanning from the left; a replacement is not
 // scanned again (so four line breaks become two).

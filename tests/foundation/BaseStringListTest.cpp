@@ -1,4 +1,5 @@
 #include "foundation/BaseStringList.h"
+#include "foundation/TextUtils.h"
 #include "platform/Locale.h"
 
 #include "tests/common/QtPrinters.h"
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,37 @@ TEST(TBaseStringList, SplitsAtEveryKindOfLineEnd) {
         TBaseStringList list;
         list.SetText(c.text);
         EXPECT_EQ(list.Lines(), c.lines) << QString(c.text).toStdString();
+    }
+}
+
+// A reply page is read in its own buffer; its lines must be those of the text HtmlToText makes
+// from it, whatever the tags, line ends and runs of breaks. Pages are drawn from the characters
+// that matter to either step, many times over.
+TEST(TBaseStringList, ReplyPageReadInPlaceGivesTheLinesOfItsText) {
+    const QList<QByteArray> pieces = {"<br>", "<BR/>", "<p>", "</p>", "<b>", "<", ">", "\n",
+                                      "\r",   "\r\n",  "K",   "=v",   "k=",  " ", "é"};
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray page;
+        const int length = int(random() % 40);
+        for (int k = 0; k < length; ++k)
+            page += pieces[int(random() % pieces.size())];
+        TBaseStringList twoSteps;
+        twoSteps.SetUtf8(Utf8HtmlToText(page));
+        TBaseStringList inPlace;
+        inPlace.SetUtf8Page(page);
+        // The same page read while it arrives, in parts of any length.
+        TBaseStringList inParts;
+        TBaseStringList::TPageBuilder builder;
+        for (qsizetype part = 0; part < page.size(); part += qsizetype(random() % 24))
+            builder.Read(QByteArrayView(page).first(part));
+        builder.Finish(page, inParts);
+        for (const TBaseStringList* read : {&inPlace, &inParts}) {
+            ASSERT_EQ(read->Lines(), twoSteps.Lines()) << page.toStdString();
+            for (const char* name : {"K", "k", ""})
+                ASSERT_EQ(read->IndexOfName(name), twoSteps.IndexOfName(name))
+                    << page.toStdString();
+        }
     }
 }
 
