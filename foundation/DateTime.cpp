@@ -26,8 +26,29 @@ double DaysFromDateTime(const QDateTime& dateTime) {
 }
 
 QString LocaleText(const QDateTime& dateTime, const QString& pattern) {
+    // The locale parses its pattern on every call, and a league's thousands of fixtures share a
+    // few kick-off times: the last few texts are kept, each with all that made it.
+    struct TMade {
+        QDate Date;
+        QTime Time;
+        QString Pattern;
+        QLocale Language;
+        QString Text;
+    };
+    thread_local TMade made[4];
+    thread_local int next = 0;
+    const QLocale& language = platform::Locale().language;
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    for (const TMade& m : made)
+        if (m.Date == date && m.Time == time && m.Pattern == pattern && m.Language == language &&
+            !m.Text.isNull())
+            return m.Text;
     // Through the date-time, whose time zone is fixed: QTime alone looks up the local zone.
-    return platform::Locale().language.toString(dateTime, pattern);
+    TMade& slot = made[next];
+    next = (next + 1) % 4;
+    slot = {date, time, pattern, language, language.toString(dateTime, pattern)};
+    return slot.Text;
 }
 
 QString ShortDateText(const QDateTime& dateTime) {
