@@ -91,13 +91,15 @@ QStringList TQtPrintSurface::Printers() {
 bool TQtPrintSurface::SetPrinterIndex(int index) {
     if (printing)
         return false;
-    const QStringList installed = Printers();
+    // The default printer needs no list: each asks the print system anew.
+    const QStringList installed = index == -1 ? QStringList() : Printers();
     if (index < -1 || index >= installed.size())
         return false;
     this->index = index;
     selectedName = index == -1 ? QPrinterInfo::defaultPrinterName() : installed.at(index);
     printer.reset();
-    if (!options.ToPdf && !selectedName.isEmpty() && index != installed.size() - 1)
+    const bool pdfChosen = index != -1 && index == installed.size() - 1;
+    if (!options.ToPdf && !selectedName.isEmpty() && !pdfChosen)
         printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(selectedName),
                                              QPrinter::HighResolution);
     RefreshMetrics();
@@ -271,6 +273,7 @@ QFont TQtPrintSurface::QtFont(const TPrintFont& font) const {
 void TQtPrintSurface::RefreshMetrics() {
     qtFont = QtFont(font);
     metrics = QFontMetricsF(qtFont);
+    measured = QString();
 }
 
 void TQtPrintSurface::SetFont(const TPrintFont& font) {
@@ -279,7 +282,12 @@ void TQtPrintSurface::SetFont(const TPrintFont& font) {
 }
 
 int TQtPrintSurface::TextWidth(const QString& text) {
-    return qCeil(metrics.horizontalAdvance(text));
+    // A text is measured to be fitted, then again to be drawn: the last width is kept.
+    if (measured.isNull() || measured != text) {
+        measured = text.isNull() ? QStringLiteral("") : text;
+        measuredWidth = qCeil(metrics.horizontalAdvance(text));
+    }
+    return measuredWidth;
 }
 
 int TQtPrintSurface::TextHeight(const QString&) {

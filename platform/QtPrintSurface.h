@@ -99,6 +99,8 @@ private:
     TPrintFont font{QStringLiteral("DejaVu Sans Mono"), 10, false};
     QFont qtFont;
     QFontMetricsF metrics{QFont()};
+    QString measured; // the last text measured in this font, and its width
+    int measuredWidth = 0;
     bool printing = false;
     TPage ops;
     QString lastPdfFile;
