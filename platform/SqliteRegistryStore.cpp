@@ -123,15 +123,20 @@ TSqliteRegistryStore::TState TSqliteRegistryStore::TryOpen() {
 
     // The write-ahead log keeps the last committed state intact through a crash and lets a
     // second program read while one writes; FULL synchronises every commit to disk.
-    {
+    // Another program switching a new store to the log at the same moment makes the switch
+    // fail at once, without the busy wait: it is tried again within the same limit.
+    for (int attempt = 0;; ++attempt) {
         Statement journal(db, "PRAGMA journal_mode=WAL");
         const int rc = journal.Step();
+        if (IsLock(rc) && WaitRepainting(&options.busyTimeoutMs, attempt))
+            continue;
         if (Primary(rc) == SQLITE_READONLY)
             return OpenForReading(QStringLiteral("its folder cannot be written"));
         if (rc != SQLITE_ROW)
             return OpenFailed(QStringLiteral("it cannot be read"));
         if (journal.Text(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
             return Broken(QStringLiteral("its journal cannot be kept beside it"));
+        break;
     }
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return OpenFailed(QStringLiteral("it cannot be set up"));

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
     const long count = std::atol(argv[3]);
     const int payload = std::atoi(argv[4]);
     const QString key = QStringLiteral("Test");
-    if (!store.CreateKey(key))
+    if (!store.CreateKey(key)) {
+        std::fprintf(stderr, "creating the key failed: %s\n", qPrintable(store.Problem()));
         return 1;
+    }
     // Built once, so that the loop spends its time in the store.
     QStringList payloads;
     for (char16_t letter = u'a'; letter <= u'z'; ++letter)
