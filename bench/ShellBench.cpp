@@ -1,0 +1,129 @@
+#include "BenchRatio.h"
+
+#include "comms/WebSession.h"
+#include "controls/ProgressMonitor.h"
+#include "controls/TerminalButton.h"
+#include "platform/AppObject.h"
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/PrinterStatus.h"
+#include "platform/Process.h"
+#include "platform/SqliteRegistryStore.h"
+#include "platform/WebView.h"
+#include "shell/Kalvio400Main.h"
+#include "shell/LogonHttps.h"
+#include "tests/common/DemoServer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+TDemoServer* server = nullptr;
+
+const QString PictureSource = QStringLiteral(KALVIO_SOURCE_DIR "/controls/resources/");
+
+// A terminal folder pointed at the demo server, and everything the main window reaches outside
+// replaced (nothing blocks, nothing of the user's is touched). The settings store is the
+// terminal's own: a first start finds it empty, a later one finds the texts it keeps.
+struct TTerminal {
+    TTerminal() {
+        for (const char* name : {"Kalvio40.ini", "MerrowParams.ini"})
+            QFile::copy(server->TerminalFolder() + name, Folder() + name);
+        for (const char* name : {"BtnBlank1.jpg", "BtnBlank2.jpg"})
+            QFile::copy(PictureSource + name, Folder() + name);
+        WriteUninstall();
+    }
+
+    QString Folder() const { return folder.path() + u'/'; }
+    void WriteUninstall() {
+        QFile file(Folder() + "uninstall.ini");
+        file.open(QIODevice::WriteOnly);
+        file.write("AppName=Kalvio\r\nAppVersion=4.11\r\nUpdateURL=" +
+                   (server->Origin() + "/updates/kalvio.txt").toUtf8() + "\r\n");
+    }
+
+    // From the main window's making to its main page after the logon; false when the start
+    // did not get there.
+    bool Start() {
+        AgentData.Clear();
+        AgentData.AppVersion.SetValue(0);
+        TF_Kalvio400Main window(Folder());
+        window.show();
+        modal.QueueFor<TF_LogonHttps>([](TF_LogonHttps& dialog) {
+            dialog.edUserName->setText(QStringLiteral("demo"));
+            dialog.edPassw->setText(QStringLiteral("demo1234"));
+            QTest::keyClick(dialog.edPassw, Qt::Key_Return);
+        });
+        window.Timer1Timer();
+        return window.LoggedOn && !window.Closing;
+    }
+
+    QTemporaryDir folder;
+    QTemporaryDir storeDir;
+    platform::TSqliteRegistryStore store{storeDir.filePath(QStringLiteral("registry.sqlite"))};
+    platform::ScopedAppObject<platform::TRegistryStore> installedStore{store};
+    platform::TScriptedMessages messages;
+    platform::TScriptedModalRunner modal;
+    platform::TRecordingWebViews webViews;
+    platform::TRecordingLauncher launcher;
+    platform::TFixedClock clock;
+    platform::ScopedPrinterState printerState{platform::TPrinterState::Ready};
+    TTerminalButton::ScopedPictureFolder installedPictures{Folder()};
+    TF_ProgressMonitor progress;
+    platform::ScopedAppObject<TF_ProgressMonitor> installedProgress{progress};
+};
+
+// The first start of a new terminal: no texts stored, so they are downloaded and kept.
+void BM_FirstStart(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto terminal = std::make_unique<TTerminal>();
+        state.ResumeTiming();
+        if (!terminal->Start()) {
+            state.SkipWithError("the start did not reach the main page");
+            break;
+        }
+        state.PauseTiming();
+        terminal.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A later start of the same terminal: its texts are those of the server's version.
+void BM_WarmStart(benchmark::State& state) {
+    TTerminal terminal;
+    if (!terminal.Start()) {
+        state.SkipWithError("the first start did not reach the main page");
+        return;
+    }
+    for (auto _ : state)
+        if (!terminal.Start()) {
+            state.SkipWithError("the start did not reach the main page");
+            break;
+        }
+}
+BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    server = new TDemoServer({QStringLiteral("--test-endpoints")});
+    if (!server->IsRunning()) {
+        std::fprintf(stderr, "demo server did not start\n");
+        return 1;
+    }
+    const int result = kalvio_bench::RunWithRatios(
+        argc, argv, {{"BM_FirstStart", "BM_WarmStart", 1.5, "first start vs warm start"}});
+    delete server;
+    return result;
+}
