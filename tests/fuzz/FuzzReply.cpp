@@ -1,4 +1,5 @@
-// A reply page through the conversion into lines, the status block and the typed accessors.
+// A reply page through the conversion into lines, the status block and the typed accessors;
+// read as UTF-8 in place, it gives the same lines.
 #include "FuzzSupport.h"
 
 #include "comms/HttpConnection.h"
@@ -38,5 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reply.GetOdds(i, 0, i + 1);
     }
     FUZZ_CHECK(connection.ReplyText().size() >= reply.Count() * 2);
+
+    // The same page as the connection reads it when it comes as UTF-8: in place, a part at a
+    // time while it arrives. It must give the very same lines.
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (bytes.isValidUtf8()) {
+        TBaseStringList inPlace;
+        TBaseStringList::TPageBuilder builder;
+        builder.Read(bytes.first(bytes.size() / 3));
+        builder.Read(bytes.first(bytes.size() / 2));
+        builder.Finish(bytes.toByteArray(), inPlace);
+        FUZZ_CHECK(inPlace.Lines() == reply.Lines());
+        for (int i = 0; i < lines; ++i)
+            FUZZ_CHECK(inPlace.IndexOfName(reply.Names(i)) == reply.IndexOfName(reply.Names(i)));
+    }
     return 0;
 }
