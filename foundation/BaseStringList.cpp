@@ -53,23 +53,87 @@ inline char32_t NextFolded(QByteArrayView text, qsizetype& k) {
     return FoldedSequence(text, u, k);
 }
 
-// FNV-1a over the folded characters, cut to 32 bits: a name hashes alike in either case and
-// either encoding.
-constexpr quint64 FnvBasis = 1469598103934665603ull;
+// A name's hash is taken over its folded characters written as UTF-8, eight bytes at a time:
+// a name hashes alike in either case and either encoding, and a name of ASCII letters, as
+// nearly all are, is folded eight letters at once where it lies.
+constexpr quint64 EveryByte = 0x0101010101010101ull;
+constexpr quint64 HashFactor = 0x9E3779B97F4A7C15ull;
 
-inline quint64 FnvStep(quint64 h, char32_t c) {
-    return (h ^ c) * 1099511628211ull;
+// Up to eight bytes as one word, the missing ones zero.
+inline quint64 Word(const char* bytes, qsizetype n) {
+    quint64 word = 0;
+    if (n > 0)
+        std::memcpy(&word, bytes, size_t(n));
+    return word;
 }
 
-inline quint32 FnvFinish(quint64 h) {
+// ASCII capitals to small letters, every other byte as it is.
+inline quint64 FoldAsciiLetters(quint64 word) {
+    const quint64 low = word & (0x7F * EveryByte);
+    const quint64 fromA = low + (0x80 - 'A') * EveryByte;
+    const quint64 pastZ = low + (0x80 - 'Z' - 1) * EveryByte;
+    const quint64 capitals = fromA & ~pastZ & ~word & (0x80 * EveryByte);
+    return word | (capitals >> 2);
+}
+
+// The hash of a name written in folded UTF-8, apart from its ASCII capitals.
+quint32 HashOfFolded(const char* bytes, qsizetype size) {
+    quint64 h = quint64(size) * HashFactor;
+    qsizetype k = 0;
+    for (; k + 8 <= size; k += 8)
+        h = (h ^ FoldAsciiLetters(Word(bytes + k, 8))) * HashFactor;
+    if (k < size)
+        h = (h ^ FoldAsciiLetters(Word(bytes + k, size - k))) * HashFactor;
+    h ^= h >> 29;
     return quint32(h ^ (h >> 32));
 }
 
-template <class Text> quint32 FoldedHash(Text name) {
-    quint64 h = FnvBasis;
+inline void AppendUtf8(QVarLengthArray<char, 128>& out, char32_t c) {
+    if (c < 0x80) {
+        out.append(char(c));
+    } else if (c < 0x800) {
+        out.append(char(0xC0 | (c >> 6)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.append(char(0xE0 | (c >> 12)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    } else {
+        out.append(char(0xF0 | (c >> 18)));
+        out.append(char(0x80 | ((c >> 12) & 0x3F)));
+        out.append(char(0x80 | ((c >> 6) & 0x3F)));
+        out.append(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Any name the long way: each character folded and written as UTF-8 first.
+template <class Text> Q_NEVER_INLINE quint32 HashFoldingEach(Text name) {
+    QVarLengthArray<char, 128> folded;
     for (qsizetype k = 0; k < name.size();)
-        h = FnvStep(h, NextFolded(name, k));
-    return FnvFinish(h);
+        AppendUtf8(folded, NextFolded(name, k));
+    return HashOfFolded(folded.constData(), folded.size());
+}
+
+quint32 FoldedHash(QByteArrayView name) {
+    quint64 high = 0;
+    qsizetype k = 0;
+    for (; k + 8 <= name.size(); k += 8)
+        high |= Word(name.data() + k, 8);
+    high |= Word(name.data() + k, name.size() - k);
+    if ((high & (0x80 * EveryByte)) == 0)
+        return HashOfFolded(name.data(), name.size());
+    return HashFoldingEach(name);
+}
+
+quint32 FoldedHash(QStringView name) {
+    // An asked name is short: an ASCII one is narrowed on the stack.
+    QVarLengthArray<char, 128> ascii;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return HashFoldingEach(name);
+        ascii.append(char(c.unicode()));
+    }
+    return HashOfFolded(ascii.constData(), ascii.size());
 }
 
 template <class Asked> bool SameName(QByteArrayView stored, Asked asked) {
@@ -303,22 +367,9 @@ void TBaseStringList::SetUtf8Page(QByteArray page) {
 
 void TBaseStringList::AddLine(std::vector<TLine>& lines, std::vector<quint32>& hashes,
                               qsizetype from, QByteArrayView line) {
-    // An ASCII name is hashed while its "=" is looked for, with the line fresh in the cache;
-    // any other line the long way.
-    quint64 h = FnvBasis;
-    for (qsizetype k = 0; k < line.size(); ++k) {
-        const char32_t c = uchar(line[k]);
-        if (c == U'=' && k > 0) {
-            lines.push_back({qint32(from), qint32(line.size()), qint32(k)});
-            hashes.push_back(FnvFinish(h));
-            return;
-        }
-        if (c >= 0x80 || c == U'=')
-            break;
-        h = FnvStep(h, c >= U'A' && c <= U'Z' ? c + 32 : c);
-    }
     const TLine added = LineAt(from, line);
     lines.push_back(added);
+    // Hashed now, while the line is in the cache.
     hashes.push_back(added.NameLength > 0 ? FoldedHash(line.first(added.NameLength)) : 0);
 }
 
