@@ -4,16 +4,11 @@
 #include "controls/ProgressMonitor.h"
 #include "controls/TerminalButton.h"
 #include "platform/AppObject.h"
-#include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrinterStatus.h"
-#include "platform/Process.h"
 #include "platform/SqliteRegistryStore.h"
-#include "platform/WebView.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
 #include "tests/common/DemoServer.h"
+#include "tests/common/WindowSeams.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,7 +50,7 @@ struct TTerminal {
         AgentData.AppVersion.SetValue(0);
         TF_Kalvio400Main window(Folder());
         window.show();
-        modal.QueueFor<TF_LogonHttps>([](TF_LogonHttps& dialog) {
+        seams.modal.QueueFor<TF_LogonHttps>([](TF_LogonHttps& dialog) {
             dialog.edUserName->setText(QStringLiteral("demo"));
             dialog.edPassw->setText(QStringLiteral("demo1234"));
             QTest::keyClick(dialog.edPassw, Qt::Key_Return);
@@ -68,12 +63,7 @@ struct TTerminal {
     QTemporaryDir storeDir;
     platform::TSqliteRegistryStore store{storeDir.filePath(QStringLiteral("registry.sqlite"))};
     platform::ScopedAppObject<platform::TRegistryStore> installedStore{store};
-    platform::TScriptedMessages messages;
-    platform::TScriptedModalRunner modal;
-    platform::TRecordingWebViews webViews;
-    platform::TRecordingLauncher launcher;
-    platform::TFixedClock clock;
-    platform::ScopedPrinterState printerState{platform::TPrinterState::Ready};
+    TWindowSeams seams;
     TTerminalButton::ScopedPictureFolder installedPictures{Folder()};
     TF_ProgressMonitor progress;
     platform::ScopedAppObject<TF_ProgressMonitor> installedProgress{progress};

@@ -14,6 +14,7 @@
 #include "tests/common/DemoServer.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/StoreFixture.h"
+#include "tests/common/WindowSeams.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,7 @@ inline void CopyPictures(const QString& folder, bool normal = true, bool pressed
 // (nothing blocks), recording web views and process starts (no browser, no updater runs), a
 // fixed clock, and button pictures from a folder of the test's own. AgentData lives for the
 // whole process, so each test starts and ends with a cleared one.
-class WindowTest : public ::testing::Test, protected TTestStore {
+class WindowTest : public ::testing::Test, protected TTestStore, protected TWindowSeams {
 protected:
     WindowTest() {
         AgentData.Clear();
@@ -57,13 +58,6 @@ protected:
 
     QString pictureFolder() const { return pictures.path() + u'/'; }
 
-    platform::TScriptedMessages messages;
-    platform::TScriptedModalRunner modal;
-    platform::TRecordingWebViews webViews;
-    platform::TRecordingLauncher launcher;
-    platform::TFixedClock clock;
-    // Whatever printers this machine has, the receipt printer is ready unless a test says not.
-    platform::ScopedPrinterState printerState{platform::TPrinterState::Ready};
     QTemporaryDir pictures;
     TTerminalButton::ScopedPictureFolder installedPictures{pictureFolder()};
     TF_ProgressMonitor progress;

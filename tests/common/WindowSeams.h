@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Messages.h"
+#include "platform/ModalRunner.h"
+#include "platform/PrinterStatus.h"
+#include "platform/Process.h"
+#include "platform/WebView.h"
+
+// What a window of the shell reaches outside besides its store, replaced while this lives:
+// scripted messages and modal runs (nothing blocks), recording web views and process starts
+// (no browser, no updater runs), a fixed clock, and a receipt printer that is ready whatever
+// printers the machine has.
+struct TWindowSeams {
+    platform::TScriptedMessages messages;
+    platform::TScriptedModalRunner modal;
+    platform::TRecordingWebViews webViews;
+    platform::TRecordingLauncher launcher;
+    platform::TFixedClock clock;
+    platform::ScopedPrinterState printerState{platform::TPrinterState::Ready};
+};
