@@ -145,8 +145,3 @@ void TPageLineReader::Break(QByteArrayView page, qsizetype lt, qsizetype end, bo
 void TPageLineReader::AddLine(QByteArrayView page) {
     add_(lineFrom_, page.sliced(lineFrom_, lineTo_ - lineFrom_));
 }
-
-bool Utf8HtmlLines(QByteArrayView utf8Page, const TPageLineReader::TAdd& add) {
-    TPageLineReader reader(add);
-    return reader.Finish(utf8Page);
-}

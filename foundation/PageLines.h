@@ -48,6 +48,3 @@ private:
     qsizetype lineFrom_ = 0;
     qsizetype lineTo_ = 0;
 };
-
-// The whole page at once.
-bool Utf8HtmlLines(QByteArrayView utf8Page, const TPageLineReader::TAdd& add);
