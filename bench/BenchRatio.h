@@ -11,6 +11,7 @@
 // the same run: this reporter keeps each run's time per iteration and prints the ratios.
 namespace kalvio_bench {
 
+// Each side is a benchmark ("Function/arg") or one of its counters ("Function/arg#counter").
 struct Ratio {
     std::string measured;
     std::string baseline;
@@ -28,15 +29,9 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
-                means_[KeyOf(run)] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // The fastest repetition is the least disturbed by other work on the machine.
-                const double t = run.GetAdjustedRealTime();
-                const auto [it, fresh] = seconds_.try_emplace(KeyOf(run), t);
-                if (!fresh && t < it->second)
-                    it->second = t;
-            }
+            Keep(run, KeyOf(run), run.GetAdjustedRealTime());
+            for (const auto& [name, counter] : run.counters)
+                Keep(run, KeyOf(run) + "#" + name, counter.value);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -65,6 +60,17 @@ public:
     }
 
 private:
+    void Keep(const Run& run, const std::string& key, double value) {
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean")
+            means_[key] = value;
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            // The fastest repetition is the least disturbed by other work on the machine.
+            const auto [it, fresh] = seconds_.try_emplace(key, value);
+            if (!fresh && value < it->second)
+                it->second = value;
+        }
+    }
+
     std::map<std::string, double> seconds_;
     std::map<std::string, double> means_;
 };

@@ -5,6 +5,7 @@
 #include "tests/common/DemoServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <curl/curl.h>
 
 namespace {
@@ -23,25 +24,6 @@ QString LinesUrl() {
 QString LinesQuery(int lines) {
     return QStringLiteral("n=%1").arg(lines);
 }
-
-void BM_PostCommandRoundTrip(benchmark::State& state) {
-    const int lines = int(state.range(0));
-    THttpBaseConnection connection;
-    const QString last = QStringLiteral("NAME_%1").arg(lines);
-    for (auto _ : state) {
-        if (!connection.PostCommand(LinesUrl(), LinesQuery(lines))) {
-            state.SkipWithError("request failed");
-            break;
-        }
-        benchmark::DoNotOptimize(connection.ReplyList().GetString(last));
-    }
-}
-BENCHMARK(BM_PostCommandRoundTrip)
-    ->Arg(SmallLines)
-    ->Arg(LeagueLines)
-    ->Arg(BigLines)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
 
 // The transport alone, on the calling thread: the transfer and the decoding of the body.
 void BM_TransportOnly(benchmark::State& state) {
@@ -83,20 +65,50 @@ size_t BareTransfer(int lines) {
     return ok ? bytes : 0;
 }
 
-void BM_BaselineBareCurl(benchmark::State& state) {
+// A command's round trip and the bare transfer of the same reply, taken in turns: a shared
+// machine's load changes by the second, and so both meet the same. The counters are the
+// milliseconds each took per iteration.
+void BM_PostCommandAndBareCurl(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    THttpBaseConnection connection;
+    const QString last = QStringLiteral("NAME_%1").arg(lines);
+    qint64 bareNs = 0;
+    qint64 commandNs = 0;
+    bool bareFirst = true;
+    const auto timed = [](qint64& ns, const auto& run) {
+        QElapsedTimer clock;
+        clock.start();
+        const bool ok = run();
+        ns += clock.nsecsElapsed();
+        return ok;
+    };
+    const auto bare = [&] { return timed(bareNs, [&] { return BareTransfer(lines) > 0; }); };
+    const auto command = [&] {
+        return timed(commandNs, [&] {
+            const bool ok = connection.PostCommand(LinesUrl(), LinesQuery(lines));
+            benchmark::DoNotOptimize(connection.ReplyList().GetString(last));
+            return ok;
+        });
+    };
     for (auto _ : state) {
-        const size_t bytes = BareTransfer(int(state.range(0)));
-        if (bytes == 0)
+        // Each goes first every other time, so neither always follows the other's traces.
+        const bool ok = bareFirst ? bare() && command() : command() && bare();
+        bareFirst = !bareFirst;
+        if (!ok) {
             state.SkipWithError("request failed");
-        benchmark::DoNotOptimize(bytes);
+            break;
+        }
     }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["bare_ms"] = double(bareNs) / 1e6 / iterations;
+    state.counters["command_ms"] = double(commandNs) / 1e6 / iterations;
 }
-BENCHMARK(BM_BaselineBareCurl)
+BENCHMARK(BM_PostCommandAndBareCurl)
     ->Arg(SmallLines)
     ->Arg(LeagueLines)
     ->Arg(BigLines)
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(3.0);
 
 // What the connection keeps of a reply until the next request, against the reply's size.
 void PrintHeldRatio(int lines, const char* what) {
@@ -126,14 +138,15 @@ int main(int argc, char** argv) {
     const std::string small = "/" + std::to_string(SmallLines);
     const std::string league = "/" + std::to_string(LeagueLines);
     const std::string big = "/" + std::to_string(BigLines);
-    const int result = kalvio_bench::RunWithRatios(
-        argc, argv,
-        {{"BM_PostCommandRoundTrip" + small, "BM_BaselineBareCurl" + small, 1.5,
-          "PostCommand 56 KB vs bare libcurl"},
-         {"BM_PostCommandRoundTrip" + league, "BM_BaselineBareCurl" + league, 2.0,
-          "PostCommand 3.6 MB vs bare libcurl"},
-         {"BM_PostCommandRoundTrip" + big, "BM_BaselineBareCurl" + big, 2.0,
-          "PostCommand 18 MB vs bare libcurl"}});
+    const auto pair = [](const std::string& size, double target, const char* what) {
+        const std::string run = "BM_PostCommandAndBareCurl" + size;
+        return kalvio_bench::Ratio{run + "#command_ms", run + "#bare_ms", target, what};
+    };
+    const int result =
+        kalvio_bench::RunWithRatios(argc, argv,
+                                    {pair(small, 1.5, "PostCommand 56 KB vs bare libcurl"),
+                                     pair(league, 2.0, "PostCommand 3.6 MB vs bare libcurl"),
+                                     pair(big, 2.0, "PostCommand 18 MB vs bare libcurl")});
     delete server;
     return result;
 }

@@ -56,15 +56,33 @@ inline char32_t NextFolded(QByteArrayView text, qsizetype& k) {
 // A name's hash is taken over its folded characters written as UTF-8, eight bytes at a time:
 // a name hashes alike in either case and either encoding, and a name of ASCII letters, as
 // nearly all are, is folded eight letters at once where it lies.
+// Words are read from memory in place, the first byte lowest.
+static_assert(std::endian::native == std::endian::little);
 constexpr quint64 EveryByte = 0x0101010101010101ull;
 constexpr quint64 HashFactor = 0x9E3779B97F4A7C15ull;
 
-// Up to eight bytes as one word, the missing ones zero.
-inline quint64 Word(const char* bytes, qsizetype n) {
-    quint64 word = 0;
-    if (n > 0)
-        std::memcpy(&word, bytes, size_t(n));
+inline quint64 Load64(const char* bytes) {
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
     return word;
+}
+
+// Up to eight bytes as one word, the missing ones zero. A short name's tail is read in at
+// most three loads rather than through a call to memcpy.
+inline quint64 Word(const char* bytes, qsizetype n) {
+    if (n >= 8)
+        return Load64(bytes);
+    if (n >= 4) {
+        quint32 low;
+        quint32 high;
+        std::memcpy(&low, bytes, sizeof low);
+        std::memcpy(&high, bytes + n - 4, sizeof high);
+        return quint64(low) | (quint64(high) << (8 * (n - 4)));
+    }
+    if (n <= 0)
+        return 0;
+    return quint64(uchar(bytes[0])) | (quint64(uchar(bytes[n / 2])) << (8 * (n / 2))) |
+           (quint64(uchar(bytes[n - 1])) << (8 * (n - 1)));
 }
 
 // ASCII capitals to small letters, every other byte as it is.
@@ -76,16 +94,39 @@ inline quint64 FoldAsciiLetters(quint64 word) {
     return word | (capitals >> 2);
 }
 
-// The hash of a name written in folded UTF-8, apart from its ASCII capitals.
-quint32 HashOfFolded(const char* bytes, qsizetype size) {
-    quint64 h = quint64(size) * HashFactor;
+// The hash, a word at a time; the words are the name's bytes in order, the last one padded
+// with zeros.
+class TWordHash {
+public:
+    void Add(quint64 word) {
+        high_ |= word;
+        h_ = (h_ ^ FoldAsciiLetters(word)) * HashFactor;
+    }
+    bool Ascii() const { return (high_ & (0x80 * EveryByte)) == 0; }
+    quint32 Of(qsizetype size) const {
+        quint64 h = (h_ ^ quint64(size)) * HashFactor;
+        h ^= h >> 29;
+        return quint32(h ^ (h >> 32));
+    }
+
+private:
+    quint64 h_ = HashFactor;
+    quint64 high_ = 0;
+};
+
+inline TWordHash HashWords(const char* bytes, qsizetype size) {
+    TWordHash hash;
     qsizetype k = 0;
     for (; k + 8 <= size; k += 8)
-        h = (h ^ FoldAsciiLetters(Word(bytes + k, 8))) * HashFactor;
+        hash.Add(Load64(bytes + k));
     if (k < size)
-        h = (h ^ FoldAsciiLetters(Word(bytes + k, size - k))) * HashFactor;
-    h ^= h >> 29;
-    return quint32(h ^ (h >> 32));
+        hash.Add(Word(bytes + k, size - k));
+    return hash;
+}
+
+// The hash of a name written in folded UTF-8, apart from its ASCII capitals.
+quint32 HashOfFolded(const char* bytes, qsizetype size) {
+    return HashWords(bytes, size).Of(size);
 }
 
 inline void AppendUtf8(QVarLengthArray<char, 128>& out, char32_t c) {
@@ -115,14 +156,40 @@ template <class Text> Q_NEVER_INLINE quint32 HashFoldingEach(Text name) {
 }
 
 quint32 FoldedHash(QByteArrayView name) {
-    quint64 high = 0;
-    qsizetype k = 0;
-    for (; k + 8 <= name.size(); k += 8)
-        high |= Word(name.data() + k, 8);
-    high |= Word(name.data() + k, name.size() - k);
-    if ((high & (0x80 * EveryByte)) == 0)
-        return HashOfFolded(name.data(), name.size());
-    return HashFoldingEach(name);
+    const TWordHash hash = HashWords(name.data(), name.size());
+    return hash.Ascii() ? hash.Of(name.size()) : HashFoldingEach(name);
+}
+
+// A line's name (up to its first "=") and that name's hash, found in one pass over the words
+// of the line's head: a reply's lines are cut and hashed in one go.
+struct TNamed {
+    qint32 NameLength; // -1 when the line has no "="
+    quint32 Hash;      // 0 when it has no name
+};
+
+TNamed NamedLine(QByteArrayView line) {
+    const char* const bytes = line.data();
+    const qsizetype size = line.size();
+    TWordHash hash;
+    for (qsizetype k = 0; k < size; k += 8) {
+        const quint64 word = Word(bytes + k, size - k);
+        // The lowest byte that is "=": exact, as a false mark can only follow a true one.
+        const quint64 x = word ^ ('=' * EveryByte);
+        const quint64 equals = (x - EveryByte) & ~x & (0x80 * EveryByte);
+        if (equals == 0 || k + std::countr_zero(equals) / 8 >= size) {
+            hash.Add(word);
+            continue;
+        }
+        const int at = std::countr_zero(equals) / 8;
+        if (at > 0)
+            hash.Add(word & (~quint64(0) >> (64 - 8 * at)));
+        const qsizetype length = k + at;
+        if (length == 0)
+            return {0, 0};
+        return {qint32(length),
+                hash.Ascii() ? hash.Of(length) : HashFoldingEach(line.first(length))};
+    }
+    return {-1, 0};
 }
 
 quint32 FoldedHash(QStringView name) {
@@ -282,9 +349,7 @@ QByteArrayView TBaseStringList::NameBytes(int i) const {
 }
 
 TBaseStringList::TLine TBaseStringList::LineAt(qsizetype start, QByteArrayView line) {
-    const void* eq = line.isEmpty() ? nullptr : std::memchr(line.data(), '=', size_t(line.size()));
-    const qint32 nameLength = eq ? qint32(static_cast<const char*>(eq) - line.data()) : -1;
-    return {qint32(start), qint32(line.size()), nameLength};
+    return {qint32(start), qint32(line.size()), NamedLine(line).NameLength};
 }
 
 void TBaseStringList::AppendLine(QByteArrayView line) {
@@ -367,10 +432,10 @@ void TBaseStringList::SetUtf8Page(QByteArray page) {
 
 void TBaseStringList::AddLine(std::vector<TLine>& lines, std::vector<quint32>& hashes,
                               qsizetype from, QByteArrayView line) {
-    const TLine added = LineAt(from, line);
-    lines.push_back(added);
-    // Hashed now, while the line is in the cache.
-    hashes.push_back(added.NameLength > 0 ? FoldedHash(line.first(added.NameLength)) : 0);
+    // Cut and hashed now, while the line is in the cache.
+    const TNamed named = NamedLine(line);
+    lines.push_back({qint32(from), qint32(line.size()), named.NameLength});
+    hashes.push_back(named.Hash);
 }
 
 TBaseStringList::TPageBuilder::TPageBuilder()

@@ -11,22 +11,33 @@
 
 namespace {
 
-// One bit per byte of a block of sixteen that is a "<", ">", LF or CR, lowest bit first.
-quint32 MarksIn(const char* block) {
+// One bit per byte of a block of sixty-four that is a "<", ">", LF or CR, lowest bit first.
+quint64 MarksIn(const char* block) {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    const __m128i tags = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-    return quint32(_mm_movemask_epi8(_mm_or_si128(tags, ends)));
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    quint64 marks = 0;
+    for (int part = 0; part < 4; ++part) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block) + part);
+        const __m128i tags = _mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, gt));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+        marks |= quint64(quint32(_mm_movemask_epi8(_mm_or_si128(tags, ends)))) << (16 * part);
+    }
+    return marks;
 #else
-    quint32 marks = 0;
-    for (int i = 0; i < 16; ++i)
+    quint64 marks = 0;
+    for (int i = 0; i < 64; ++i)
         if (block[i] == '<' || block[i] == '>' || block[i] == '\n' || block[i] == '\r')
-            marks |= 1u << i;
+            marks |= quint64(1) << i;
     return marks;
 #endif
+}
+
+// The three bytes after a "<" are "br>", in either case.
+inline bool IsBr(const char* after) {
+    return (after[0] | 0x20) == 'b' && (after[1] | 0x20) == 'r' && after[2] == '>';
 }
 
 // "br", which ends nearly every line of a reply, is told at once; any other tag is looked at
@@ -43,8 +54,11 @@ TPageLineReader::TPageLineReader(TAdd add) : add_(std::move(add)) {}
 
 void TPageLineReader::Read(QByteArrayView page) {
     const qsizetype whole = page.size() - page.size() % Block;
-    for (; read_ < whole && !hasCr_; read_ += Block)
-        ReadBlock(page, read_, MarksIn(page.data() + read_));
+    qsizetype block = read_;
+    for (; block < whole && !hasCr_; block += Block)
+        if (const quint64 marks = MarksIn(page.data() + block))
+            ReadBlock(page, block, marks);
+    read_ = block;
 }
 
 bool TPageLineReader::Finish(QByteArrayView page) {
@@ -69,9 +83,57 @@ bool TPageLineReader::Finish(QByteArrayView page) {
     return true;
 }
 
-void TPageLineReader::ReadBlock(QByteArrayView page, qsizetype block, quint32 marks) {
-    for (; marks != 0 && !hasCr_; marks &= marks - 1)
-        Mark(page, block + std::countr_zero(marks));
+inline void TPageLineReader::TakeTo(qsizetype to) {
+    // The text since the last tag or line feed, which holds no LF.
+    if (!open_)
+        lineFrom_ = taken_;
+    open_ = true;
+    lineTo_ = taken_ = to;
+}
+
+inline void TPageLineReader::AddLine(QByteArrayView page) {
+    add_(lineFrom_, page.sliced(lineFrom_, lineTo_ - lineFrom_));
+}
+
+inline void TPageLineReader::Break(QByteArrayView page, qsizetype lt, qsizetype end, bool counts) {
+    // A break ends the line when it counts (one that does not follow another directly, with
+    // no text between) and is never text itself.
+    if (counts) {
+        TakeTo(lt);
+        AddLine(page);
+        open_ = false;
+    }
+    taken_ = end;
+}
+
+inline void TPageLineReader::BreakTag(QByteArrayView page, qsizetype lt, qsizetype end) {
+    breaksInRun_ = lt > rest_ ? 1 : breaksInRun_ + 1;
+    Break(page, lt, end, breaksInRun_ % 2 == 1);
+    rest_ = end;
+    lt_ = -1;
+}
+
+void TPageLineReader::ReadBlock(QByteArrayView page, qsizetype block, quint64 marks) {
+    // The ">" of a "<br>" read whole at the end of the block before.
+    marks &= ~skip_;
+    skip_ = 0;
+    const char* const data = page.data();
+    for (; marks != 0; marks &= marks - 1) {
+        const qsizetype at = block + std::countr_zero(marks);
+        // "<br>", which ends nearly every line, is taken at its "<" when all of it is here.
+        if (lt_ < 0 && data[at] == '<' && at + 3 < page.size() && IsBr(data + at + 1)) {
+            BreakTag(page, at, at + 4);
+            const qsizetype gt = at + 3 - block;
+            if (gt < Block)
+                marks &= ~(quint64(1) << gt);
+            else
+                skip_ = quint64(1) << (gt - Block);
+            continue;
+        }
+        Mark(page, at);
+        if (hasCr_)
+            return;
+    }
 }
 
 void TPageLineReader::Mark(QByteArrayView page, qsizetype at) {
@@ -92,26 +154,17 @@ void TPageLineReader::Mark(QByteArrayView page, qsizetype at) {
         return;
     default: // '>'
         if (lt_ >= 0 && IsBreak(page.sliced(lt_ + 1, at - lt_ - 1))) {
-            breaksInRun_ = lt_ > rest_ ? 1 : breaksInRun_ + 1;
-            Break(page, lt_, at + 1, breaksInRun_ % 2 == 1);
-        } else {
-            breaksInRun_ = 0;
-            if (lt_ >= 0)
-                TakeTag(page, lt_, at + 1);
-            else
-                TakeTo(at + 1);
+            BreakTag(page, lt_, at + 1);
+            return;
         }
+        breaksInRun_ = 0;
+        if (lt_ >= 0)
+            TakeTag(page, lt_, at + 1);
+        else
+            TakeTo(at + 1);
         rest_ = at + 1;
         lt_ = -1;
     }
-}
-
-void TPageLineReader::TakeTo(qsizetype to) {
-    // The text since the last tag or line feed, which holds no LF.
-    if (!open_)
-        lineFrom_ = taken_;
-    open_ = true;
-    lineTo_ = taken_ = to;
 }
 
 void TPageLineReader::LineFeed(QByteArrayView page, qsizetype at) {
@@ -129,19 +182,4 @@ void TPageLineReader::TakeTag(QByteArrayView page, qsizetype lt, qsizetype end) 
          (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(data + end - lf)))); ++lf)
         LineFeed(page, lf - data);
     TakeTo(end);
-}
-
-void TPageLineReader::Break(QByteArrayView page, qsizetype lt, qsizetype end, bool counts) {
-    // A break ends the line when it counts (one that does not follow another directly, with
-    // no text between) and is never text itself.
-    if (counts) {
-        TakeTo(lt);
-        AddLine(page);
-        open_ = false;
-    }
-    taken_ = end;
-}
-
-void TPageLineReader::AddLine(QByteArrayView page) {
-    add_(lineFrom_, page.sliced(lineFrom_, lineTo_ - lineFrom_));
 }

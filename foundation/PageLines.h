@@ -5,7 +5,7 @@
 
 // Reads the lines of a UTF-8 reply page, as splitting Utf8HtmlToText's text at its line ends
 // gives them, each handed over as a range of the page itself: nothing is copied. The page is
-// read once, the bytes that matter found sixteen at a time, and it can be read while it
+// read once, the bytes that matter found sixty-four at a time, and it can be read while it
 // arrives, a part at a time.
 //
 // Only a page without a CR is read this way: with one, which line breaks merge depends on the
@@ -24,19 +24,22 @@ public:
     bool Finish(QByteArrayView page);
 
 private:
-    static constexpr qsizetype Block = 16;
+    static constexpr qsizetype Block = 64;
 
-    void ReadBlock(QByteArrayView page, qsizetype block, quint32 marks);
+    void ReadBlock(QByteArrayView page, qsizetype block, quint64 marks);
     void Mark(QByteArrayView page, qsizetype at);
     // The line cutter: text taken up to a place, line feeds, tags that stay text, breaks.
     void TakeTo(qsizetype to);
     void LineFeed(QByteArrayView page, qsizetype at);
     void TakeTag(QByteArrayView page, qsizetype lt, qsizetype end);
     void Break(QByteArrayView page, qsizetype lt, qsizetype end, bool counts);
+    // A break tag from lt to end, merged with one right before it.
+    void BreakTag(QByteArrayView page, qsizetype lt, qsizetype end);
     void AddLine(QByteArrayView page);
 
     TAdd add_;
     qsizetype read_ = 0; // whole blocks read so far
+    quint64 skip_ = 0;   // marks of the next block already read
     bool hasCr_ = false;
     // The walk: a tag runs from the first "<" after the last tag to the next ">".
     qsizetype rest_ = 0;

@@ -131,14 +131,18 @@ TEST(TBaseStringList, SplitsAtEveryKindOfLineEnd) {
 // from it, whatever the tags, line ends and runs of breaks. Pages are drawn from the characters
 // that matter to either step, many times over.
 TEST(TBaseStringList, ReplyPageReadInPlaceGivesTheLinesOfItsText) {
-    const QList<QByteArray> pieces = {"<br>", "<BR/>", "<p>", "</p>", "<b>", "<", ">", "\n",
-                                      "\r",   "\r\n",  "K",   "=v",   "k=",  " ", "é"};
+    // The CRs come last: half the pages are drawn without them, as a page with one is read
+    // the other way.
+    const QList<QByteArray> pieces = {"<br>", "<BR/>", "<p>", "</p>", "<b>", "<",  ">",   "\n",
+                                      "K",    "=v",    "k=",  " ",    "é",   "\r", "\r\n"};
     std::mt19937 random(20261216);
     for (int round = 0; round < 20000; ++round) {
         QByteArray page;
-        const int length = int(random() % 40);
+        // Up to some 400 bytes: pages that span several of the reader's 64-byte blocks.
+        const int length = int(random() % 160);
+        const int drawn = round % 2 == 0 ? int(pieces.size()) : int(pieces.size()) - 2;
         for (int k = 0; k < length; ++k)
-            page += pieces[int(random() % pieces.size())];
+            page += pieces[int(random() % drawn)];
         TBaseStringList twoSteps;
         twoSteps.SetUtf8(Utf8HtmlToText(page));
         TBaseStringList inPlace;
@@ -174,6 +178,32 @@ TEST(TBaseStringList, NamesMatchInEitherCaseOutsideTheBasicPlaneToo) {
         list.SetText("OTHER=0\n" + c.stored + "=found");
         EXPECT_EQ(list.GetString(c.asked), "found") << c.asked.toStdString();
         EXPECT_EQ(list.IndexOfName(c.stored), 1);
+    }
+}
+
+TEST(TBaseStringList, NamesOfEveryLengthAreFoundInTheOtherCase) {
+    // Names are read and hashed a word of eight bytes at a time: every place of the "=" in
+    // its word, names that differ only in their last letter, and values holding a "=".
+    const QString letters = "AbCdEfGhIjKlMnOpQrStUvWxYz";
+    QString text = "=nameless\n";
+    for (int n = 1; n <= 25; ++n) {
+        text += letters.left(n) + "=v" + QString::number(n) + "\n";
+        text += letters.left(n - 1) + "#=other\n";
+        text += letters.left(n) + "#" + letters.left(n) + "=x=" + QString::number(n) + "\n";
+    }
+    TBaseStringList asText;
+    asText.SetText(text);
+    TBaseStringList asPage;
+    QString page = text;
+    asPage.SetUtf8Page(page.replace("\n", "<br>").toUtf8());
+    for (const TBaseStringList* list : {&asText, &asPage}) {
+        for (int n = 1; n <= 25; ++n) {
+            const QString name = letters.left(n);
+            EXPECT_EQ(list->GetString(name.toLower()), "v" + QString::number(n)) << n;
+            EXPECT_EQ(list->GetString((name + "#" + name).toUpper()), "x=" + QString::number(n));
+        }
+        EXPECT_EQ(list->IndexOfName(letters + "z"), -1);
+        EXPECT_EQ(list->Names(0), "");
     }
 }
 
