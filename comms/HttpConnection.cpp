@@ -133,6 +133,7 @@ class TReplyLines final : public THttpBodyReader {
 public:
     void Begin() override { builder_.emplace(); }
     void Arrived(QByteArrayView bodySoFar) override { builder_->Read(bodySoFar); }
+    bool AllAscii(QByteArrayView page) const { return builder_ && builder_->AllAscii(page); }
     // The whole page, as it came.
     void Finish(QByteArray page, TBaseStringList& list) {
         if (builder_)
@@ -241,7 +242,7 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
     // The lines read on arrival are of the page as it came: not of one without its byte-order
     // mark.
     const bool marked = page.startsWith("\xEF\xBB\xBF");
-    if (THttpTransport::AsUtf8(page, outcome.ContentType)) {
+    if (THttpTransport::AsUtf8(page, outcome.ContentType, lines.AllAscii(page))) {
         // Only a plain page is read raw; a command's reply is kept once, as its lines.
         RawReply = RawMode ? QString::fromUtf8(page) : QString();
         if (marked)

@@ -20,6 +20,8 @@ struct TReceived {
     THttpBodyReader* Reader = nullptr;
 };
 
+constexpr long ReceiveBufferBytes = 256 * 1024;
+
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     auto* received = static_cast<TReceived*>(target);
     const size_t n = size * count;
@@ -117,12 +119,12 @@ QString DeclaredCharset(const QString& contentType) {
 
 } // namespace
 
-bool THttpTransport::AsUtf8(QByteArray& bytes, const QString& contentType) {
+bool THttpTransport::AsUtf8(QByteArray& bytes, const QString& contentType, bool knownAscii) {
     const QString charset = DeclaredCharset(contentType);
     if (!charset.isEmpty() && charset.compare(u"utf-8", Qt::CaseInsensitive) != 0 &&
         charset.compare(u"utf8", Qt::CaseInsensitive) != 0)
         return false;
-    if (!QByteArrayView(bytes).isValidUtf8())
+    if (!knownAscii && !QByteArrayView(bytes).isValidUtf8())
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
@@ -184,6 +186,8 @@ THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const T
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxReplyBytes));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
+    // A reply of megabytes arrives in a few large reads instead of hundreds of 16 KB ones.
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
     if (limits.Cancel) {
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);

@@ -64,8 +64,9 @@ public:
 
     static QString DecodeBody(const QByteArray& bytes, const QString& contentType);
     // Whether the body reads as it is as UTF-8 (declared so or not declared, and valid), with
-    // any byte-order mark removed; DecodeBody would give the same text.
-    static bool AsUtf8(QByteArray& bytes, const QString& contentType);
+    // any byte-order mark removed; DecodeBody would give the same text. A body known to be
+    // ASCII alone is not checked again.
+    static bool AsUtf8(QByteArray& bytes, const QString& contentType, bool knownAscii = false);
 
     // Whether a redirect from one address to the other stays on the same origin.
     static bool SameOrigin(const QString& from, const QString& to);

@@ -448,6 +448,10 @@ void TBaseStringList::TPageBuilder::Read(QByteArrayView pageSoFar) {
     reader_->Read(pageSoFar);
 }
 
+bool TBaseStringList::TPageBuilder::AllAscii(QByteArrayView page) const {
+    return reader_->AllAscii(page);
+}
+
 void TBaseStringList::TPageBuilder::Finish(QByteArray page, TBaseStringList& list) {
     if (!reader_->Finish(page)) {
         list.SetUtf8(Utf8HtmlToText(std::move(page)));

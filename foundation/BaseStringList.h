@@ -126,6 +126,8 @@ public:
 
         // The page as received so far.
         void Read(QByteArrayView pageSoFar);
+        // The whole page, as received: whether it is ASCII alone, so valid UTF-8 for certain.
+        bool AllAscii(QByteArrayView page) const;
         // The whole page, which becomes list's buffer.
         void Finish(QByteArray page, TBaseStringList& list);
 

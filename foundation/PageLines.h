@@ -22,6 +22,9 @@ public:
     void Read(QByteArrayView page);
     // Reads the rest of the whole page and hands over its last line.
     bool Finish(QByteArrayView page);
+    // Whether every byte of the page is known to be ASCII: read so, and the few bytes not yet
+    // read looked at. False when reading stopped early (a CR) or met any other byte.
+    bool AllAscii(QByteArrayView page) const;
 
 private:
     static constexpr qsizetype Block = 64;
@@ -41,6 +44,7 @@ private:
     qsizetype read_ = 0; // whole blocks read so far
     quint64 skip_ = 0;   // marks of the next block already read
     bool hasCr_ = false;
+    bool highBit_ = false; // a byte of 0x80 or more was read
     // The walk: a tag runs from the first "<" after the last tag to the next ">".
     qsizetype rest_ = 0;
     qsizetype lt_ = -1;

@@ -6,6 +6,7 @@
 #include "tests/common/Replies.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -152,6 +153,14 @@ TEST(TBaseStringList, ReplyPageReadInPlaceGivesTheLinesOfItsText) {
         TBaseStringList::TPageBuilder builder;
         for (qsizetype part = 0; part < page.size(); part += qsizetype(random() % 24))
             builder.Read(QByteArrayView(page).first(part));
+        // What reading saw of the bytes spares the page a UTF-8 check of its own: it must
+        // never call a page ASCII that is not.
+        const bool ascii =
+            std::all_of(page.begin(), page.end(), [](char c) { return uchar(c) < 0x80; });
+        if (builder.AllAscii(page))
+            ASSERT_TRUE(ascii) << page.toStdString();
+        else
+            ASSERT_FALSE(ascii && !page.contains('\r')) << page.toStdString();
         builder.Finish(page, inParts);
         for (const TBaseStringList* read : {&inPlace, &inParts}) {
             ASSERT_EQ(read->Lines(), twoSteps.Lines()) << page.toStdString();
