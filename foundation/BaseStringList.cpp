@@ -53,11 +53,12 @@ inline char32_t NextFolded(QByteArrayView text, qsizetype& k) {
     return FoldedSequence(text, u, k);
 }
 
+// Words are read from memory in place, the first byte lowest.
+static_assert(std::endian::native == std::endian::little);
+
 // A name's hash is taken over its folded characters written as UTF-8, eight bytes at a time:
 // a name hashes alike in either case and either encoding, and a name of ASCII letters, as
 // nearly all are, is folded eight letters at once where it lies.
-// Words are read from memory in place, the first byte lowest.
-static_assert(std::endian::native == std::endian::little);
 constexpr quint64 EveryByte = 0x0101010101010101ull;
 constexpr quint64 HashFactor = 0x9E3779B97F4A7C15ull;
 
@@ -173,10 +174,11 @@ TNamed NamedLine(QByteArrayView line) {
     TWordHash hash;
     for (qsizetype k = 0; k < size; k += 8) {
         const quint64 word = Word(bytes + k, size - k);
-        // The lowest byte that is "=": exact, as a false mark can only follow a true one.
+        // The lowest byte that is "=": exact, as a false mark can only follow a true one, and
+        // the zero padding past the line's end is never one.
         const quint64 x = word ^ ('=' * EveryByte);
         const quint64 equals = (x - EveryByte) & ~x & (0x80 * EveryByte);
-        if (equals == 0 || k + std::countr_zero(equals) / 8 >= size) {
+        if (equals == 0) {
             hash.Add(word);
             continue;
         }
