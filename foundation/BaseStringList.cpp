@@ -354,15 +354,14 @@ TBaseStringList::TLine TBaseStringList::LineAt(qsizetype start, QByteArrayView l
     return {qint32(start), qint32(line.size()), NamedLine(line).NameLength};
 }
 
-void TBaseStringList::AppendLine(QByteArrayView line) {
-    lines_.push_back(LineAt(text_.size(), line));
-    text_.append(line);
-}
-
 void TBaseStringList::Add(const QString& line) {
-    AppendLine(line.toUtf8());
+    // The name is cut and hashed once, for the line and for the index.
+    const QByteArray bytes = line.toUtf8();
+    std::vector<quint32> hash;
+    AddLine(lines_, hash, text_.size(), bytes);
+    text_.append(bytes);
     if (indexValid_)
-        IndexLines(Count() - 1, NameHashes(Count() - 1));
+        IndexLines(Count() - 1, hash);
 }
 
 void TBaseStringList::Insert(int i, const QString& line) {

@@ -93,7 +93,6 @@ private:
     // The part of line i before its first "=", or a null view when it has none.
     QByteArrayView NameBytes(int i) const;
     int Find(QStringView name) const;
-    void AppendLine(QByteArrayView line);
     // Adds lines from "from" on to the index, given the hashes of their names.
     void IndexLines(int from, const std::vector<quint32>& hashes) const;
     std::vector<quint32> NameHashes(int from) const;
