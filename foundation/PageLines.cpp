@@ -1,13 +1,61 @@
 #include "foundation/PageLines.h"
 
-#include "foundation/BlockMarks.h"
 #include "foundation/TextUtils.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Finds the bytes that matter a block of sixty-four at a time, and notes on the way whether
+// any byte has its high bit set: a page of ASCII alone needs no UTF-8 check of its own.
+class TBlockScan {
+public:
+    // One bit per byte of the block that is a "<", ">", LF or CR, lowest bit first.
+    quint64 MarksIn(const char* block) {
+#if defined(__SSE2__)
+        const __m128i lt = _mm_set1_epi8('<');
+        const __m128i gt = _mm_set1_epi8('>');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        quint64 marks = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block) + part);
+            high_ = _mm_or_si128(high_, bytes);
+            const __m128i tags = _mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, gt));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+            marks |= quint64(quint32(_mm_movemask_epi8(_mm_or_si128(tags, ends)))) << (16 * part);
+        }
+        return marks;
+#else
+        quint64 marks = 0;
+        for (int i = 0; i < 64; ++i) {
+            high_ |= uchar(block[i]);
+            if (block[i] == '<' || block[i] == '>' || block[i] == '\n' || block[i] == '\r')
+                marks |= quint64(1) << i;
+        }
+        return marks;
+#endif
+    }
+    bool SawHighBit() const {
+#if defined(__SSE2__)
+        return _mm_movemask_epi8(high_) != 0;
+#else
+        return (high_ & 0x80) != 0;
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128i high_ = _mm_setzero_si128();
+#else
+    uchar high_ = 0;
+#endif
+};
 
 // The three bytes after a "<" are "br>", in either case.
 inline bool IsBr(const char* after) {
@@ -27,19 +75,14 @@ bool IsBreak(QByteArrayView inside) {
 TPageLineReader::TPageLineReader(TAdd add) : add_(std::move(add)) {}
 
 void TPageLineReader::Read(QByteArrayView page) {
-    static_assert(Block == MarkedBlockBytes);
     const qsizetype whole = page.size() - page.size() % Block;
-    // Marked 4 KB at a time, then walked: the marking runs in a tight loop of its own.
-    constexpr qsizetype Run = 64;
-    quint64 marks[Run];
-    while (read_ < whole && !hasCr_) {
-        const qsizetype count = std::min(Run, (whole - read_) / Block);
-        highBit_ = MarkBlocks(page.data() + read_, count, marks) || highBit_;
-        for (qsizetype b = 0; b < count && !hasCr_; ++b)
-            if (marks[b] != 0)
-                ReadBlock(page, read_ + b * Block, marks[b]);
-        read_ += count * Block;
-    }
+    qsizetype block = read_;
+    TBlockScan scan;
+    for (; block < whole && !hasCr_; block += Block)
+        if (const quint64 marks = scan.MarksIn(page.data() + block))
+            ReadBlock(page, block, marks);
+    read_ = block;
+    highBit_ = highBit_ || scan.SawHighBit();
 }
 
 bool TPageLineReader::Finish(QByteArrayView page) {
@@ -49,10 +92,10 @@ bool TPageLineReader::Finish(QByteArrayView page) {
         // its zero padding holds no mark.
         char last[Block] = {};
         std::memcpy(last, page.data() + read_, size_t(page.size() - read_));
-        quint64 marks = 0;
-        highBit_ = MarkBlocks(last, 1, &marks) || highBit_;
-        ReadBlock(page, read_, marks);
+        TBlockScan scan;
+        ReadBlock(page, read_, scan.MarksIn(last));
         read_ = page.size();
+        highBit_ = highBit_ || scan.SawHighBit();
     }
     if (hasCr_)
         return false;

@@ -1,5 +1,4 @@
 #include "foundation/BaseStringList.h"
-#include "foundation/BlockMarks.h"
 #include "foundation/TextUtils.h"
 #include "platform/Locale.h"
 
@@ -168,27 +167,6 @@ TEST(TBaseStringList, ReplyPageReadInPlaceGivesTheLinesOfItsText) {
             for (const char* name : {"K", "k", ""})
                 ASSERT_EQ(read->IndexOfName(name), twoSteps.IndexOfName(name))
                     << page.toStdString();
-        }
-    }
-}
-
-// The reader takes the fastest marker the processor runs; every one must mark alike, each byte
-// value at each place of a block, and tell a run with any high byte.
-TEST(BlockMarks, EveryMarkerMarksEachByteValueAtEachPlace) {
-    for (const TMarkBlocks mark : BlockMarkers()) {
-        for (int value = 0; value < 256; ++value) {
-            const bool marked = value == '<' || value == '>' || value == '\n' || value == '\r';
-            for (int place = 0; place < 64; ++place) {
-                // Three blocks, the byte in the middle one.
-                QByteArray blocks(3 * 64, 'a');
-                blocks[64 + place] = char(value);
-                quint64 marks[3] = {1, 1, 1};
-                const bool high = mark(blocks.constData(), 3, marks);
-                ASSERT_EQ(high, value >= 0x80) << value << " at " << place;
-                ASSERT_EQ(marks[0], 0u);
-                ASSERT_EQ(marks[1], marked ? quint64(1) << place : 0u) << value << " at " << place;
-                ASSERT_EQ(marks[2], 0u);
-            }
         }
     }
 }
