@@ -3,10 +3,15 @@
 #include "foundation/Errors.h"
 #include "platform/Locale.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -160,28 +165,74 @@ template <class Char> qsizetype CollapseInPlace(Char* data, qsizetype size) {
     return write + (size - read);
 }
 
+// The first "<" or ">" in [p, end), or end. Both differ from each other only in the bit of 2,
+// so one compare a unit finds either.
+template <class Unit> const Unit* NextAngle(const Unit* p, const Unit* end) {
+#if defined(__SSE2__)
+    if constexpr (sizeof(Unit) == 1) {
+        const __m128i two = _mm_set1_epi8(2);
+        const __m128i angle = _mm_set1_epi8('>');
+        for (; end - p >= 16; p += 16) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(units, two), angle)))
+                return p + std::countr_zero(unsigned(hits));
+        }
+    } else {
+        const __m128i angle = _mm_set1_epi16('>');
+        const __m128i two = _mm_set1_epi16(2);
+        for (; end - p >= 8; p += 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (const int hits =
+                    _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(units, two), angle)))
+                return p + std::countr_zero(unsigned(hits)) / 2;
+        }
+    }
+#endif
+    for (; p < end; ++p)
+        if ((Code(*p) | 2) == u'>')
+            return p;
+    return end;
+}
+
+// "br", which ends nearly every line of a reply, is told at once; any other tag is looked at
+// whole.
+template <class View> bool IsBreakTag(View inside) {
+    if (inside.size() == 2 && (Code(inside[0]) | 0x20) == u'b' && (Code(inside[1]) | 0x20) == u'r')
+        return true;
+    return IsLineBreakTag(inside);
+}
+
 // Walks a reply page: the text it keeps goes to sink.Text(from, to) in order (ranges that
 // follow each other directly until a line break), each line break to sink.Break(). With
 // mergeRuns, a run of break tags with nothing between them loses every second break: without a
-// CR in the page those are the only doubled line breaks there can be.
+// CR in the page those are the only doubled line breaks there can be. A tag runs from a "<" to
+// the next ">"; a ">" before any "<" is text.
 template <class View, class Sink> void WalkPage(View all, bool mergeRuns, Sink& sink) {
+    const auto* const data = all.data();
+    const auto* const end = data + all.size();
     qsizetype breaksInRun = 0;
     qsizetype rest = 0;
-    // The next "<" stays valid until the scan passes it; keeping it avoids searching the same
-    // stretch again after every ">" that comes before it.
-    qsizetype lt = -1;
     while (true) {
-        if (lt < rest)
-            lt = all.indexOf('<', rest);
-        if (lt < 0)
+        const qsizetype at = NextAngle(data + rest, end) - data;
+        if (at == all.size())
             break;
-        const qsizetype gt = all.indexOf('>', rest);
-        if (gt < 0)
+        if (Code(data[at]) == u'>') {
+            breaksInRun = 0;
+            sink.Text(rest, at + 1);
+            rest = at + 1;
+            continue;
+        }
+        // Tags are short: the rest of one is looked through unit by unit.
+        const auto* gtAt = data + at + 1;
+        while (gtAt < end && Code(*gtAt) != u'>')
+            ++gtAt;
+        if (gtAt == end)
             break;
-        if (gt > lt && IsLineBreakTag(all.sliced(lt + 1, gt - lt - 1))) {
-            breaksInRun = lt > rest ? 1 : breaksInRun + 1;
-            if (lt > rest)
-                sink.Text(rest, lt);
+        const qsizetype gt = gtAt - data;
+        if (IsBreakTag(all.sliced(at + 1, gt - at - 1))) {
+            breaksInRun = at > rest ? 1 : breaksInRun + 1;
+            if (at > rest)
+                sink.Text(rest, at);
             if (!mergeRuns || breaksInRun % 2 == 1)
                 sink.Break();
         } else {
@@ -194,33 +245,38 @@ template <class View, class Sink> void WalkPage(View all, bool mergeRuns, Sink& 
         sink.Text(rest, all.size());
 }
 
-// Writes the walked text back into the page: a tag that becomes a line break is at least three
-// characters long and turns into two, so what is written never passes what is still to read.
-template <class Char> struct TPageWriter {
-    Char* Data;
+// Writes the walked text: into the page itself when nothing else shares it (a tag that becomes
+// a line break is at least three units long and turns into two, so what is written never
+// passes what is still to read), otherwise into a new buffer, read from the shared page
+// without copying it first.
+template <class Unit> struct TPageWriter {
+    const Unit* From;
+    Unit* To;
     qsizetype Written = 0;
 
     void Text(qsizetype from, qsizetype to) {
-        if (from != Written)
-            std::copy(Data + from, Data + to, Data + Written);
+        if (From + from != To + Written)
+            std::copy(From + from, From + to, To + Written);
         Written += to - from;
     }
     void Break() {
-        Data[Written++] = Char('\r');
-        Data[Written++] = Char('\n');
+        To[Written++] = Unit('\r');
+        To[Written++] = Unit('\n');
     }
 };
 
 // HtmlToText for a page as UTF-16 (QString, QStringView) or as UTF-8 bytes (QByteArray,
-// QByteArrayView): one pass, in the page's own buffer when nothing else shares it.
+// QByteArrayView): one pass.
 template <class Text, class View> Text PageToLines(Text page) {
-    Text result = std::move(page);
-    const qsizetype size = result.size();
-    TPageWriter<std::remove_pointer_t<decltype(result.data())>> writer{result.data()};
-    const View all(writer.Data, size);
+    const qsizetype size = page.size();
+    const View all(page.constData(), size);
     const bool mergeRuns = !all.contains('\r');
-    WalkPage(all, mergeRuns, writer);
-    result.truncate(mergeRuns ? writer.Written : CollapseInPlace(writer.Data, writer.Written));
+    const bool own = page.isDetached();
+    Text result = own ? std::move(page) : Text(size, Qt::Uninitialized);
+    using Unit = std::remove_pointer_t<decltype(result.data())>;
+    TPageWriter<Unit> writer{own ? result.constData() : all.data(), result.data()};
+    WalkPage(View(writer.From, size), mergeRuns, writer);
+    result.truncate(mergeRuns ? writer.Written : CollapseInPlace(writer.To, writer.Written));
     return result;
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -49,9 +51,15 @@ TEST(HtmlToText, WhichTagsBreakLines) {
          QString::fromUtf8("TEAM=Ολυμπιακός") + CrLf + "CITY=Köln" + CrLf +
              QString::fromUtf8("X=\xF0\x90\x90\x80")},
         {"a<br\xC2\xA0>b<\xC3\xA9p>c", QString::fromUtf8("a<br\xC2\xA0>b<\xC3\xA9p>c")},
+        {"FIXTURE_1=Home United v Away>City<br>FIXTURE_2=a tag left open <b",
+         "FIXTURE_1=Home United v Away>City" + CrLf + "FIXTURE_2=a tag left open <b"},
     };
     // The page as UTF-16 and as UTF-8 bytes gives the same lines.
     for (const Case& c : cases) {
+        // A page shared with its caller is read where it lies and left as it was.
+        const QString shared = QString::fromUtf8(c.page);
+        EXPECT_EQ(HtmlToText(shared), c.expected) << c.page;
+        EXPECT_EQ(shared, QString::fromUtf8(c.page));
         EXPECT_EQ(HtmlToText(QString::fromUtf8(c.page)), c.expected) << c.page;
         EXPECT_EQ(Utf8HtmlToText(QByteArray(c.page)), c.expected.toUtf8()) << c.page;
     }
@@ -125,6 +133,22 @@ TEST(TDFValueClass, FormatsWithWidthAndPrecision) {
     EXPECT_EQ(TDFValueClass(7, 0, 2).ToText(), "7.00");
     EXPECT_EQ(TDFValueClass(7, 3, 0).ToText(), "  7");
     EXPECT_EQ(TDFValueClass(1234.567, 3, 2).ToText(), "1234.57");
+    // The same text as QString's printf, rounding and all.
+    const double values[] = {0.125,
+                             0.375,
+                             2.675,
+                             -1.005,
+                             1e15 + 0.5,
+                             -0.0,
+                             1e300,
+                             9.995,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const double x : values)
+        for (const int precision : {0, 2, 20})
+            EXPECT_EQ(TDFValueClass(x, 8, precision).ToText(),
+                      QString::asprintf("%8.*f", precision, x))
+                << x << " " << precision;
 }
 
 TEST(TDFValueClass, TextUsesLocaleForReadingButPointForShowing) {

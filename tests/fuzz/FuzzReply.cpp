@@ -9,7 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString page = fuzz::Text(data, size);
     THttpBaseConnection connection;
-    connection.Replies.SetText(HtmlToText(page));
+    // Read from a shared page or converted in its own buffer, the text is the same.
+    const QString text = HtmlToText(page);
+    FUZZ_CHECK(HtmlToText(QString(page.constData(), page.size())) == text);
+    connection.Replies.SetText(text);
     connection.ConnectStatus.Parse(connection.Replies);
     const int result = connection.ResultCode();
     FUZZ_CHECK(result == 0 || result == 103 || result == 1108);
