@@ -12,7 +12,8 @@ QString TDFValueClass::ToText() const {
     // Bounds keep a corrupt format from asking for absurd strings; real formats are small.
     const int width = std::clamp(width_, 0, 64);
     const int precision = std::clamp(precision_, 0, 20);
-    return QString::asprintf("%*.*f", width, precision, value_);
+    // printf's "%*.*f" without its format parsing: a league builds thousands of these.
+    return QString::number(value_, 'f', precision).rightJustified(width);
 }
 
 void TDFValueClass::MultiplyBy(double x) {
