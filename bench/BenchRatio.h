@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -74,6 +76,40 @@ private:
     std::map<std::string, double> seconds_;
     std::map<std::string, double> means_;
 };
+
+// Two pieces of work measured in turns, each going first every other time, so that both meet
+// the same load on a shared machine (it changes by the second) and neither always follows the
+// other's traces. Each returns whether it succeeded; the counters firstName and secondName are
+// the milliseconds each took per iteration.
+template <class First, class Second>
+void TakeInTurns(benchmark::State& state, const char* firstName, const First& first,
+                 const char* secondName, const Second& second) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration firstTime{};
+    Clock::duration secondTime{};
+    const auto timed = [](Clock::duration& total, const auto& run) {
+        const auto start = Clock::now();
+        const bool ok = run();
+        total += Clock::now() - start;
+        return ok;
+    };
+    bool firstFirst = true;
+    for (auto _ : state) {
+        const bool ok = firstFirst ? timed(firstTime, first) && timed(secondTime, second)
+                                   : timed(secondTime, second) && timed(firstTime, first);
+        firstFirst = !firstFirst;
+        if (!ok) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const auto ms = [iterations](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / iterations;
+    };
+    state.counters[firstName] = ms(firstTime);
+    state.counters[secondName] = ms(secondTime);
+}
 
 // Runs the registered benchmarks and prints the ratios. Exit code 0 even when a target is
 // missed: a noisy machine must not fail a build, the printed line is what a person reads.

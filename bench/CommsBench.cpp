@@ -65,43 +65,18 @@ size_t BareTransfer(int lines) {
     return ok ? bytes : 0;
 }
 
-// A command's round trip and the bare transfer of the same reply, taken in turns: a shared
-// machine's load changes by the second, and so both meet the same. The counters are the
-// milliseconds each took per iteration.
+// A command's round trip and the bare transfer of the same reply, taken in turns.
 void BM_PostCommandAndBareCurl(benchmark::State& state) {
     const int lines = int(state.range(0));
     THttpBaseConnection connection;
     const QString last = QStringLiteral("NAME_%1").arg(lines);
-    qint64 bareNs = 0;
-    qint64 commandNs = 0;
-    bool bareFirst = true;
-    const auto timed = [](qint64& ns, const auto& run) {
-        QElapsedTimer clock;
-        clock.start();
-        const bool ok = run();
-        ns += clock.nsecsElapsed();
-        return ok;
-    };
-    const auto bare = [&] { return timed(bareNs, [&] { return BareTransfer(lines) > 0; }); };
-    const auto command = [&] {
-        return timed(commandNs, [&] {
+    kalvio_bench::TakeInTurns(
+        state, "bare_ms", [&] { return BareTransfer(lines) > 0; }, "command_ms",
+        [&] {
             const bool ok = connection.PostCommand(LinesUrl(), LinesQuery(lines));
             benchmark::DoNotOptimize(connection.ReplyList().GetString(last));
             return ok;
         });
-    };
-    for (auto _ : state) {
-        // Each goes first every other time, so neither always follows the other's traces.
-        const bool ok = bareFirst ? bare() && command() : command() && bare();
-        bareFirst = !bareFirst;
-        if (!ok) {
-            state.SkipWithError("request failed");
-            break;
-        }
-    }
-    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["bare_ms"] = double(bareNs) / 1e6 / iterations;
-    state.counters["command_ms"] = double(commandNs) / 1e6 / iterations;
 }
 BENCHMARK(BM_PostCommandAndBareCurl)
     ->Arg(SmallLines)

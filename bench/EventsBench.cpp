@@ -33,44 +33,55 @@ TBaseStringList LeagueReply(int items) {
     return reply;
 }
 
-void BM_ReadLeagueEvents(benchmark::State& state) {
-    const int items = int(state.range(0));
-    const TBaseStringList reply = LeagueReply(items);
-    TEventDataListClass list;
-    for (auto _ : state) {
-        TEventDataListClass records;
-        TKickoffKindChooser kinds;
-        for (int n = 1; n <= items; ++n) {
-            const int kind = kinds.KindFor(reply.GetString("KICKOFFVAL", n));
-            records.Add(ReadLeagueEvent(reply, n, 2, 7, kind));
-        }
-        benchmark::DoNotOptimize(records.Count());
+// Every item of the reply read into its record, as the league window reads them.
+int ReadAll(const TBaseStringList& reply, int items) {
+    TEventDataListClass records;
+    TKickoffKindChooser kinds;
+    for (int n = 1; n <= items; ++n) {
+        const int kind = kinds.KindFor(reply.GetString("KICKOFFVAL", n));
+        records.Add(ReadLeagueEvent(reply, n, 2, 7, kind));
     }
-    state.SetItemsProcessed(state.iterations() * items);
-    state.counters["ns_per_item"] = benchmark::Counter(
-        double(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    return records.Count();
 }
-BENCHMARK(BM_ReadLeagueEvents)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-void BM_BaselineGetStringSameKeys(benchmark::State& state) {
+// ReadAll of a reply as one of two runs taken in turns.
+auto Reading(const TBaseStringList& reply, int items) {
+    return [&reply, items] {
+        benchmark::DoNotOptimize(ReadAll(reply, items));
+        return true;
+    };
+}
+
+// A league four times the size read in turns with the smaller one: reading grows linearly when
+// the larger takes four times as long.
+void BM_ReadLeagueEvents8000And2000(benchmark::State& state) {
+    const TBaseStringList large = LeagueReply(8000);
+    const TBaseStringList small = LeagueReply(2000);
+    kalvio_bench::TakeInTurns(state, "8000_ms", Reading(large, 8000), "2000_ms",
+                              Reading(small, 2000));
+}
+BENCHMARK(BM_ReadLeagueEvents8000And2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The records read, and bare GetString of the same keys, taken in turns.
+void BM_ReadLeagueEventsAndGetString(benchmark::State& state) {
     const int items = int(state.range(0));
     const TBaseStringList reply = LeagueReply(items);
-    for (auto _ : state) {
+    kalvio_bench::TakeInTurns(state, "read_ms", Reading(reply, items), "bare_ms", [&] {
         for (int n = 1; n <= items; ++n)
             for (const char* key : LeagueKeys)
                 benchmark::DoNotOptimize(reply.GetString(QLatin1String(key), n));
-    }
-    state.SetItemsProcessed(state.iterations() * items);
+        return true;
+    });
 }
-BENCHMARK(BM_BaselineGetStringSameKeys)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLeagueEventsAndGetString)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return kalvio_bench::RunWithRatios(
         argc, argv,
-        {{"BM_ReadLeagueEvents/2000", "BM_BaselineGetStringSameKeys/2000", 2.0,
-          "ReadLeagueEvent vs bare GetString"},
-         {"BM_ReadLeagueEvents/8000", "BM_ReadLeagueEvents/2000", 4.0 * 1.3,
-          "8,000 vs 2,000 items (linear: 4x)"}});
+        {{"BM_ReadLeagueEventsAndGetString/2000#read_ms",
+          "BM_ReadLeagueEventsAndGetString/2000#bare_ms", 2.0, "ReadLeagueEvent vs bare GetString"},
+         {"BM_ReadLeagueEvents8000And2000#8000_ms", "BM_ReadLeagueEvents8000And2000#2000_ms",
+          4.0 * 1.3, "8,000 vs 2,000 items (linear: 4x)"}});
 }

@@ -98,10 +98,10 @@ std::unique_ptr<TEventDataClass> ReadLeagueEvent(const TBaseStringList& reply, i
     const double away = ParseNumber(text("ODDS2"));
     QString homeText, drawText, awayText;
     if (oddsType == 2 || oddsType == 3) {
-        const char* suffix = oddsType == 2 ? "UK" : "US";
-        homeText = reply.GetString(QStringLiteral("ODDS1") + QLatin1String(suffix), n);
-        drawText = reply.GetString(QStringLiteral("ODDSX") + QLatin1String(suffix), n);
-        awayText = reply.GetString(QStringLiteral("ODDS2") + QLatin1String(suffix), n);
+        const bool uk = oddsType == 2;
+        homeText = text(uk ? "ODDS1UK" : "ODDS1US");
+        drawText = text(uk ? "ODDSXUK" : "ODDSXUS");
+        awayText = text(uk ? "ODDS2UK" : "ODDS2US");
     }
     record->Home.SetOutcome(text("OBJDESC21"), text("OBJDESC31"), number("COMPID1"),
                             OutcomeOdds(home, oddsType, homeText), true);

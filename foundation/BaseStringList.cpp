@@ -280,16 +280,21 @@ QString TBaseStringList::KeyName(const QString& key, int i, int j) {
     return TKeyName(key, i, j).View().toString();
 }
 
-QString TBaseStringList::GetString(const QString& key, int i, int j) const {
+QByteArrayView TBaseStringList::ValueBytes(const QString& key, int i, int j) const {
     const int line = Find(TKeyName(key, i, j).View());
     if (line < 0)
-        return QString();
-    const QByteArrayView all = LineBytes(line);
-    return Decoded(Trimmed(all.sliced(NameBytes(line).size() + 1)));
+        return QByteArrayView();
+    return Trimmed(LineBytes(line).sliced(NameBytes(line).size() + 1));
+}
+
+QString TBaseStringList::GetString(const QString& key, int i, int j) const {
+    return Decoded(ValueBytes(key, i, j));
 }
 
 int TBaseStringList::GetInt(const QString& key, int i, int j) const {
-    return StrToIntDef(GetString(key, i, j), 0);
+    // Read from the bytes: a league reads thousands of numbers, none needs a QString of its own.
+    int value = 0;
+    return TryStrToInt(ValueBytes(key, i, j), value) ? value : 0;
 }
 
 int TBaseStringList::ItemCount(const QString& key) const {

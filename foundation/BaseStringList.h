@@ -90,6 +90,8 @@ private:
                         QByteArrayView line);
 
     QByteArrayView LineBytes(int i) const;
+    // The trimmed value of key, key_i or key_i_j; a null view when there is no such line.
+    QByteArrayView ValueBytes(const QString& key, int i, int j) const;
     // The part of line i before its first "=", or a null view when it has none.
     QByteArrayView NameBytes(int i) const;
     int Find(QStringView name) const;

@@ -332,16 +332,18 @@ bool TryParseNumber(const QString& text, double& value) {
     return ConvertFloat(second, separator, value);
 }
 
-bool TryStrToInt(const QString& text, int& value) {
-    const QString t = TrimBlanks(text);
+namespace {
+
+// Blanks already trimmed: an optional sign, then digits alone, within int's range.
+template <class View> bool TryTrimmedToInt(View t, int& value) {
     if (t.isEmpty())
         return false;
     std::string ascii;
-    ascii.reserve(t.size());
+    ascii.reserve(size_t(t.size()));
     for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (IsDigit(c) || (i == 0 && c == u'-'))
-            ascii += char(c.unicode());
+        const char16_t c = Code(t[i]);
+        if ((c >= u'0' && c <= u'9') || (i == 0 && c == u'-'))
+            ascii += char(c);
         else if (!(i == 0 && c == u'+'))
             return false;
     }
@@ -351,6 +353,16 @@ bool TryStrToInt(const QString& text, int& value) {
         return false;
     value = parsed;
     return true;
+}
+
+} // namespace
+
+bool TryStrToInt(const QString& text, int& value) {
+    return TryTrimmedToInt(QStringView(TrimBlanks(text)), value);
+}
+
+bool TryStrToInt(QByteArrayView utf8, int& value) {
+    return TryTrimmedToInt(TrimView(utf8), value);
 }
 
 int StrictInt(const QString& text) {

@@ -30,6 +30,8 @@ bool TryParseNumber(const QString& text, double& value);
 
 // Reads a whole decimal number (optional sign, 32-bit range, surrounding blanks allowed).
 bool TryStrToInt(const QString& text, int& value);
+// The same for text in UTF-8, read where it lies.
+bool TryStrToInt(QByteArrayView utf8, int& value);
 // The whole number; EKalvioError "'<text>' is not a valid integer value" when it is not one.
 int StrictInt(const QString& text);
 // The whole number, or fallback when the text is not one.
