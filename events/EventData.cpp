@@ -85,6 +85,14 @@ int TKickoffKindChooser::KindFor(const QString& kickoffValue) {
 
 std::unique_ptr<TEventDataClass> ReadLeagueEvent(const TBaseStringList& reply, int n, int oddsType,
                                                  int category, int kickoffKind) {
+    // A big league's index is far larger than the cache: all of an item's places are asked for
+    // at once, so that their misses overlap.
+    static constexpr const char* Keys[] = {
+        "FIXTUREID", "EVENTID",    "FIXNAME",   "CS_EVID",   "HF_EVID",     "EVENTCODE",
+        "MIN_ACC",   "KICKOFFVAL", "OTCODE",    "OTNAME",    "OTSHORTNAME", "ODDS1",
+        "ODDSX",     "ODDS2",      "OBJDESC21", "OBJDESC31", "COMPID1",     "OBJDESC2X",
+        "OBJDESC3X", "COMPIDX",    "ACTIVEX",   "OBJDESC22", "OBJDESC32",   "COMPID2"};
+    reply.Prefetch(Keys, n);
     const auto text = [&](const char* key) { return reply.GetString(QLatin1String(key), n); };
     const auto number = [&](const char* key) { return reply.GetInt(QLatin1String(key), n); };
     auto record = std::make_unique<TEventDataClass>(

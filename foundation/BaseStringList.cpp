@@ -576,6 +576,24 @@ int TBaseStringList::Find(QStringView name) const {
     }
 }
 
+void TBaseStringList::Prefetch(std::span<const char* const> keys, int i) const {
+    EnsureIndex();
+    if (slots_.empty())
+        return;
+    // Hashed as the ASCII bytes they are: the look-up's hash, without a UTF-16 name.
+    char suffix[16] = "_";
+    const qsizetype suffixLength =
+        i != 0 ? std::to_chars(suffix + 1, suffix + 16, i).ptr - suffix : 0;
+    QVarLengthArray<char, 64> name;
+    for (const char* key : keys) {
+        name.clear();
+        name.append(key, qsizetype(std::strlen(key)));
+        name.append(suffix, suffixLength);
+        const quint32 hash = FoldedHash(QByteArrayView(name.constData(), name.size()));
+        __builtin_prefetch(&slots_[FirstSlot(hash, slots_.size())]);
+    }
+}
+
 int TBaseStringList::IndexOfName(const QString& name) const {
     return Find(name);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TPageLineReader;
@@ -45,6 +46,10 @@ public:
     TOdds GetOdds(int i, int j, int oddsType) const;
     // Line i (from 0), trimmed; empty when out of range.
     QString GetLine(int i) const;
+    // Asks the memory for the index places of key_i for each of these keys (ASCII), so that the
+    // look-ups of one item that follow meet them in the cache instead of waiting for each in
+    // turn. Changes nothing.
+    void Prefetch(std::span<const char* const> keys, int i) const;
 
     // The plain text list.
     int Count() const { return int(lines_.size()); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,13 @@ TEST(TBaseStringList, FirstMatchIgnoringCase) {
 
 TEST(TBaseStringList, KeyConvention) {
     const auto list = Reply("FIXNAME=plain\nFIXNAME_3=third\nODDS_2_1=1.5\nODDS_2=2.0");
+    // Asking for an item's places ahead changes no answer; a key longer than the usual names
+    // and a list without lines are fine too.
+    const std::string longKey(300, 'K');
+    const char* const keys[] = {"FIXNAME", "ODDS", "", longKey.c_str()};
+    list.Prefetch(keys, 3);
+    list.Prefetch(keys, 0);
+    TBaseStringList().Prefetch(keys, 1);
     EXPECT_EQ(list.GetString("FIXNAME", 3, 0), "third");
     EXPECT_EQ(list.GetString("FIXNAME", 0, 7), "plain"); // a sub-index without index is ignored
     EXPECT_EQ(list.GetString("ODDS", 2, 1), "1.5");
@@ -36,12 +44,18 @@ TEST(TBaseStringList, KeyConvention) {
 }
 
 TEST(TBaseStringList, ValuesAreTrimmedAndTyped) {
-    const auto list = Reply("EMPTY=\nPADDED=  12 \nBAD=12a\nURL=a=b\nF=1.75\nCTRL=\t7\x01");
+    const auto list = Reply("EMPTY=\nPADDED=  12 \nBAD=12a\nURL=a=b\nF=1.75\nCTRL=\t7\x01\n"
+                            "SIGNED=-5\nPLUS=+7\nHUGE=2147483648\nARABIC=\xD9\xA1\xD9\xA2");
     EXPECT_EQ(list.GetString("EMPTY"), "");
     EXPECT_EQ(list.GetString("MISSING"), "");
     EXPECT_EQ(list.GetString("PADDED"), "12");
     EXPECT_EQ(list.GetInt("PADDED"), 12);
     EXPECT_EQ(list.GetInt("BAD"), 0);
+    EXPECT_EQ(list.GetInt("SIGNED"), -5);
+    EXPECT_EQ(list.GetInt("PLUS"), 7);
+    EXPECT_EQ(list.GetInt("HUGE"), 0);   // past the 32-bit range
+    EXPECT_EQ(list.GetInt("ARABIC"), 0); // digits of another script are not read
+    EXPECT_EQ(list.GetInt("MISSING"), 0);
     EXPECT_EQ(list.GetString("URL"), "a=b");
     EXPECT_EQ(list.GetString("CTRL"), "7");
     EXPECT_EQ(list.Values("PADDED"), "  12 "); // the plain look-up does not trim
