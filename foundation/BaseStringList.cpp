@@ -386,9 +386,21 @@ void TBaseStringList::Clear() {
 }
 
 void TBaseStringList::SetText(const QString& text) {
-    QByteArray utf8 = text.toUtf8();
-    // The conversion reserves room for the worst case, three bytes a character.
-    utf8.squeeze();
+    // Converted a stretch at a time into a buffer of the text's own size (exact for ASCII):
+    // QString::toUtf8 asks for three bytes a character at once, for a big league a block too
+    // large for the heap to keep, whose pages are faulted in afresh on every reply. A stretch
+    // never ends between the two halves of a surrogate pair, so the bytes are toUtf8's own.
+    constexpr qsizetype Stretch = 64 * 1024;
+    QByteArray utf8;
+    utf8.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype length = std::min(Stretch, text.size() - at);
+        if (at + length < text.size() && text[at + length - 1].isHighSurrogate() &&
+            text[at + length].isLowSurrogate())
+            ++length;
+        utf8 += QStringView(text).sliced(at, length).toUtf8();
+        at += length;
+    }
     SetUtf8(std::move(utf8));
 }
 

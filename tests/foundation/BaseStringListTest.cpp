@@ -43,6 +43,18 @@ TEST(TBaseStringList, KeyConvention) {
     EXPECT_EQ(TBaseStringList::KeyName("K", -2, 1), "K_-2_1");
 }
 
+TEST(TBaseStringList, LongTextKeepsEveryCharacterWhereItsConversionIsCut) {
+    // A long text is turned into UTF-8 a stretch at a time: a character outside the basic plane
+    // right where two stretches meet stays whole, and a lone half of one reads as toUtf8 reads it.
+    for (const qsizetype before : {65534, 65535, 65536}) {
+        const QString value =
+            QString(before - 2, u'a') + QString::fromUcs4(U"\U00010400") + u'b' + QChar(0xD801);
+        TBaseStringList list;
+        list.SetText("X=" + value);
+        EXPECT_EQ(list.GetString("X"), QString::fromUtf8(value.toUtf8())) << before;
+    }
+}
+
 TEST(TBaseStringList, ValuesAreTrimmedAndTyped) {
     const auto list = Reply("EMPTY=\nPADDED=  12 \nBAD=12a\nURL=a=b\nF=1.75\nCTRL=\t7\x01\n"
                             "SIGNED=-5\nPLUS=+7\nHUGE=2147483648\nARABIC=\xD9\xA1\xD9\xA2");
