@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Memory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,6 +116,8 @@ void TakeInTurns(benchmark::State& state, const char* firstName, const First& fi
 // Runs the registered benchmarks and prints the ratios. Exit code 0 even when a target is
 // missed: a noisy machine must not fail a build, the printed line is what a person reads.
 inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    // Freed memory kept for reuse, as the program keeps it.
+    platform::KeepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

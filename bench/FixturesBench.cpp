@@ -5,6 +5,7 @@
 #include "fixtures/FixtureEventList.h"
 #include "fixtures/FixtureReplies.h"
 #include "platform/AppObject.h"
+#include "platform/Memory.h"
 #include "platform/SqliteRegistryStore.h"
 #include "settings/AppTextStrings.h"
 
@@ -117,13 +118,23 @@ struct TLeagueWindow {
     TFixtureEventList list{&panel, &panel, 20, 15, {}, {}, {}, {}, {}};
 };
 
+// Leagues of 5,000 and 1,000 fixtures shown in turns, each in its own window: showing grows
+// linearly when the larger takes five times as long.
 void BM_LeagueShown(benchmark::State& state) {
-    const TLeague& league = League(int(state.range(0)));
-    TLeagueWindow window;
-    for (auto _ : state)
-        window.Show(league.Text);
+    const TLeague& large = League(5000);
+    const TLeague& small = League(1000);
+    TLeagueWindow largeWindow;
+    TLeagueWindow smallWindow;
+    const auto showing = [](TLeagueWindow& window, const TLeague& league) {
+        return [&window, &league] {
+            window.Show(league.Text);
+            return true;
+        };
+    };
+    kalvio_bench::TakeInTurns(state, "5000_ms", showing(largeWindow, large), "1000_ms",
+                              showing(smallWindow, small));
 }
-BENCHMARK(BM_LeagueShown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeagueShown)->Unit(benchmark::kMillisecond);
 
 // The rows of the records as a standard item model in a table view, shown and painted.
 void ShowInModelView(QTableView& view, const std::vector<const TEventDataClass*>& rows) {
@@ -196,6 +207,7 @@ BENCHMARK(BM_BaselineModelViewRows)->Arg(1000)->Arg(5000)->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepFreedMemoryForReuse(); // before the first league, as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -221,16 +233,17 @@ int main(int argc, char** argv) {
                         ratio, double(league.Bytes) / 1e6, ratio <= 3.0 ? "ok" : "MISSED");
         }
     }
-    return kalvio_bench::RunWithRatios(
-        argc, argv,
-        {{"BM_LeagueShown/1000", "BM_BaselineModelView/1000", 5.0, "league shown, 1,000 fixtures"},
-         {"BM_LeagueShown/5000", "BM_BaselineModelView/5000", 5.0, "league shown, 5,000 fixtures"},
-         {"BM_LeagueShown/5000", "BM_LeagueShown/1000", 5.5,
-          "league shown, 5,000 vs 1,000 (linear: 5x)"},
-         {"BM_LeagueRowsShown/1000", "BM_BaselineModelViewRows/1000", 5.0,
-          "league rows shown, 1,000 fixtures"},
-         {"BM_LeagueRowsShown/5000", "BM_BaselineModelViewRows/5000", 5.0,
-          "league rows shown, 5,000 fixtures"},
-         {"BM_LeagueRowsShown/5000", "BM_LeagueRowsShown/1000", 5.5,
-          "league rows shown, 5,000 vs 1,000"}});
+    return kalvio_bench::RunWithRatios(argc, argv,
+                                       {{"BM_LeagueShown#1000_ms", "BM_BaselineModelView/1000", 5.0,
+                                         "league shown, 1,000 fixtures"},
+                                        {"BM_LeagueShown#5000_ms", "BM_BaselineModelView/5000", 5.0,
+                                         "league shown, 5,000 fixtures"},
+                                        {"BM_LeagueShown#5000_ms", "BM_LeagueShown#1000_ms", 5.5,
+                                         "league shown, 5,000 vs 1,000 (linear: 5x)"},
+                                        {"BM_LeagueRowsShown/1000", "BM_BaselineModelViewRows/1000",
+                                         5.0, "league rows shown, 1,000 fixtures"},
+                                        {"BM_LeagueRowsShown/5000", "BM_BaselineModelViewRows/5000",
+                                         5.0, "league rows shown, 5,000 fixtures"},
+                                        {"BM_LeagueRowsShown/5000", "BM_LeagueRowsShown/1000", 5.5,
+                                         "league rows shown, 5,000 vs 1,000"}});
 }

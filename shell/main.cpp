@@ -2,6 +2,7 @@
 #include "foundation/CommandLine.h"
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
+#include "platform/Memory.h"
 #include "platform/Messages.h"
 #include "platform/WebView.h"
 #include "shell/Kalvio400Main.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (CommandLine::AnswerInfo(argc, argv, "kalvio", KALVIO_VERSION, Usage))
         return 0;
 
+    platform::KeepFreedMemoryForReuse();
     platform::PrepareWebEngine(geteuid() == 0);
     TKalvioApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvio388"));
