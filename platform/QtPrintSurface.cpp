@@ -96,7 +96,12 @@ bool TQtPrintSurface::SetPrinterIndex(int index) {
     if (index < -1 || index >= installed.size())
         return false;
     this->index = index;
-    selectedName = index == -1 ? QPrinterInfo::defaultPrinterName() : installed.at(index);
+    // With every printout going to PDF files the default printer is never used: the print
+    // system is not asked for it on every receipt.
+    if (index == -1)
+        selectedName = options.ToPdf ? QString() : QPrinterInfo::defaultPrinterName();
+    else
+        selectedName = installed.at(index);
     printer.reset();
     const bool pdfChosen = index != -1 && index == installed.size() - 1;
     if (!options.ToPdf && !selectedName.isEmpty() && !pdfChosen)
