@@ -243,6 +243,15 @@ size_t FirstSlot(quint32 hash, size_t size) {
     return size_t(quint32(hash * 0x9E3779B9u) >> (32 - bits));
 }
 
+// Appends "_n", the part a number adds to a key's name, to a name of chars or UTF-16 units.
+template <class Name> void AppendKeyNumber(Name& name, int n) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    name.append('_');
+    for (const char* d = digits; d != end; ++d)
+        name.append(*d);
+}
+
 // Builds key, key_i or key_i_j on the stack: a look-up allocates nothing for its name.
 class TKeyName {
 public:
@@ -250,21 +259,13 @@ public:
         name.append(reinterpret_cast<const char16_t*>(key.constData()), key.size());
         if (i == 0)
             return;
-        AppendNumber(i);
+        AppendKeyNumber(name, i);
         if (j != 0)
-            AppendNumber(j);
+            AppendKeyNumber(name, j);
     }
     QStringView View() const { return QStringView(name.constData(), name.size()); }
 
 private:
-    void AppendNumber(int n) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        name.append(u'_');
-        for (const char* d = digits; d != end; ++d)
-            name.append(char16_t(*d));
-    }
-
     QVarLengthArray<char16_t, 64> name;
 };
 
@@ -593,14 +594,14 @@ void TBaseStringList::Prefetch(std::span<const char* const> keys, int i) const {
     if (slots_.empty())
         return;
     // Hashed as the ASCII bytes they are: the look-up's hash, without a UTF-16 name.
-    char suffix[16] = "_";
-    const qsizetype suffixLength =
-        i != 0 ? std::to_chars(suffix + 1, suffix + 16, i).ptr - suffix : 0;
+    QVarLengthArray<char, 16> suffix;
+    if (i != 0)
+        AppendKeyNumber(suffix, i);
     QVarLengthArray<char, 64> name;
     for (const char* key : keys) {
         name.clear();
         name.append(key, qsizetype(std::strlen(key)));
-        name.append(suffix, suffixLength);
+        name.append(suffix.constData(), suffix.size());
         const quint32 hash = FoldedHash(QByteArrayView(name.constData(), name.size()));
         __builtin_prefetch(&slots_[FirstSlot(hash, slots_.size())]);
     }

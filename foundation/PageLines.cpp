@@ -62,14 +62,6 @@ inline bool IsBr(const char* after) {
     return (after[0] | 0x20) == 'b' && (after[1] | 0x20) == 'r' && after[2] == '>';
 }
 
-// "br", which ends nearly every line of a reply, is told at once; any other tag is looked at
-// whole.
-bool IsBreak(QByteArrayView inside) {
-    if (inside.size() == 2 && (inside[0] | 0x20) == 'b' && (inside[1] | 0x20) == 'r')
-        return true;
-    return IsLineBreakTag(inside);
-}
-
 } // namespace
 
 TPageLineReader::TPageLineReader(TAdd add) : add_(std::move(add)) {}
@@ -188,7 +180,7 @@ void TPageLineReader::Mark(QByteArrayView page, qsizetype at) {
             lt_ = at;
         return;
     default: // '>'
-        if (lt_ >= 0 && IsBreak(page.sliced(lt_ + 1, at - lt_ - 1))) {
+        if (lt_ >= 0 && IsLineBreakTag(page.sliced(lt_ + 1, at - lt_ - 1))) {
             BreakTag(page, lt_, at + 1);
             return;
         }

@@ -60,6 +60,9 @@ template <class View> bool IsWordIgnoringCase(View text, const char* word) {
 // no "p", with "br") and is exactly "p" or "br" once cut at its first "/". Works on a view:
 // a reply page has a tag on every line, so no tag is copied.
 template <class View> bool IsLineBreakTag(View inner) {
+    // "br", which ends nearly every line of a reply, is told at once.
+    if (inner.size() == 2 && (Code(inner[0]) | 0x20) == u'b' && (Code(inner[1]) | 0x20) == u'r')
+        return true;
     const View tag = TrimView(inner);
     // Only "P", "B" and "R" lower-case to "p", "b" and "r", so an ASCII test is exact.
     const auto lower = [&tag](qsizetype i) {
@@ -194,14 +197,6 @@ template <class Unit> const Unit* NextAngle(const Unit* p, const Unit* end) {
     return end;
 }
 
-// "br", which ends nearly every line of a reply, is told at once; any other tag is looked at
-// whole.
-template <class View> bool IsBreakTag(View inside) {
-    if (inside.size() == 2 && (Code(inside[0]) | 0x20) == u'b' && (Code(inside[1]) | 0x20) == u'r')
-        return true;
-    return IsLineBreakTag(inside);
-}
-
 // Walks a reply page: the text it keeps goes to sink.Text(from, to) in order (ranges that
 // follow each other directly until a line break), each line break to sink.Break(). With
 // mergeRuns, a run of break tags with nothing between them loses every second break: without a
@@ -229,7 +224,7 @@ template <class View, class Sink> void WalkPage(View all, bool mergeRuns, Sink& 
         if (gtAt == end)
             break;
         const qsizetype gt = gtAt - data;
-        if (IsBreakTag(all.sliced(at + 1, gt - at - 1))) {
+        if (IsLineBreakTag(all.sliced(at + 1, gt - at - 1))) {
             breaksInRun = at > rest ? 1 : breaksInRun + 1;
             if (at > rest)
                 sink.Text(rest, at);
