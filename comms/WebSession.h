@@ -29,6 +29,8 @@ public:
     QString Currency;
     QString ShopName;
     QString LastLogin;
+    // The name the agent logged on with.
+    QString AgentName;
     int RegionId = 0;
     int TerminalId = 0;
     int LoginId = 0;

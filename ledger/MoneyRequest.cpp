@@ -1,0 +1,89 @@
+#include "ledger/MoneyRequest.h"
+
+#include "comms/HttpConnection.h"
+#include "comms/UrlList.h"
+#include "comms/WebSession.h"
+#include "ledger/MoneyReplies.h"
+
+namespace {
+
+bool underWay = false;
+
+struct TUnderWay {
+    TUnderWay() { underWay = true; }
+    ~TUnderWay() { underWay = false; }
+};
+
+TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
+    TMoneyOutcome outcome;
+    outcome.Entry = entry;
+    outcome.Repeat = repeat;
+    THttpBaseConnection& connection = HttpConnection();
+    TMoneyAnswer answer;
+    answer.State = TMoneyState::NotSent;
+    if (!connection.Busy()) {
+        bool posted = false;
+        {
+            TUnderWay guard;
+            posted = connection.PostCommand(UrlList().CommandUrl(entry.Request.Command),
+                                            entry.Request.Data, entry.Request.Fields);
+        }
+        if (connection.OutcomeUnknown()) {
+            answer.State = TMoneyState::Unknown;
+            answer.Message = connection.ConnectStatus.ExceptMsg;
+        } else if (posted) {
+            answer = TMoneyReplies::Read(entry.Request, connection.ReplyList());
+        } else if (connection.ConnectStatus.IsReadable() && connection.ReplyList().Count() > 0) {
+            // A status block that refuses the command (an ended session among them).
+            answer.State = TMoneyState::Refused;
+            answer.Code = connection.ConnectStatus.Status;
+            answer.Message = connection.ConnectStatus.StatusDesc;
+        }
+    }
+    // A request that was never answered keeps its entry open: only an answer closes it.
+    if (answer.State == TMoneyState::NotSent && repeat)
+        answer.State = TMoneyState::Unknown;
+    MoneyLedger().Answer(entry.Id, answer);
+    outcome.State = answer.State;
+    outcome.Entry.Answer = answer;
+    return outcome;
+}
+
+} // namespace
+
+QString TMoneyRequest::NumberFor(TMoneyKind kind, const QString& content,
+                                 const std::function<QString()>& draw) {
+    if (const auto open = MoneyLedger().OpenFor(AgentData.TerminalId, kind, content))
+        return open->Request.RequestNumber;
+    return draw();
+}
+
+std::optional<TLedgerEntry> TMoneyRequest::OtherOpen(TMoneyKind kind, const QString& content) {
+    for (const TLedgerEntry& entry : MoneyLedger().Open(AgentData.TerminalId, kind))
+        if (entry.Request.Content != content)
+            return entry;
+    return std::nullopt;
+}
+
+TMoneyOutcome TMoneyRequest::Send(TMoneyRequestRecord request) {
+    request.TerminalId = AgentData.TerminalId;
+    request.LoginId = AgentData.LoginId;
+    request.Agent = AgentData.AgentName;
+    if (const auto open = MoneyLedger().OpenFor(request.TerminalId, request.Kind, request.Content))
+        return Post(*open, true);
+    const auto entry = MoneyLedger().Record(request);
+    if (!entry) {
+        TMoneyOutcome outcome;
+        outcome.LedgerProblem = MoneyLedger().Problem();
+        return outcome;
+    }
+    return Post(*entry, false);
+}
+
+TMoneyOutcome TMoneyRequest::Resend(const TLedgerEntry& entry) {
+    return Post(entry, true);
+}
+
+bool TMoneyRequest::UnderWay() {
+    return underWay;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ledger/MoneyLedger.h"
+
+#include <functional>
+
+class TBaseStringList;
+
+// What came of a money request, recorded in the ledger before it is told.
+struct TMoneyOutcome {
+    TMoneyState State = TMoneyState::NotSent;
+    TLedgerEntry Entry;
+    // NotSent because the ledger could not keep the request: why.
+    QString LedgerProblem;
+    // The request was sent again as the open entry it repeats.
+    bool Repeat = false;
+
+    bool Booked() const { return State == TMoneyState::Booked; }
+    bool Unknown() const { return State == TMoneyState::Unknown; }
+};
+
+// The one way a money command leaves: recorded in the ledger, sent, its answer read for proof
+// and recorded. A request that repeats an open entry (the same customer action keyed again, or
+// "Check again") is sent with that entry's very fields, so the server answers with its first
+// answer instead of booking twice.
+class TMoneyRequest {
+public:
+    // The request number of this action: the open entry's when the action is unresolved, else
+    // a new draw.
+    static QString NumberFor(TMoneyKind kind, const QString& content,
+                             const std::function<QString()>& draw);
+    // The ledger's other open entry of this kind for this terminal, if any: a new action of the
+    // kind waits until the agent has checked it or chosen to leave it unknown.
+    static std::optional<TLedgerEntry> OtherOpen(TMoneyKind kind, const QString& content);
+
+    // Sends request (TerminalId, LoginId and Agent are filled in here); the open entry of the
+    // same content instead, when there is one.
+    static TMoneyOutcome Send(TMoneyRequestRecord request);
+    // Sends an open entry again.
+    static TMoneyOutcome Resend(const TLedgerEntry& entry);
+
+    // Called while a money request is under way and after it ended: the program's close waits
+    // for it (see MoneyRequestUnderWay).
+    static bool UnderWay();
+};
