@@ -11,6 +11,7 @@
 #include "controls/PlainCaption.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
+#include "ledger/MoneyLedger.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
 #include "platform/Locale.h"
@@ -208,7 +209,7 @@ void TF_EnterDeposit::btnOkClick() {
     // The deposit never closes the window: the agent may take the next one.
     setResult(QDialog::Rejected);
     const TDepositEntry entry = Entry();
-    const TDeposit::TOutcome outcome = deposit.Place(entry);
+    const TDeposit::TOutcome outcome = TDeposit::Place(entry);
     if (outcome.Result != TDeposit::TResult::Booked) {
         // Unanswered, the entries stay: OK again sends the same deposit, booked only once.
         if (outcome.Result == TDeposit::TResult::Failed ||
@@ -227,6 +228,7 @@ void TF_EnterDeposit::btnOkClick() {
         return;
     }
     PrintReceipt(entry);
+    MoneyLedger().MarkPrinted(outcome.Entry.Id);
 }
 
 void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
