@@ -152,7 +152,7 @@ void TF_PayoutBetWin::btnGetWinClick() {
 void TF_PayoutBetWin::btnOkClick() {
     // The payout button never closes the window: the agent may pay out the next receipt.
     setResult(QDialog::Rejected);
-    const TWinPayout::TPayout paid = Payout.Pay(edReceiptNo->text());
+    const TWinPayout::TPayout paid = Payout.Pay(edReceiptNo->text(), edAmount->text());
     if (paid.MessageText != 0)
         ShowText(paid.MessageText);
     else

@@ -230,7 +230,7 @@ TEST_F(ACPayoutTest, APayoutDueAtOnceIsCompletedWithoutACode) {
     TF_ACPayout& w = Open();
     Script("REQUESTPAYOUT", Withdrawal("11"));
     QTest::keyClicks(w.edReqCode, "QUICKPAY");
-    Echo("EFFECTPAYOUT");
+    Echo("EFFECTPAYOUT", "WID=9002");
     Click(w.ReqCodeButton);
     EXPECT_EQ(Echoed(), "rcode=&comment=&forc=0&wid=9002");
     // The net amount as the server wrote it, straight after the currency.
@@ -252,7 +252,7 @@ TEST_F(ACPayoutTest, TheReceiptCodeCompletesThePayoutAndClosesTheWindow) {
     EXPECT_FALSE(w.ReceiptCodeButton->Enabled());
     QTest::keyClicks(w.edReceiptCode, "0");
     EXPECT_TRUE(w.ReceiptCodeButton->Enabled());
-    Echo("EFFECTPAYOUT");
+    Echo("EFFECTPAYOUT", "WID=9002");
     Click(w.ReceiptCodeButton);
     EXPECT_EQ(Echoed(), "rcode=246810&comment=&forc=0&wid=9002");
     EXPECT_EQ(messages.Shown, QStringList{TextOf(281)});
@@ -337,7 +337,7 @@ TEST_F(ACPayoutTest, AForcedPayoutSendsTheReasonAndClosesTheWindowWhateverTheAns
         QString shown;
     } cases[] = {
         // A forced payout is recorded, not completed: never "the payout has been completed".
-        {"recorded", "STATUS=0<br>ERRCODE=0", TClientPayout::ForcedText()},
+        {"recorded", "STATUS=0<br>ERRCODE=0<br>WID=9002", TClientPayout::ForcedText()},
         {"refused", "STATUS=0<br>ERRCODE=1604<br>ERRMSG=Too short", "ERROR: Too short"},
         {"not sent", "", TextOf(384)},
         {"answer lost", "500", "The account payout was sent to the server, but no readable"},

@@ -132,8 +132,11 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
         bool payable;
     } cases[] = {
         {"registered", "STATUS=0<br>PAYID=31", TextOf(217), true, false},
-        {"negative id", "STATUS=0<br>PAYID=-5", TextOf(217), true, false},
-        {"id 0", "STATUS=0<br>PAYID=0", TextOf(424), false, false},
+        // Only a payout id above 0 says registered, and only an error code says it is not.
+        {"negative id", "STATUS=0<br>PAYID=-5", "The payout of receipt 4711 was", false, true},
+        {"id 0", "STATUS=0<br>PAYID=0", "The payout of receipt 4711 was", false, true},
+        {"cut after ERRCODE 0", "STATUS=0<br>ERRCODE=0<br>ERRMS", "The payout of receipt 4711 was",
+         false, true},
         {"refused", "STATUS=0<br>ERRCODE=1", TextOf(424), false, false},
         // Paid before: told so, never "not registered".
         {"paid before", "STATUS=0<br>ERRCODE=4<br>PAYID=0", TextOf(216), false, false},
