@@ -11,6 +11,7 @@
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
@@ -139,6 +140,8 @@ void TF_ACPayout::showEvent(QShowEvent* event) {
 }
 
 void TF_ACPayout::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::AccountPayout);
     setWindowTitle(TitleCaption.Shown());
     btnClose->setText(PlainCaption(CloseCaption.Shown()));
     labReqCode->setText(ReqCodeCaption.Shown());

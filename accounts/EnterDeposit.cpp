@@ -13,6 +13,7 @@
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "ledger/MoneyLedger.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
@@ -120,6 +121,8 @@ void TF_EnterDeposit::showEvent(QShowEvent* event) {
 }
 
 void TF_EnterDeposit::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::Deposit);
     setWindowTitle(TitleCaption.Shown());
     GBClientAcc->setTitle(GroupTitle(ClientCaption.Shown()));
     labHepText->setText(HelpCaption.Shown());

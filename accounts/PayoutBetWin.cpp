@@ -7,6 +7,7 @@
 #include "controls/ScanKeys.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
@@ -80,6 +81,8 @@ void TF_PayoutBetWin::showEvent(QShowEvent* event) {
 }
 
 void TF_PayoutBetWin::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::WinPayout);
     setWindowTitle(TitleCaption.Shown());
     labReceiptNo->setText(ReceiptNoCaption.Shown());
     labAmount->setText(AmountCaption.Shown());

@@ -108,6 +108,8 @@ void TF_DizUvoBet::showEvent(QShowEvent* event) {
 }
 
 void TF_DizUvoBet::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::GeneratedBet);
     StakeValid = false;
     PayoutValid = false;
     MatchDisplay = new TMatchDisplay(true, 0, 0, sbMatches);

@@ -21,6 +21,7 @@
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
+#include "shell/OpenMoneyLine.h"
 #include "shell/TerminalUpdate.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ")
 TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
-      labLastAction(new QLabel(this)),
+      labLastAction(new QLabel(this)), OpenMoney(new TOpenMoneyLine(this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -96,6 +97,8 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     labLastAction->setTextFormat(Qt::PlainText);
     labLastAction->setText(CounterStatus().Last());
     connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
+    connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
+            [this](bool open) { labLastAction->setVisible(!open); });
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -295,6 +298,8 @@ bool TF_Kalvio400Main::LogonSequence() {
     }
     AppTextStrings().RefreshTexts(AgentData.StringVersion, AgentData.RegionId);
     TParamBaseClass().LoadTermParams();
+    // Money requests left unknown (a lost answer, a crash, a kill) are settled first.
+    OpenMoney->CheckAll();
     ShowMainPage();
     EnableButtons(true);
     return true;
@@ -361,6 +366,7 @@ void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>
 }
 
 bool TF_Kalvio400Main::SessionCheck() {
+    OpenMoney->Refresh();
     switch (HttpConnection().ResultCode()) {
     case THttpBaseConnection::SessionEnded:
         platform::ShowMessage(InterfaceText(SessionEndedText));
@@ -417,6 +423,7 @@ void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
     labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
                                statusWidth - printerWidth - 12, StatusHeight);
+    OpenMoney->setGeometry(labLastAction->geometry());
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }

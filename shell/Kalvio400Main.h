@@ -18,6 +18,7 @@ class QLabel;
 class TPrinterStatusWatch;
 class QPushButton;
 class TTerminalButton;
+class TOpenMoneyLine;
 
 namespace platform {
 class TWebView;
@@ -45,6 +46,8 @@ public:
     QLabel* labPrinterStatus;
     // The last booking and its receipt, kept until the next one.
     QLabel* labLastAction;
+    // Money requests whose outcome is unknown, over the last booking while there are any.
+    TOpenMoneyLine* OpenMoney;
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;
