@@ -81,10 +81,10 @@ QString ChainBody(const TSqliteStatement& row, int first) {
 } // namespace
 
 const QList<TReceiptKind>& ReceiptKinds() {
-    static const QList<TReceiptKind> kinds{TReceiptKind::Bet,           TReceiptKind::GeneratedBet,
-                                           TReceiptKind::Deposit,       TReceiptKind::NewAccount,
-                                           TReceiptKind::AccountReport, TReceiptKind::Payout,
-                                           TReceiptKind::DayReport};
+    static const QList<TReceiptKind> kinds{
+        TReceiptKind::Bet,        TReceiptKind::GeneratedBet,  TReceiptKind::Deposit,
+        TReceiptKind::NewAccount, TReceiptKind::AccountReport, TReceiptKind::Payout,
+        TReceiptKind::DayReport,  TReceiptKind::XReport,       TReceiptKind::ZReport};
     return kinds;
 }
 
@@ -104,6 +104,10 @@ QString ReceiptKindName(TReceiptKind kind) {
         return QStringLiteral("Payout");
     case TReceiptKind::DayReport:
         return QStringLiteral("End of day");
+    case TReceiptKind::XReport:
+        return QStringLiteral("X report");
+    case TReceiptKind::ZReport:
+        return QStringLiteral("Z report");
     }
     return QStringLiteral("Receipt");
 }

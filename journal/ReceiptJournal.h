@@ -20,6 +20,8 @@ enum class TReceiptKind : int {
     AccountReport = 5,
     Payout = 6,
     DayReport = 7,
+    XReport = 8,
+    ZReport = 9,
 };
 
 // The kinds in the order the journal window and the day's totals list them.
