@@ -3,9 +3,11 @@
 #include "journal/PrintOpsCodec.h"
 #include "platform/AppObject.h"
 #include "platform/Clock.h"
+#include "platform/HashChain.h"
 #include "platform/SqliteFile.h"
 #include "platform/SqliteRegistryStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -27,9 +29,19 @@ const char* const JournalSchema = "CREATE TABLE IF NOT EXISTS receipts ("
                                   "  copy_of INTEGER NOT NULL,"
                                   "  page_width INTEGER NOT NULL,"
                                   "  roll INTEGER NOT NULL,"
-                                  "  drawing BLOB NOT NULL"
+                                  "  drawing BLOB NOT NULL,"
+                                  "  prev_hash TEXT NOT NULL DEFAULT '',"
+                                  "  hash TEXT NOT NULL DEFAULT ''"
                                   ");"
                                   "CREATE INDEX IF NOT EXISTS receipts_day ON receipts (day, id);";
+
+// A journal written before receipts were chained gains the two columns; its old receipts keep
+// them empty and the chain begins with the first receipt written after.
+const char* const ChainColumns[] = {
+    "ALTER TABLE receipts ADD COLUMN prev_hash TEXT NOT NULL DEFAULT ''",
+    "ALTER TABLE receipts ADD COLUMN hash TEXT NOT NULL DEFAULT ''",
+};
+const QString ReceiptType = QStringLiteral("receipt");
 
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
@@ -51,13 +63,28 @@ TJournalEntry ReadEntry(const TSqliteStatement& row) {
     return entry;
 }
 
+// What a receipt's link in the chain covers: every column, the drawing by its SHA-256.
+QString ChainBody(const TSqliteStatement& row, int first) {
+    QStringList parts;
+    for (int column = first; column < first + 8; ++column)
+        parts << row.Text(column);
+    parts << QString::fromLatin1(
+        QCryptographicHash::hash(row.Blob(first + 8), QCryptographicHash::Sha256).toHex());
+    return parts.join(u'|');
+}
+
+// The columns ChainBody reads, in its order, after id and at.
+#define CHAIN_COLUMNS                                                                              \
+    "id, at, day, kind, number, amount_cents, tax_cents, copy_of, page_width, roll, drawing, "     \
+    "prev_hash, hash"
+
 } // namespace
 
 const QList<TReceiptKind>& ReceiptKinds() {
-    static const QList<TReceiptKind> kinds{TReceiptKind::Bet,           TReceiptKind::GeneratedBet,
-                                           TReceiptKind::Deposit,       TReceiptKind::NewAccount,
-                                           TReceiptKind::AccountReport, TReceiptKind::Payout,
-                                           TReceiptKind::DayReport};
+    static const QList<TReceiptKind> kinds{
+        TReceiptKind::Bet,        TReceiptKind::GeneratedBet,  TReceiptKind::Deposit,
+        TReceiptKind::NewAccount, TReceiptKind::AccountReport, TReceiptKind::Payout,
+        TReceiptKind::DayReport,  TReceiptKind::XReport,       TReceiptKind::ZReport};
     return kinds;
 }
 
@@ -77,6 +104,10 @@ QString ReceiptKindName(TReceiptKind kind) {
         return QStringLiteral("Payout");
     case TReceiptKind::DayReport:
         return QStringLiteral("End of day");
+    case TReceiptKind::XReport:
+        return QStringLiteral("X report");
+    case TReceiptKind::ZReport:
+        return QStringLiteral("Z report");
     }
     return QStringLiteral("Receipt");
 }
@@ -123,7 +154,15 @@ bool TReceiptJournal::Open() {
     const bool ready =
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, JournalSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_exec(db, JournalSchema, nullptr, nullptr, nullptr) == SQLITE_OK && [this] {
+            TSqliteStatement columns(db, "SELECT hash FROM receipts LIMIT 0");
+            if (columns.Step() == SQLITE_DONE)
+                return true;
+            for (const char* add : ChainColumns)
+                sqlite3_exec(db, add, nullptr, nullptr, nullptr);
+            TSqliteStatement again(db, "SELECT prev_hash, hash FROM receipts LIMIT 0");
+            return again.Step() == SQLITE_DONE;
+        }();
     if (!ready) {
         Fail(QStringLiteral("it cannot be set up"));
         sqlite3_close(db);
@@ -156,11 +195,57 @@ bool TReceiptJournal::Append(TJournalEntry& entry) {
     if (insert.Step() != SQLITE_DONE)
         return Fail(QStringLiteral("the receipt cannot be written"));
     const qint64 id = sqlite3_last_insert_rowid(db);
+    if (!Link(id))
+        return Fail(QStringLiteral("the receipt cannot be chained"));
     if (!transaction.Commit())
         return Fail(QStringLiteral("the receipt cannot be committed"));
     entry.Id = id;
     problem.clear();
     return true;
+}
+
+bool TReceiptJournal::Link(qint64 id) {
+    QString previous = THashChain::First;
+    {
+        TSqliteStatement last(db, "SELECT hash FROM receipts WHERE id < ?1 AND hash <> '' "
+                                  "ORDER BY id DESC LIMIT 1");
+        last.Bind(1, id);
+        if (last.Step() == SQLITE_ROW)
+            previous = last.Text(0);
+    }
+    TSqliteStatement row(db, "SELECT " CHAIN_COLUMNS " FROM receipts WHERE id = ?1");
+    row.Bind(1, id);
+    if (row.Step() != SQLITE_ROW)
+        return false;
+    const QString hash =
+        THashChain::Hash(previous, id, row.Text(1), ReceiptType, 0, ChainBody(row, 2));
+    TSqliteStatement update(db, "UPDATE receipts SET prev_hash = ?1, hash = ?2 WHERE id = ?3");
+    update.Bind(1, previous).Bind(2, hash).Bind(3, id);
+    return update.Step() == SQLITE_DONE;
+}
+
+TChainCheck TReceiptJournal::VerifyChain() {
+    if (!Open())
+        return {false, 0, problem, 0};
+    TSqliteStatement select(db, "SELECT " CHAIN_COLUMNS " FROM receipts ORDER BY id");
+    THashChain chain;
+    bool begun = false;
+    int rc;
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        const qint64 id = select.Integer(0);
+        // Receipts from before the chain come first, unchained; none may follow a chained one.
+        if (!begun && select.Text(12).isEmpty() && select.Text(11).isEmpty())
+            continue;
+        if (!begun)
+            chain.StartAt(id);
+        begun = true;
+        if (!chain.Next(id, select.Text(1), ReceiptType, 0, ChainBody(select, 2), select.Text(11),
+                        select.Text(12)))
+            break;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return {false, 0, QStringLiteral("the journal cannot be read"), chain.Result().Records};
+    return chain.Result();
 }
 
 QList<TJournalEntry> TReceiptJournal::Day(const QDate& day, const TReceiptKind* kind,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HashChain.h"
 #include "platform/PrintSurface.h"
 
 #include <QDate>
@@ -19,6 +20,8 @@ enum class TReceiptKind : int {
     AccountReport = 5,
     Payout = 6,
     DayReport = 7,
+    XReport = 8,
+    ZReport = 9,
 };
 
 // The kinds in the order the journal window and the day's totals list them.
@@ -63,8 +66,10 @@ struct TKindTotals {
 };
 
 // The receipt journal: an SQLite file of its own beside the settings store, readable by its
-// owner only. Each receipt is one transaction in a write-ahead log synchronised to disk, so a
-// crash leaves it whole or absent. It never raises: a failure is kept in Problem.
+// owner only. Each receipt carries the SHA-256 of the one before it, so a receipt changed,
+// removed or put in another order outside the program breaks the chain. Each receipt is one
+// transaction in a write-ahead log synchronised to disk, so a crash leaves it whole or absent. It
+// never raises: a failure is kept in Problem.
 class TReceiptJournal {
 public:
     explicit TReceiptJournal(const QString& path);
@@ -91,8 +96,14 @@ public:
     // Every kind with a receipt that day, in the order of ReceiptKinds.
     QList<TKindTotals> DayTotals(const QDate& day);
 
+    // Whether every receipt still follows from the one before it; names the first that does
+    // not.
+    TChainCheck VerifyChain();
+
 private:
     bool Open();
+    // Sets the chain columns of the receipt just written.
+    bool Link(qint64 id);
     bool Fail(const QString& what);
 
     QString path;

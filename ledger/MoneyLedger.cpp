@@ -6,7 +6,6 @@
 #include "platform/SqliteFile.h"
 #include "platform/SqliteRegistryStore.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,19 +36,10 @@ const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
 const QString RequestType = QStringLiteral("request");
 const QString AnswerType = QStringLiteral("answer");
 const QString PrintedType = QStringLiteral("printed");
-const QString FirstPrevious = QString(64, u'0');
 
 QString Canonical(const QJsonObject& body) {
     // QJsonObject keeps its keys sorted, so the same body always gives the same text.
     return QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-}
-
-QString ChainHash(const QString& previous, qint64 id, const QString& at, const QString& type,
-                  qint64 entry, const QString& body) {
-    const QString text = previous + u'\n' + QString::number(id) + u'\n' + at + u'\n' + type +
-                         u'\n' + QString::number(entry) + u'\n' + body;
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QJsonObject ToJson(const TMoneyRequestRecord& r) {
@@ -256,7 +246,7 @@ qint64 TMoneyLedger::Append(const QString& type, qint64 entry, const QJsonObject
         Fail(QStringLiteral("is busy or cannot be written"));
         return 0;
     }
-    QString previous = FirstPrevious;
+    QString previous = THashChain::First;
     qint64 id = 1;
     {
         TSqliteStatement last(db, "SELECT id, hash FROM records ORDER BY id DESC LIMIT 1");
@@ -267,7 +257,7 @@ qint64 TMoneyLedger::Append(const QString& type, qint64 entry, const QJsonObject
     }
     const QString at = platform::Now().toString(TimeFormat);
     const QString text = Canonical(body);
-    const QString hash = ChainHash(previous, id, at, type, entry == -1 ? id : entry, text);
+    const QString hash = THashChain::Hash(previous, id, at, type, entry == -1 ? id : entry, text);
     TSqliteStatement insert(db, "INSERT INTO records (id, at, type, entry, body, prev_hash, hash) "
                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     insert.Bind(1, id)
@@ -402,29 +392,12 @@ TChainCheck TMoneyLedger::VerifyChain() {
     }
     TSqliteStatement select(db, "SELECT id, at, type, entry, body, prev_hash, hash FROM records "
                                 "ORDER BY id");
-    QString previous = FirstPrevious;
-    qint64 expectedId = 1;
-    while (select.Step() == SQLITE_ROW) {
-        const qint64 id = select.Integer(0);
-        ++check.Records;
-        const auto broken = [&](const QString& why) {
-            check.Intact = false;
-            check.BrokenRecord = id;
-            check.Reason = QStringLiteral("record %1 %2").arg(id).arg(why);
-            return check;
-        };
-        if (id != expectedId)
-            return broken(QStringLiteral("follows a record that is missing"));
-        if (select.Text(5) != previous)
-            return broken(QStringLiteral("does not follow the record before it"));
-        const QString hash = ChainHash(previous, id, select.Text(1), select.Text(2),
-                                       select.Integer(3), select.Text(4));
-        if (hash != select.Text(6))
-            return broken(QStringLiteral("was changed after it was written"));
-        previous = hash;
-        ++expectedId;
+    THashChain chain;
+    while (select.Step() == SQLITE_ROW &&
+           chain.Next(select.Integer(0), select.Text(1), select.Text(2), select.Integer(3),
+                      select.Text(4), select.Text(5), select.Text(6))) {
     }
-    return check;
+    return chain.Result();
 }
 
 TMoneyLedger& MoneyLedger() {

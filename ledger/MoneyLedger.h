@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HashChain.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -91,15 +93,6 @@ struct TLedgerEntry {
     bool IsOpen() const { return Answer.State == TMoneyState::Unknown; }
     // "Deposit of 25.00 at 14:02"
     QString Title() const;
-};
-
-// The result of checking the chain of records.
-struct TChainCheck {
-    bool Intact = true;
-    // The first record that does not follow from the one before it (0 when intact).
-    qint64 BrokenRecord = 0;
-    QString Reason;
-    qint64 Records = 0;
 };
 
 // The money ledger: an SQLite file beside the settings store, readable by its owner only, in a

@@ -11,7 +11,9 @@ QString TDayReport::Money(qint64 cents) {
 QList<QStringList> TDayReport::Rows() const {
     QList<QStringList> rows;
     for (const TKindTotals& t : totals) {
-        if (t.Kind == TReceiptKind::DayReport)
+        // Reports count no money of their own.
+        if (t.Kind == TReceiptKind::DayReport || t.Kind == TReceiptKind::XReport ||
+            t.Kind == TReceiptKind::ZReport)
             continue;
         rows.append({ReceiptKindName(t.Kind), QString::number(t.Count), Money(t.AmountCents)});
         if (t.TaxCents != 0)

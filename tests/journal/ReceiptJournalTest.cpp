@@ -15,6 +15,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::TPrintOp;
 
@@ -226,6 +227,69 @@ TEST_F(JournalTest, ATerminalKilledMidPrintLeavesEveryReceiptWholeOrAbsent) {
         ASSERT_EQ(e.Ops.size(), 400u);
         EXPECT_EQ(e.Ops.back().Text, QStringLiteral("receipt %1 line 399").arg(e.Record.Number));
     }
+}
+
+// Runs SQL on a journal file as someone outside the program would.
+void EditOutside(const QString& file, const char* statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+TEST_F(JournalTest, AReceiptEditedRemovedOrSwappedOutsideBreaksTheChainAtThatReceipt) {
+    const struct {
+        const char* what;
+        const char* sql;
+        qint64 broken; // 0: intact
+    } cases[] = {
+        {"untouched", "SELECT 1", 0},
+        {"an amount edited", "UPDATE receipts SET amount_cents = 1 WHERE id = 2", 2},
+        {"a drawing edited", "UPDATE receipts SET drawing = x'00' WHERE id = 3", 3},
+        {"a receipt removed", "DELETE FROM receipts WHERE id = 2", 3},
+        {"two receipts swapped",
+         "UPDATE receipts SET number = CASE id WHEN 2 THEN '1002' ELSE '1001' END "
+         "WHERE id IN (2, 3)",
+         2},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dir.filePath(QStringLiteral("day%1.sqlite").arg(++n));
+        {
+            TReceiptJournal day(file);
+            platform::ScopedAppObject<TReceiptJournal> using_(day);
+            for (const char* number : {"1000", "1001", "1002", "1003"})
+                PrintReceipt({TReceiptKind::Deposit, QString::fromLatin1(number), 500, 0});
+            ASSERT_TRUE(day.VerifyChain().Intact);
+        }
+        EditOutside(file, c.sql);
+        TReceiptJournal reopened(file);
+        const TChainCheck check = reopened.VerifyChain();
+        EXPECT_EQ(check.Intact, c.broken == 0) << check.Reason.toStdString();
+        EXPECT_EQ(check.BrokenRecord, c.broken);
+    }
+}
+
+TEST_F(JournalTest, AJournalFromBeforeTheChainKeepsItsReceiptsAndChainsTheNewOnes) {
+    const QString file = dir.filePath(QStringLiteral("old.sqlite"));
+    EditOutside(file, "CREATE TABLE receipts (id INTEGER PRIMARY KEY AUTOINCREMENT, at TEXT NOT "
+                      "NULL, day TEXT NOT NULL, kind INTEGER NOT NULL, number TEXT NOT NULL, "
+                      "amount_cents INTEGER NOT NULL, tax_cents INTEGER NOT NULL, copy_of INTEGER "
+                      "NOT NULL, page_width INTEGER NOT NULL, roll INTEGER NOT NULL, drawing BLOB "
+                      "NOT NULL);"
+                      "INSERT INTO receipts VALUES (1, '2024-03-04T08:00:00.000', '2024-03-04', "
+                      "3, '900', 100, 0, 0, 576, 1, x'');");
+    TReceiptJournal old(file);
+    platform::ScopedAppObject<TReceiptJournal> using_(old);
+    PrintReceipt({TReceiptKind::Deposit, QStringLiteral("901"), 200, 0});
+    PrintReceipt({TReceiptKind::Deposit, QStringLiteral("902"), 300, 0});
+    EXPECT_EQ(Numbers(old.Day(QDate(2024, 3, 4))), (QStringList{"902", "901", "900"}));
+    const TChainCheck check = old.VerifyChain();
+    EXPECT_TRUE(check.Intact) << check.Reason.toStdString();
+    EXPECT_EQ(check.Records, 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Barcodes, reprints and the end of day: what the receipt journal adds to printing.
 
+#include "tests/common/Barcodes.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include "comms/WebSession.h"
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <zbar.h>
 
 namespace {
 
@@ -30,30 +30,6 @@ using Kind = TPrintOp::TKind;
 using Code = TReceiptCode::TKind;
 
 const QString PrinterKey = QStringLiteral("Kalvio");
-
-// Every barcode zbar finds in a picture, as "<symbology>:<text>".
-QStringList Decoded(const QImage& picture) {
-    // zbar.h puts its C interface in a namespace when included from C++.
-    using namespace zbar;
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    QByteArray pixels;
-    for (int y = 0; y < grey.height(); ++y)
-        pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, unsigned(grey.width()), unsigned(grey.height()));
-    zbar_image_set_data(image, pixels.constData(), unsigned(pixels.size()), nullptr);
-    zbar_scan_image(scanner, image);
-    QStringList found;
-    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
-        found << QString::fromLatin1(zbar_get_symbol_name(zbar_symbol_get_type(s))) + u':' +
-                     QString::fromUtf8(zbar_symbol_get_data(s));
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-    return found;
-}
 
 // The receipt printer on a fresh store with the journal and a clock of the test's own.
 class JournalPrintTest : public SettingsTest {
@@ -110,15 +86,10 @@ TEST_F(JournalPrintTest, EveryBarcodeKindDecodesToItsNumberAt203And300Dpi) {
                 PrintReceiptBarcode(printer, code);
                 printer.EndDocument();
             }
-            const QString png = dir.filePath(QStringLiteral("page"));
-            QProcess pdftoppm;
-            pdftoppm.start(QStringLiteral("pdftoppm"),
-                           {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                            QStringLiteral("-singlefile"), surface.LastPdfFile(), png});
-            ASSERT_TRUE(pdftoppm.waitForFinished(30000));
-            ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
-            const QImage page(png + QStringLiteral(".png"));
-            ASSERT_FALSE(page.isNull());
+            QString error;
+            const QImage page =
+                PdfPicture(surface.LastPdfFile(), dpi, dir.filePath(QStringLiteral("page")), error);
+            ASSERT_FALSE(page.isNull()) << error.toStdString();
             const QStringList found = Decoded(page);
             ASSERT_EQ(found, QStringList{QStringLiteral("CODE-128:") + code});
             const TReceiptCode read = TReceiptCode::Parse(found[0].section(u':', 1));

@@ -1,0 +1,103 @@
+#include "shift/ServerReport.h"
+
+#include "foundation/BaseStringList.h"
+#include "ledger/MoneyReplies.h"
+
+#include <QLocale>
+
+namespace {
+
+qint64 Cents(const TBaseStringList& reply, const char* key) {
+    qint64 cents = 0;
+    TMoneyReplies::ToCents(reply.GetString(QString::fromLatin1(key)), cents);
+    return cents;
+}
+
+const char* const DateFormat = "yyyy-MM-dd";
+
+} // namespace
+
+TServerReport TServerReport::Read(const TBaseStringList& reply, const QDate& from,
+                                  const QDate& to) {
+    TServerReport r;
+    r.From = from;
+    r.To = to;
+    r.BetCount = reply.GetInt(QStringLiteral("BCOUNT"));
+    r.BetCents = Cents(reply, "STAKES");
+    r.TaxCents = Cents(reply, "TAX");
+    r.DepositCount = reply.GetInt(QStringLiteral("DCOUNT"));
+    r.DepositCents = Cents(reply, "DAMOUNT");
+    r.WinCount = reply.GetInt(QStringLiteral("WINSCOUNT"));
+    r.WinCents = Cents(reply, "WINSAMOUNT");
+    r.PayoutCount = reply.GetInt(QStringLiteral("ACPAYCOUNT"));
+    r.PayoutCents = Cents(reply, "ACPAYAMOUNT");
+    return r;
+}
+
+QList<TReportComparison> TServerReport::Compare(const TShiftFigures& figures) const {
+    int bets = 0;
+    qint64 stakes = 0, tax = 0;
+    for (TMoneyKind kind : {TMoneyKind::Bet, TMoneyKind::GeneratedBet, TMoneyKind::AuthorisedBet}) {
+        const TKindFigures k = figures.Figures(kind);
+        bets += k.Count;
+        stakes += k.AmountCents;
+        tax += k.TaxCents;
+    }
+    const TKindFigures deposits = figures.Figures(TMoneyKind::Deposit);
+    const TKindFigures wins = figures.Figures(TMoneyKind::WinPayout);
+    const TKindFigures payouts = figures.Figures(TMoneyKind::AccountPayout);
+    return {
+        {QStringLiteral("Bets"), bets, stakes, BetCount, BetCents},
+        {QStringLiteral("Stake tax"), bets, tax, BetCount, TaxCents},
+        {MoneyKindName(TMoneyKind::Deposit), deposits.Count, deposits.AmountCents, DepositCount,
+         DepositCents},
+        {MoneyKindName(TMoneyKind::WinPayout), wins.Count, wins.AmountCents, WinCount, WinCents},
+        {MoneyKindName(TMoneyKind::AccountPayout), payouts.Count, payouts.AmountCents, PayoutCount,
+         PayoutCents},
+    };
+}
+
+QString TServerReport::Coverage() const {
+    const QLocale locale;
+    return QStringLiteral("The server's report covers the whole shop, every terminal, from %1 to "
+                          "%2.")
+        .arg(locale.toString(From, QLocale::ShortFormat),
+             locale.toString(To, QLocale::ShortFormat));
+}
+
+QJsonObject TServerReport::ToJson() const {
+    const auto cents = [](qint64 c) { return QString::number(c); };
+    return {{QStringLiteral("from"), From.toString(QString::fromLatin1(DateFormat))},
+            {QStringLiteral("to"), To.toString(QString::fromLatin1(DateFormat))},
+            {QStringLiteral("bets"), BetCount},
+            {QStringLiteral("stakes"), cents(BetCents)},
+            {QStringLiteral("tax"), cents(TaxCents)},
+            {QStringLiteral("deposits"), DepositCount},
+            {QStringLiteral("deposited"), cents(DepositCents)},
+            {QStringLiteral("wins"), WinCount},
+            {QStringLiteral("won"), cents(WinCents)},
+            {QStringLiteral("payouts"), PayoutCount},
+            {QStringLiteral("paid"), cents(PayoutCents)}};
+}
+
+TServerReport TServerReport::FromJson(const QJsonObject& b) {
+    const auto cents = [&b](const char* key) {
+        return b.value(QString::fromLatin1(key)).toString().toLongLong();
+    };
+    const auto count = [&b](const char* key) { return b.value(QString::fromLatin1(key)).toInt(); };
+    TServerReport r;
+    r.From = QDate::fromString(b.value(QStringLiteral("from")).toString(),
+                               QString::fromLatin1(DateFormat));
+    r.To = QDate::fromString(b.value(QStringLiteral("to")).toString(),
+                             QString::fromLatin1(DateFormat));
+    r.BetCount = count("bets");
+    r.BetCents = cents("stakes");
+    r.TaxCents = cents("tax");
+    r.DepositCount = count("deposits");
+    r.DepositCents = cents("deposited");
+    r.WinCount = count("wins");
+    r.WinCents = cents("won");
+    r.PayoutCount = count("payouts");
+    r.PayoutCents = cents("paid");
+    return r;
+}
