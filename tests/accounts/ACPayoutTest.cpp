@@ -304,6 +304,39 @@ TEST_F(ACPayoutTest, ANewRequestCodeTakesBackTheEntriesOfTheLastOne) {
     EXPECT_FALSE(w.memForce->isEnabled());
     EXPECT_TRUE(w.memForce->toPlainText().isEmpty());
     EXPECT_FALSE(w.ForceButton->Enabled());
+    // The amounts shown are those of the withdrawal a payout would complete: none now.
+    EXPECT_EQ(Amounts(), (QStringList{"0", "0", "0"}));
+    EXPECT_TRUE(w.WithdrawalId.isEmpty());
+}
+
+// A code submitted again may meet another answer (locked, paid, refused, no answer): what the
+// last answer allowed is taken back first, so nothing is sent for a withdrawal no longer shown.
+TEST_F(ACPayoutTest, ACodeSubmittedAgainTakesBackTheLastWithdrawalFirst) {
+    const struct {
+        const char* name;
+        QByteArray reply; // empty: the request fails
+    } cases[] = {
+        {"refused", "STATUS=0<br>ERRCODE=1601<br>ERRMSG=No such code"},
+        {"locked", Withdrawal("17")},
+        {"failed", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TF_ACPayout& w = Requested("12");
+        QTest::keyClicks(w.edReceiptCode, "246810");
+        ASSERT_TRUE(w.ReceiptCodeButton->Enabled());
+        if (c.reply.isEmpty())
+            Fail("REQUESTPAYOUT");
+        else
+            Script("REQUESTPAYOUT", c.reply);
+        Click(w.ReqCodeButton);
+        EXPECT_FALSE(w.edReceiptCode->isEnabled());
+        EXPECT_FALSE(w.ReceiptCodeButton->Enabled());
+        EXPECT_FALSE(w.memForce->isEnabled());
+        EXPECT_EQ(Amounts(), (QStringList{"0", "0", "0"}));
+        EXPECT_TRUE(w.WithdrawalId.isEmpty());
+        EXPECT_EQ(w.edReqCode->text(), "CODEORFX");
+    }
 }
 
 TEST_F(ACPayoutTest, TheForceButtonFollowsTheReasonAsItWasBeforeEachKey) {
