@@ -14,6 +14,12 @@ public:
     // (false: the new one waits) or confirms it is to be left unknown (recorded; true).
     static bool ClearForNew(TMoneyKind kind, const QString& content);
 
-    // What the agent is told of a checked entry.
-    static QString OutcomeText(const TMoneyOutcome& outcome);
+    // What the agent is told of a checked entry; printed: its receipt was printed now.
+    static QString OutcomeText(const TMoneyOutcome& outcome, bool printed = false);
+
+    // How the receipt of an entry of the kind is printed and journaled when a check away from
+    // its window finds it booked (the window installs it; none: the agent is told it did not
+    // print). True when it printed.
+    using TReceiptPrint = std::function<bool(const TLedgerEntry&)>;
+    static void SetReceiptPrint(TMoneyKind kind, TReceiptPrint print);
 };

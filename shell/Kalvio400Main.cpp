@@ -1,5 +1,7 @@
 #include "shell/Kalvio400Main.h"
 
+#include "accounts/EnterDeposit.h"
+
 #include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -97,6 +99,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     labLastAction->setTextFormat(Qt::PlainText);
     labLastAction->setText(CounterStatus().Last());
     connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
+    TF_EnterDeposit::InstallLedgerReceipt();
     connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
             [this](bool open) { labLastAction->setVisible(!open); });
     CreateDesignButtons();

@@ -16,6 +16,7 @@
 #include "comms/UrlList.h"
 #include "controls/TerminalButton.h"
 #include "journal/ReceiptJournal.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryPrinterCfg.h"
@@ -292,6 +293,41 @@ TEST_F(MoneyFaultsTest, ADeposit) {
          },
          [](MoneyFaultsTest& t) { Click(t.Window<TF_EnterDeposit>().OkButton); },
          "SELECT COUNT(*) FROM deposits", true});
+}
+
+// A deposit left unknown when its window closed, found booked by the status line's check: its
+// receipt prints and is journaled once, however often it is checked afterwards.
+TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+    TF_EnterDeposit::InstallLedgerReceipt();
+    auto& w = Window<TF_EnterDeposit>();
+    QTest::keyClicks(w.edCustID, QStringLiteral("KV1001"));
+    QTest::keyClicks(w.edAmount, QStringLiteral("25"));
+    Strike(TFault::Cut, QStringLiteral("placedeposit.asp"));
+    Click(w.OkButton);
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    windows.clear();
+    messages.Shown.clear();
+
+    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].Title(), "Deposit of 25.00 at " + clock.Now().toString("HH:mm"));
+    TMoneyCheckPrompt::CheckAgain(open[0]);
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains("booked by the server")) << Said().toStdString();
+    EXPECT_EQ(surface->JobsStarted, 1);
+    EXPECT_EQ(journal.DayTotals(clock.Now().date()).size(), 1);
+    EXPECT_TRUE(MoneyLedger().Open(AgentData.TerminalId).isEmpty());
+    EXPECT_TRUE(MoneyLedger().Entry(open[0].Id)->Printed);
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
+
+    // Checked again (another terminal start, say): the same answer, no second receipt.
+    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+    EXPECT_EQ(surface->JobsStarted, 1);
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
 }
 
 TEST_F(MoneyFaultsTest, AWinPayout) {
