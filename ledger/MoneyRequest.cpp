@@ -41,8 +41,10 @@ TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
             answer.Message = connection.ConnectStatus.StatusDesc;
         }
     }
-    // A request that was never answered keeps its entry open: only an answer closes it.
-    if (answer.State == TMoneyState::NotSent && repeat)
+    // A repeat that was not sent, or that the status block turned away (an ended session),
+    // says nothing of the first request: only the command's own answer closes its entry.
+    if (repeat && !outcome.Answered &&
+        (answer.State == TMoneyState::NotSent || answer.State == TMoneyState::Refused))
         answer.State = TMoneyState::Unknown;
     MoneyLedger().Answer(entry.Id, answer);
     outcome.State = answer.State;
