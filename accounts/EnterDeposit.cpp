@@ -216,6 +216,8 @@ void TF_EnterDeposit::btnOkClick() {
     const TDeposit::TOutcome outcome = TDeposit::Place(entry);
     if (outcome.Result != TDeposit::TResult::Booked) {
         // Unanswered, the entries stay: OK again sends the same deposit, booked only once.
+        if (outcome.Message.isEmpty())
+            return;
         if (outcome.Result == TDeposit::TResult::Failed ||
             outcome.Result == TDeposit::TResult::Unknown)
             platform::Beep();

@@ -76,21 +76,17 @@ void TMoneyCheckPrompt::OfferCheck(TMoneyKind kind) {
             CheckAgain(entry);
 }
 
-bool TMoneyCheckPrompt::ClearForNew(TMoneyKind kind, const QString& content) {
-    while (const auto open = TMoneyRequest::OtherOpen(kind, content)) {
-        if (platform::Messages().AskYesNo(Question(
-                *open, QStringLiteral("Check it before this new one? Yes checks it now; No "
-                                      "leaves it unknown for good and goes on with the new "
-                                      "one."))) == platform::TAnswer::Yes) {
-            CheckAgain(*open);
-            return false;
-        }
-        if (platform::Messages().AskYesNo(
-                open->Title() +
-                QStringLiteral(" will be left unknown: the terminal will not check it again. "
-                               "Leave it unknown?")) != platform::TAnswer::Yes)
-            return false;
-        MoneyLedger().LeaveUnknown(open->Id);
+bool TMoneyCheckPrompt::ClearForNew(const TLedgerEntry& open) {
+    if (platform::Messages().AskYesNo(
+            Question(open, QStringLiteral("Check it before this new one? Yes checks it now; No "
+                                          "leaves it unknown for good and goes on with the new "
+                                          "one."))) == platform::TAnswer::Yes) {
+        CheckAgain(open);
+        return false;
     }
-    return true;
+    if (platform::Messages().AskYesNo(
+            open.Title() + QStringLiteral(" will be left unknown: the terminal will not check it "
+                                          "again. Leave it unknown?")) != platform::TAnswer::Yes)
+        return false;
+    return MoneyLedger().LeaveUnknown(open.Id);
 }

@@ -4,6 +4,7 @@
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "ledger/MoneyReplies.h"
+#include "platform/AppObject.h"
 
 namespace {
 
@@ -80,6 +81,14 @@ TMoneyOutcome TMoneyRequest::Send(TMoneyRequestRecord request) {
     request.Agent = AgentData.AgentName;
     if (const auto open = MoneyLedger().OpenFor(request.TerminalId, request.Kind, request.Content))
         return Post(*open, true);
+    if (TOpenRequestPolicy* policy = platform::AppObject<TOpenRequestPolicy>::Get())
+        while (const auto other = OtherOpen(request.Kind, request.Content))
+            if (!policy->MayGoOn(*other)) {
+                TMoneyOutcome held;
+                held.Held = true;
+                held.Entry = *other;
+                return held;
+            }
     const auto entry = MoneyLedger().Record(request);
     if (!entry) {
         TMoneyOutcome outcome;
