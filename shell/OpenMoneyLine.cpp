@@ -2,6 +2,7 @@
 
 #include "comms/WebSession.h"
 #include "ledger/MoneyCheckPrompt.h"
+#include "platform/Messages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +48,22 @@ void TOpenMoneyLine::btnCheckAgainClick() {
 }
 
 void TOpenMoneyLine::CheckAll() {
-    for (const TLedgerEntry& entry : MoneyLedger().Open(AgentData.TerminalId))
+    TMoneyLedger& ledger = MoneyLedger();
+    const QList<TLedgerEntry> open = ledger.Open(AgentData.TerminalId);
+    if (!ledger.SetAside().isEmpty() && toldSetAside != ledger.SetAside()) {
+        toldSetAside = ledger.SetAside();
+        platform::ShowMessage(
+            QStringLiteral("The money ledger could not be read whole. It is kept unchanged as ") +
+            toldSetAside +
+            QStringLiteral(" and a new one was begun: money requests whose outcome was unknown "
+                           "before are not checked by this terminal. Ask for the file to be "
+                           "looked at, and check those requests in the account report."));
+    } else if (!ledger.Problem().isEmpty()) {
+        platform::ShowMessage(ledger.Problem() +
+                              QStringLiteral(".\n\nMoney requests are not sent while the money "
+                                             "ledger cannot keep them."));
+    }
+    for (const TLedgerEntry& entry : open)
         TMoneyCheckPrompt::CheckAgain(entry);
     Refresh();
 }

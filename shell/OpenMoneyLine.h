@@ -23,4 +23,7 @@ public:
 
 signals:
     void OpenChanged(bool open);
+
+private:
+    QString toldSetAside;
 };

@@ -236,6 +236,21 @@ TEST_F(MainWindowTest, AnUnknownMoneyRequestIsOnTheStatusLineUntilItIsChecked) {
     EXPECT_FALSE(window->OpenMoney->isVisible());
 }
 
+TEST_F(MainWindowTest, ADamagedMoneyLedgerIsToldAtLogonAndKeptAside) {
+    WriteFile(storeDir.filePath("ledger.sqlite"), "not a ledger at all");
+    InstallCurrent();
+    Start();
+    QueueLogon();
+    window->Timer1Timer();
+    ASSERT_TRUE(window->LoggedOn);
+    ASSERT_FALSE(ledger.SetAside().isEmpty());
+    EXPECT_TRUE(messages.Shown.join('|').contains("kept unchanged as " + ledger.SetAside()))
+        << messages.Shown.join('|').toStdString();
+    QFile aside(ledger.SetAside());
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), "not a ledger at all");
+}
+
 TEST_F(MainWindowTest, ALogonEnablesTheButtonsAndShowsTheMainPage) {
     StartLoggedOn();
     EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});
