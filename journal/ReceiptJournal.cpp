@@ -119,11 +119,7 @@ TReceiptJournal::~TReceiptJournal() {
 }
 
 QString TReceiptJournal::DefaultPath() {
-    const QFileInfo store(platform::TSqliteRegistryStore::DefaultPath());
-    const QString name = store.completeBaseName() == QStringLiteral("registry")
-                             ? QStringLiteral("receipts.sqlite")
-                             : store.completeBaseName() + QStringLiteral(".receipts.sqlite");
-    return store.dir().filePath(name);
+    return platform::TSqliteRegistryStore::BesideStore(QStringLiteral("receipts"));
 }
 
 bool TReceiptJournal::Fail(const QString& what) {

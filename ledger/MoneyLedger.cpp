@@ -169,11 +169,7 @@ TMoneyLedger::~TMoneyLedger() {
 }
 
 QString TMoneyLedger::DefaultPath() {
-    const QFileInfo store(platform::TSqliteRegistryStore::DefaultPath());
-    const QString name = store.completeBaseName() == QStringLiteral("registry")
-                             ? QStringLiteral("ledger.sqlite")
-                             : store.completeBaseName() + QStringLiteral(".ledger.sqlite");
-    return store.dir().filePath(name);
+    return platform::TSqliteRegistryStore::BesideStore(QStringLiteral("ledger"));
 }
 
 bool TMoneyLedger::Fail(const QString& what) {

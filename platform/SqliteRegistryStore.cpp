@@ -76,6 +76,14 @@ TSqliteRegistryStore::~TSqliteRegistryStore() {
     sqlite3_close(db);
 }
 
+QString TSqliteRegistryStore::BesideStore(const QString& kind) {
+    const QFileInfo store(DefaultPath());
+    const QString name = store.completeBaseName() == QStringLiteral("registry")
+                             ? kind + QStringLiteral(".sqlite")
+                             : store.completeBaseName() + u'.' + kind + QStringLiteral(".sqlite");
+    return store.dir().filePath(name);
+}
+
 QString TSqliteRegistryStore::DefaultPath() {
     const QString configured = qEnvironmentVariable(PathVariable);
     if (!configured.isEmpty())

@@ -38,6 +38,10 @@ public:
     // $KALVIO_SETTINGS_STORE, else registry.sqlite in the "kalvio" folder of the user's
     // configuration folder (XDG_CONFIG_HOME, by default ~/.config).
     static QString DefaultPath();
+    // A file of the terminal's kept beside the store in force: "<kind>.sqlite" beside the
+    // default store, "<store name>.<kind>.sqlite" beside a store of another name, so two
+    // terminals with stores of their own keep their files apart.
+    static QString BesideStore(const QString& kind);
 
     const QString& Path() const { return path; }
     bool IsOpen() const { return db != nullptr; }
