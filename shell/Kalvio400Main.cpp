@@ -22,6 +22,7 @@
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
 #include "shell/TerminalUpdate.h"
+#include "shift/ShiftCounter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,7 @@ constexpr int DesignHeight = 616;
 constexpr int PanelWidth = 170;
 constexpr int StatusHeight = 22; // the status line below the main page
 constexpr int PrinterStatusWidth = 300;
+constexpr int ShiftStatusWidth = 170;
 constexpr int ButtonLeft = 20;
 constexpr int ButtonWidth = 130;
 constexpr int ButtonHeight = 35;
@@ -78,7 +80,7 @@ const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ")
 TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
-      labLastAction(new QLabel(this)),
+      labLastAction(new QLabel(this)), btnShift(new QPushButton(this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -96,6 +98,14 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     labLastAction->setTextFormat(Qt::PlainText);
     labLastAction->setText(CounterStatus().Last());
     connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
+    btnShift->setObjectName(QStringLiteral("btnShift"));
+    btnShift->setFlat(true);
+    btnShift->setToolTip(
+        QStringLiteral("The shift: its agent and the cash expected in the drawer"));
+    btnShift->setFocusPolicy(Qt::NoFocus);
+    btnShift->hide();
+    connect(btnShift, &QPushButton::clicked, this, &TF_Kalvio400Main::OpenShifts);
+    connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -297,6 +307,8 @@ bool TF_Kalvio400Main::LogonSequence() {
     TParamBaseClass().LoadTermParams();
     ShowMainPage();
     EnableButtons(true);
+    ShiftCounter::AtLogon(this, AgentData.TerminalId, AgentData.AgentName, RegTermApp().AppKey);
+    RefreshShift();
     return true;
 }
 
@@ -346,6 +358,19 @@ void TF_Kalvio400Main::OpenJournal() {
     platform::RunModal(window);
 }
 
+void TF_Kalvio400Main::OpenShifts() {
+    if (!LoggedOn)
+        return;
+    ShiftCounter::OpenShifts(this, AgentData.TerminalId, AgentData.AgentName, RegTermApp().AppKey);
+    RefreshShift();
+}
+
+void TF_Kalvio400Main::RefreshShift() {
+    btnShift->setVisible(LoggedOn);
+    if (LoggedOn)
+        btnShift->setText(ShiftCounter::StatusText(AgentData.TerminalId));
+}
+
 void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>& prepare) {
     std::unique_ptr<QDialog> window = FunctionWindows.Create(tag, this);
     if (!window) {
@@ -356,6 +381,7 @@ void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>
         prepare(*window);
     platform::RunModal(*window);
     window.reset();
+    RefreshShift();
     if (SessionCheck() && tag != ButtonTag::Close && tag != ButtonTag::Settings)
         DailyUpdateCheck();
 }
@@ -390,11 +416,15 @@ void TF_Kalvio400Main::DailyUpdateCheck() {
 }
 
 void TF_Kalvio400Main::btnLoginClick() {
+    if (LoggedOn)
+        ShiftCounter::OfferCashUp(this, AgentData.TerminalId, RegTermApp().AppKey);
     Logout();
     LogonSequence();
 }
 
 void TF_Kalvio400Main::btnCloseClick() {
+    if (LoggedOn)
+        ShiftCounter::OfferCashUp(this, AgentData.TerminalId, RegTermApp().AppKey);
     close();
 }
 
@@ -405,18 +435,22 @@ void TF_Kalvio400Main::Logout() {
     if (url.isEmpty())
         return;
     LoggedOn = false;
+    RefreshShift();
     HttpConnection().Logout(url, LoginLogId);
 }
 
 void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     panMain->setGeometry(0, 0, width() - PanelWidth, height() - StatusHeight);
-    // The printer's state on the left, the last booking in the rest of the line.
+    // The printer's state on the left, the shift on the right, the last booking between.
     const int statusWidth = width() - PanelWidth - 12;
     const int printerWidth = std::min(PrinterStatusWidth, statusWidth / 3);
+    const int shiftWidth = std::min(ShiftStatusWidth, statusWidth / 3);
     labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
     labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
-                               statusWidth - printerWidth - 12, StatusHeight);
+                               statusWidth - printerWidth - shiftWidth - 24, StatusHeight);
+    btnShift->setGeometry(6 + statusWidth - shiftWidth, height() - StatusHeight, shiftWidth,
+                          StatusHeight);
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }

@@ -45,6 +45,8 @@ public:
     QLabel* labPrinterStatus;
     // The last booking and its receipt, kept until the next one.
     QLabel* labLastAction;
+    // The shift's agent and the cash expected; opens the shift window.
+    QPushButton* btnShift;
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;
@@ -87,6 +89,8 @@ public:
     void ScannedCode(const QString& code);
     // The receipt journal (Ctrl+J or F8): reprints and the end of day.
     void OpenJournal();
+    void OpenShifts();
+    void RefreshShift();
     static inline const QList<QKeySequence> JournalKeys{QKeySequence(Qt::CTRL | Qt::Key_J),
                                                         QKeySequence(Qt::Key_F8)};
     void btnLoginClick();

@@ -2,6 +2,7 @@
 
 #include "foundation/BaseStringList.h"
 #include "ledger/MoneyReplies.h"
+#include "printing/DayReport.h"
 
 #include <QLocale>
 
@@ -55,6 +56,17 @@ QList<TReportComparison> TServerReport::Compare(const TShiftFigures& figures) co
         {MoneyKindName(TMoneyKind::AccountPayout), payouts.Count, payouts.AmountCents, PayoutCount,
          PayoutCents},
     };
+}
+
+QList<QStringList> TServerReport::Rows(const TShiftFigures& figures) const {
+    const auto both = [](int count, qint64 cents) {
+        return QStringLiteral("%1 / %2").arg(count).arg(TDayReport::Money(cents));
+    };
+    QList<QStringList> rows;
+    for (const TReportComparison& c : Compare(figures))
+        rows.append({c.Kind, both(c.TerminalCount, c.TerminalCents),
+                     both(c.ServerCount, c.ServerCents), TDayReport::Money(c.DifferenceCents())});
+    return rows;
 }
 
 QString TServerReport::Coverage() const {

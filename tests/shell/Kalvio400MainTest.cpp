@@ -195,7 +195,8 @@ TEST_F(MainWindowTest, TheTitleShowsTheInstalledVersion) {
 
 TEST_F(MainWindowTest, ALogonEnablesTheButtonsAndShowsTheMainPage) {
     StartLoggedOn();
-    EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});
+    // The logon opens the agent's shift: here its float is not given, so none opens.
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_OpenShift"}));
     EXPECT_EQ(window->windowTitle(), "Kalvio V 4.11 - Logged in as: Dublin Central");
     EXPECT_EQ(window->LoginLogId, AgentData.LoginId);
     EXPECT_EQ(EnabledFunctions(), FunctionTags);
@@ -271,7 +272,7 @@ TEST_F(MainWindowTest, CancellingALaterLogonLeavesTheProgramRunningWithoutFuncti
     const qsizetype logouts = Requests("/kalvio/logout.asp");
     Press(ButtonTag::Login); // no driver: the dialog is cancelled
     EXPECT_EQ(Requests("/kalvio/logout.asp"), logouts + 1);
-    EXPECT_EQ(modal.Opened.size(), 2);
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_OpenShift", "TF_LogonHttps"}));
     EXPECT_FALSE(window->LoggedOn);
     EXPECT_FALSE(window->Closing);
     EXPECT_TRUE(window->isVisible());
@@ -376,7 +377,7 @@ TEST_F(MainWindowTest, AFunctionWithoutItsWindowSaysSo) {
     window->FunctionWindows = TFunctionWindows(); // every function of the program has one
     Press(ButtonTag::ViewFixtures);
     EXPECT_EQ(messages.Shown, QStringList{"This function is not available yet."});
-    EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_OpenShift"}));
 }
 
 TEST_F(MainWindowTest, SettingsOpensTheApplicationSettingsDialog) {
@@ -386,7 +387,8 @@ TEST_F(MainWindowTest, SettingsOpensTheApplicationSettingsDialog) {
         settings.btnCancel->click();
     });
     Press(ButtonTag::Settings);
-    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_ApplicationSettings"}));
+    EXPECT_EQ(modal.Opened,
+              (QStringList{"TF_LogonHttps", "TF_OpenShift", "TF_ApplicationSettings"}));
     EXPECT_TRUE(modal.Mismatched.isEmpty());
     EXPECT_EQ(RegTermApp().GetOddsType(), 3);
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
