@@ -22,7 +22,6 @@ TF_OpenShift::TF_OpenShift(QWidget* owner, int terminalId, const QString& agent)
     btnCancel->setGeometry(254, 96, 150, 35);
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &TF_OpenShift::btnOkClick);
-    connect(edFloat, &QLineEdit::returnPressed, this, &TF_OpenShift::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
