@@ -256,6 +256,17 @@ TEST_F(ShiftTest, ADayEditedRemovedOrSwappedOutsideFailsTheCheckAtThatRecord) {
             EXPECT_TRUE(check.Text().contains(QStringLiteral("record %1 ").arg(c.broken)))
                 << check.Text().toStdString();
         }
+        // The same from the command line: its exit code, and the record named.
+        ledger.reset();
+        QProcess checker;
+        checker.start(QStringLiteral(KALVIO_CHECK), {QStringLiteral("--ledger"), path,
+                                                     QStringLiteral("--journal"), journal.Path()});
+        ASSERT_TRUE(checker.waitForFinished(30000));
+        EXPECT_EQ(checker.exitCode(), c.broken == 0 ? 0 : 1);
+        const QString said = QString::fromUtf8(checker.readAllStandardOutput());
+        EXPECT_EQ(said.contains(QStringLiteral("record %1 ").arg(c.broken)), c.broken != 0)
+            << said.toStdString();
+        ledger.emplace(path);
     }
 }
 

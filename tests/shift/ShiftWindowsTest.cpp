@@ -1,5 +1,6 @@
 #include "shift/CashUp.h"
 #include "shift/OpenShift.h"
+#include "shift/ShiftCounter.h"
 #include "shift/ShiftWindow.h"
 
 #include "journal/ReceiptJournal.h"
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -168,6 +170,62 @@ TEST_F(ShiftWindowsTest, TheShiftWindowFollowsEveryMovementAndRecordsANoSale) {
     ASSERT_EQ(journal.Day(QDate(2027, 1, 4)).size(), 1);
     EXPECT_EQ(journal.Day(QDate(2027, 1, 4))[0].Record.Kind, TReceiptKind::XReport);
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+}
+
+TEST_F(ShiftWindowsTest, ALogonIsToldABrokenChainAndRepairsNothing) {
+    OpenWithDeposits();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(ledger.Path().toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET at = '2027-01-04T08:00:00.000' WHERE id = 2",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ShiftCounter::AtLogon(nullptr, WindowTerminal, QStringLiteral("maria"),
+                          QStringLiteral("Kalvio"));
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains("record 2 was changed"))
+        << messages.Shown[0].toStdString();
+    EXPECT_TRUE(modal.Opened.isEmpty()) << "the agent's own shift goes on";
+    EXPECT_EQ(ledger.VerifyChain().BrokenRecord, 2) << "told, not repaired";
+}
+
+TEST_F(ShiftWindowsTest, ANewAgentIsToldTheOpenShiftAndMayCashItUpFirst) {
+    const TShift maria = OpenWithDeposits();
+    // No: demo works in maria's shift.
+    ShiftCounter::AtLogon(nullptr, WindowTerminal, QStringLiteral("demo"),
+                          QStringLiteral("Kalvio"));
+    ASSERT_EQ(messages.Questions.size(), 1);
+    EXPECT_TRUE(messages.Questions[0].startsWith("The shift of maria"))
+        << messages.Questions[0].toStdString();
+    EXPECT_TRUE(modal.Opened.isEmpty());
+    EXPECT_EQ(TShiftBook(ledger).Current(WindowTerminal)->Number, maria.Number);
+
+    // Yes: the cash-up first, then demo's own float.
+    messages.QueueAnswer(platform::TAnswer::Yes);
+    modal.QueueFor<TF_CashUp>([](TF_CashUp& window) {
+        window.edSum->setText("105.00");
+        window.btnOk->click();
+    });
+    modal.QueueFor<TF_OpenShift>([](TF_OpenShift& window) {
+        window.edFloat->setText("50");
+        window.btnOk->click();
+    });
+    ShiftCounter::AtLogon(nullptr, WindowTerminal, QStringLiteral("demo"),
+                          QStringLiteral("Kalvio"));
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_CashUp", "TF_OpenShift"}));
+    EXPECT_TRUE(TShiftBook(ledger).Find(maria.Number)->Closed);
+    const auto demo = TShiftBook(ledger).Current(WindowTerminal);
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->Agent, "demo");
+    EXPECT_EQ(demo->FloatCents, 5000);
+    EXPECT_EQ(ShiftCounter::StatusText(WindowTerminal), "demo: cash 50.00");
+
+    // At logout the cash-up is offered; No leaves the shift open.
+    ShiftCounter::OfferCashUp(nullptr, WindowTerminal, QStringLiteral("Kalvio"));
+    EXPECT_EQ(messages.Questions.last(), "Cash up the shift of demo now?");
+    EXPECT_TRUE(TShiftBook(ledger).Current(WindowTerminal));
 }
 
 } // namespace
