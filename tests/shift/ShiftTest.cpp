@@ -12,6 +12,7 @@
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/common/Barcodes.h"
+#include "tests/common/SqlOutside.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -78,12 +78,7 @@ protected:
     }
     void Sql(const char* statement) {
         ledger.reset(); // the program is gone; someone edits its file
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
+        EditOutside(path, statement);
         ledger.emplace(path);
     }
 

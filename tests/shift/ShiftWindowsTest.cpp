@@ -8,6 +8,7 @@
 #include "printing/CounterStatus.h"
 
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/common/SqlOutside.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +16,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -174,14 +174,7 @@ TEST_F(ShiftWindowsTest, TheShiftWindowFollowsEveryMovementAndRecordsANoSale) {
 
 TEST_F(ShiftWindowsTest, ALogonIsToldABrokenChainAndRepairsNothing) {
     OpenWithDeposits();
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(ledger.Path().toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "UPDATE records SET at = '2027-01-04T08:00:00.000' WHERE id = 2",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
+    EditOutside(ledger.Path(), "UPDATE records SET at = '2027-01-04T08:00:00.000' WHERE id = 2");
     ShiftCounter::AtLogon(nullptr, WindowTerminal, QStringLiteral("maria"),
                           QStringLiteral("Kalvio"));
     ASSERT_EQ(messages.Shown.size(), 1);
