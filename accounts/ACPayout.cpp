@@ -11,6 +11,7 @@
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
@@ -139,6 +140,8 @@ void TF_ACPayout::showEvent(QShowEvent* event) {
 }
 
 void TF_ACPayout::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::AccountPayout);
     setWindowTitle(TitleCaption.Shown());
     btnClose->setText(PlainCaption(CloseCaption.Shown()));
     labReqCode->setText(ReqCodeCaption.Shown());
@@ -229,9 +232,16 @@ bool TF_ACPayout::edReqCodeKeyPress(QChar key) {
 
 void TF_ACPayout::edReqCodeChange() {
     EnableButton(btnReqCode, ReqCodeButton, edReqCode->text().size() == RequestCodeLength);
-    // Codes and reasons belong to the withdrawal of the code last submitted.
+    // Codes, reasons and amounts belong to the withdrawal of the code last submitted.
+    ForgetWithdrawal();
+}
+
+void TF_ACPayout::ForgetWithdrawal() {
     EnableReceiptCodeEntry(false);
     EnableForceEntry(false);
+    WithdrawalId.clear();
+    for (QLabel* amount : {labAmount, labCharge, labTotal})
+        amount->setText(QStringLiteral("0"));
 }
 
 void TF_ACPayout::ShowStatus(const QString& text) {
@@ -254,6 +264,8 @@ void TF_ACPayout::btnReqCodeClick() {
         platform::ShowMessage(AppTextStrings().Text(TClientPayout::WrongLengthText));
         return;
     }
+    // Whatever this code turns out to be, nothing of the last one may be paid out under it.
+    ForgetWithdrawal();
     TClientPayout::TWithdrawal found;
     try {
         found = TClientPayout::Request(edReqCode->text());
@@ -267,10 +279,9 @@ void TF_ACPayout::btnReqCodeClick() {
         ShowStatus(found.Message);
         break;
     case TStatus::Immediate:
-        EnableReceiptCodeEntry(false);
-        ShowAmounts(found);
-        edReceiptCode->clear();
+        // The code is used up; the amounts stay to show what was paid.
         edReqCode->clear();
+        ShowAmounts(found);
         CompletePayout(found.Message);
         break;
     case TStatus::ReceiptOrForce:
@@ -283,7 +294,6 @@ void TF_ACPayout::btnReqCodeClick() {
     case TStatus::ReceiptOnly:
         EnableReceiptCodeEntry(true);
         ShowAmounts(found);
-        EnableForceEntry(false);
         platform::ShowMessage(found.Message);
         edReceiptCode->setFocus();
         break;

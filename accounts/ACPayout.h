@@ -86,6 +86,8 @@ private:
     void EnableForceEntry(bool enabled);
     void EnableButton(QPushButton* button, TTerminalButton* picture, bool enabled);
     void ShowAmounts(const TClientPayout::TWithdrawal& found);
+    // Takes back the entries, the amounts and the id of the withdrawal last shown.
+    void ForgetWithdrawal();
     void ShowStatus(const QString& text);
     bool CompletePayout(const QString& message);
 

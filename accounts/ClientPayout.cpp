@@ -7,6 +7,7 @@
 #include "foundation/DFValue.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyRequest.h"
 #include "settings/AppTextStrings.h"
 
 namespace {
@@ -21,28 +22,37 @@ QString Reply(const QString& key) {
     return HttpConnection().ReplyList().GetString(key);
 }
 
-// Both completions are answered the same way; only the message of success differs.
+// Both completions are answered the same way; only the message of success differs. A
+// withdrawal is completed once: its id is the request's number.
 TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
-                              const QString& message) {
+                              const QString& withdrawalId, const QString& message) {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::AccountPayout;
+    request.Command = QStringLiteral("EFFECTPAYOUT");
+    request.Data = data;
+    request.Fields = fields;
+    request.RequestNumber = withdrawalId;
+    request.Content = data + u'\n' + fields.join(u'\n');
+    request.Description = QStringLiteral("Account payout %1").arg(withdrawalId);
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
     TClientPayout::TEffect effect;
-    THttpBaseConnection& connection = HttpConnection();
-    const bool posted = Post(QStringLiteral("EFFECTPAYOUT"), data, fields);
-    if (connection.OutcomeUnknown()) {
+    if (sent.Unknown() || sent.State == TMoneyState::LeftUnknown) {
         effect.Unknown = true;
         effect.Message = OutcomeUnknownMessage(
-            connection, QStringLiteral("The account payout"),
+            sent.Entry.Answer.Message, QStringLiteral("The account payout"),
             QStringLiteral("Enter the request code again to see its state: the server completes "
                            "a payout only once and tells this terminal the payout it holds."),
             QStringLiteral("Pay the customer only once the payout shows as completed."));
         return effect;
     }
-    if (!posted) {
-        effect.Message = InterfaceText(TClientPayout::ConnectionFailedText);
+    if (!sent.Answered) {
+        effect.Message = sent.LedgerProblem.isEmpty()
+                             ? InterfaceText(TClientPayout::ConnectionFailedText)
+                             : NotKeptMessage(sent.LedgerProblem);
         return effect;
     }
     effect.Answered = true;
-    // Only the exact text "0" accepts: "00" or a missing code is a refusal.
-    effect.Done = Reply(QStringLiteral("ERRCODE")) == Accepted;
+    effect.Done = sent.Booked();
     effect.Message =
         effect.Done ? message : QStringLiteral("ERROR: ") + Reply(QStringLiteral("ERRMSG"));
     return effect;
@@ -138,7 +148,7 @@ QString TClientPayout::ForceData(const QString& comment, const QString& withdraw
 TClientPayout::TEffect TClientPayout::Complete(const QString& receiptCode,
                                                const QString& withdrawalId,
                                                const QString& message) {
-    return Effect(QString(), CompleteFields(receiptCode, withdrawalId), message);
+    return Effect(QString(), CompleteFields(receiptCode, withdrawalId), withdrawalId, message);
 }
 
 QString TClientPayout::ForcedText() {
@@ -147,5 +157,5 @@ QString TClientPayout::ForcedText() {
 }
 
 TClientPayout::TEffect TClientPayout::Force(const QString& comment, const QString& withdrawalId) {
-    return Effect(ForceData(comment, withdrawalId), {}, ForcedText());
+    return Effect(ForceData(comment, withdrawalId), {}, withdrawalId, ForcedText());
 }

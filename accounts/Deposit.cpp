@@ -8,6 +8,8 @@
 #include "foundation/DFValue.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "journal/ReceiptJournal.h"
+#include "ledger/MoneyRequest.h"
 #include "settings/AppTextStrings.h"
 
 QString TDepositEntry::CustomerText() const {
@@ -32,42 +34,57 @@ QStringList TDeposit::Fields(const TDepositEntry& entry, quint32 rnd) {
 
 TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) {
     TOutcome outcome;
-    const QStringList content = Fields(entry, 0);
-    if (pendingRnd == 0 || pendingFields != content)
-        pendingRnd = TCheckNumber::DrawRequestNumber();
-    pendingFields = content;
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::Deposit;
+    request.Command = QStringLiteral("PLACEDEPOSIT");
+    request.Content = Fields(entry, 0).join(u'\n');
+    // The same deposit keyed again while its outcome is unknown is that request once more.
+    request.RequestNumber = TMoneyRequest::NumberFor(request.Kind, request.Content, [] {
+        return QString::number(TCheckNumber::DrawRequestNumber());
+    });
+    request.Fields = Fields(entry, request.RequestNumber.toUInt());
+    request.Description = QStringLiteral("Deposit of ") + entry.WireAmount();
+    request.AmountCents = ToCents(ParseNumber(entry.WireAmount()));
+    request.Receipt = {{QStringLiteral("customer"), entry.CustomerText()},
+                       {QStringLiteral("amount"), entry.WireAmount()}};
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
+    outcome.Entry = sent.Entry;
     THttpBaseConnection& connection = HttpConnection();
-    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACEDEPOSIT")),
-                                               QString(), Fields(entry, pendingRnd));
-    const TBaseStringList& reply = connection.ReplyList();
-    int errCode = 0;
-    if (connection.OutcomeUnknown() || (posted && !ReadErrCode(reply, errCode))) {
+    switch (sent.State) {
+    case TMoneyState::Unknown:
+    case TMoneyState::LeftUnknown:
         outcome.Result = TResult::Unknown;
         outcome.Message = OutcomeUnknownMessage(
-            connection, QStringLiteral("The deposit"),
+            sent.Entry.Answer.Message, QStringLiteral("The deposit"),
             QStringLiteral("Press OK again with the same entries to find out: the same deposit "
                            "is sent once more, and the server books it only once."),
             QStringLiteral("The account report shows the deposits taken."));
         return outcome;
-    }
-    if (!posted) {
-        outcome.Message = AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
-                          AppTextStrings().Text(DepositFailedText);
+    case TMoneyState::NotSent:
+        outcome.Message = sent.LedgerProblem.isEmpty()
+                              ? AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
+                                    AppTextStrings().Text(DepositFailedText)
+                              : NotKeptMessage(sent.LedgerProblem);
         return outcome;
-    }
-    pendingRnd = 0; // answered: the next deposit is a new one
-    if (errCode != 0) {
+    case TMoneyState::Refused:
+        if (!sent.Answered) {
+            outcome.Message = AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
+                              AppTextStrings().Text(DepositFailedText);
+            return outcome;
+        }
         outcome.Result = TResult::Refused;
-        outcome.Message = reply.GetString(QStringLiteral("ErrMsg"));
+        outcome.Message = sent.Entry.Answer.Message;
         if (outcome.Message.isEmpty())
             outcome.Message = AppTextStrings().Text(ConnectionFailedText);
         return outcome;
+    case TMoneyState::Booked:
+        break;
     }
     outcome.Result = TResult::Booked;
-    outcome.ReceiptNo = StrToIntDef(reply.GetString(QStringLiteral("RECEIPT")), 0);
+    outcome.ReceiptNo = sent.Entry.Answer.Number.toInt();
     try {
         TUBDeposit deposit;
-        deposit.ReadDepositReply(reply);
+        deposit.ReadDepositReply(connection.ReplyList());
         outcome.TransTimeText = deposit.TransTimeText();
     } catch (const EKalvioError& error) {
         outcome.TimeError = error.Message;

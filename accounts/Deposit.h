@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/MoneyLedger.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,18 +50,16 @@ public:
         // Booked, but the reply's transaction time could not be read: why. No receipt can be
         // printed for it, though the money is on the account.
         QString TimeError;
+        // The ledger's entry of the request.
+        TLedgerEntry Entry;
     };
 
     // The request's field lines, in the order the server reads them; rnd is the request's
     // random number.
     static QStringList Fields(const TDepositEntry& entry, quint32 rnd);
 
-    // Posts "PLACEDEPOSIT". The same deposit goes again under the request number of its
-    // unanswered request, which the server books only once; an answer, or other entries,
-    // make the next one a new request.
-    TOutcome Place(const TDepositEntry& entry);
-
-private:
-    quint32 pendingRnd = 0;
-    QStringList pendingFields; // the unanswered request's fields, without its number
+    // Posts "PLACEDEPOSIT" through the money ledger. The same deposit keyed again while its
+    // outcome is unknown goes under the request number of that request, in any window and
+    // after a restart, and the server books it only once.
+    static TOutcome Place(const TDepositEntry& entry);
 };

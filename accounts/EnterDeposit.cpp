@@ -13,6 +13,8 @@
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyCheckPrompt.h"
+#include "ledger/MoneyLedger.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
@@ -119,6 +121,8 @@ void TF_EnterDeposit::showEvent(QShowEvent* event) {
 }
 
 void TF_EnterDeposit::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::Deposit);
     setWindowTitle(TitleCaption.Shown());
     GBClientAcc->setTitle(GroupTitle(ClientCaption.Shown()));
     labHepText->setText(HelpCaption.Shown());
@@ -208,7 +212,7 @@ void TF_EnterDeposit::btnOkClick() {
     // The deposit never closes the window: the agent may take the next one.
     setResult(QDialog::Rejected);
     const TDepositEntry entry = Entry();
-    const TDeposit::TOutcome outcome = deposit.Place(entry);
+    const TDeposit::TOutcome outcome = TDeposit::Place(entry);
     if (outcome.Result != TDeposit::TResult::Booked) {
         // Unanswered, the entries stay: OK again sends the same deposit, booked only once.
         if (outcome.Result == TDeposit::TResult::Failed ||
@@ -227,6 +231,7 @@ void TF_EnterDeposit::btnOkClick() {
         return;
     }
     PrintReceipt(entry);
+    MoneyLedger().MarkPrinted(outcome.Entry.Id);
 }
 
 void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {

@@ -70,6 +70,5 @@ private:
     void PrintReceipt(const TDepositEntry& entry);
     void ClearEntries();
 
-    TDeposit deposit;
     bool shown = false;
 };

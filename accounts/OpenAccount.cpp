@@ -4,6 +4,7 @@
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyRequest.h"
 #include "settings/AppTextStrings.h"
 
 QString TNewAccountEntry::PhoneText() const {
@@ -56,25 +57,32 @@ QString TOpenAccount::Message(int errCode, const QString& errMsg) {
 
 TOpenAccount::TOutcome TOpenAccount::Open(const TNewAccountEntry& entry) {
     TOutcome outcome;
-    THttpBaseConnection& connection = HttpConnection();
-    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("OPENAC")),
-                                               QString(), Fields(entry));
-    const TBaseStringList& reply = connection.ReplyList();
-    int errCode = 0;
-    if (connection.OutcomeUnknown() || (posted && !ReadErrCode(reply, errCode))) {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::NewAccount;
+    request.Command = QStringLiteral("OPENAC");
+    request.Fields = Fields(entry);
+    // The server opens one account per phone number and answers a repeat with it.
+    request.RequestNumber = entry.PhoneText();
+    request.Content = request.Fields.join(u'\n');
+    request.Description = QStringLiteral("New account for ") + entry.PhoneText();
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
+    const TBaseStringList& reply = HttpConnection().ReplyList();
+    if (sent.Unknown() || sent.State == TMoneyState::LeftUnknown) {
         outcome.Unknown = true;
         outcome.Message = OutcomeUnknownMessage(
-            connection, QStringLiteral("The new account"),
+            sent.Entry.Answer.Message, QStringLiteral("The new account"),
             QStringLiteral("Press OK again with the same entries to find out: the server opens "
                            "the account only once and tells this terminal the account it "
                            "opened."),
             QStringLiteral("The customer's account is not to be opened a second time."));
         return outcome;
     }
-    if (!posted) {
-        outcome.Message = AppTextStrings().Text(ConnectionFailedText);
+    if (!sent.Answered) {
+        outcome.Message = sent.LedgerProblem.isEmpty() ? AppTextStrings().Text(ConnectionFailedText)
+                                                       : NotKeptMessage(sent.LedgerProblem);
         return outcome;
     }
+    const int errCode = sent.Entry.Answer.Code;
     outcome.Answered = true;
     outcome.UserName = reply.GetString(QStringLiteral("USERNAME"));
     outcome.ErrCode = errCode;

@@ -14,6 +14,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
@@ -107,6 +108,8 @@ void TF_OpenClientAC::showEvent(QShowEvent* event) {
 }
 
 void TF_OpenClientAC::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::NewAccount);
     setWindowTitle(TitleCaption.Shown());
     memHelp->setPlainText(HelpCaption.Shown());
     cbEuOnly->setText(PlainCaption(EuOnlyCaption.Shown()));

@@ -7,6 +7,7 @@
 #include "controls/ScanKeys.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
@@ -80,6 +81,8 @@ void TF_PayoutBetWin::showEvent(QShowEvent* event) {
 }
 
 void TF_PayoutBetWin::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::WinPayout);
     setWindowTitle(TitleCaption.Shown());
     labReceiptNo->setText(ReceiptNoCaption.Shown());
     labAmount->setText(AmountCaption.Shown());
@@ -114,6 +117,13 @@ void TF_PayoutBetWin::ScanCode(const QString& text) {
 }
 
 void TF_PayoutBetWin::edReceiptNoChange() {
+    // An amount belongs to the receipt it was looked up for: another number needs a look-up
+    // of its own before anything is paid.
+    if (!LookedUpReceipt.isEmpty() && edReceiptNo->text() != LookedUpReceipt) {
+        LookedUpReceipt.clear();
+        edAmount->clear();
+        EnablePayout(false);
+    }
     const bool typed = !edReceiptNo->text().isEmpty();
     btnGetWin->setEnabled(typed);
     if (GetWinButton)
@@ -132,13 +142,16 @@ void TF_PayoutBetWin::ShowText(int n) {
 
 void TF_PayoutBetWin::btnGetWinClick() {
     EnablePayout(false);
+    LookedUpReceipt.clear();
     try {
-        const TWinPayout::TLookup found = Payout.Lookup(edReceiptNo->text());
+        const QString receiptNo = edReceiptNo->text();
+        const TWinPayout::TLookup found = Payout.Lookup(receiptNo);
         if (!found.Payable) {
             ShowText(found.MessageText);
             return;
         }
         edAmount->setText(found.Amount);
+        LookedUpReceipt = receiptNo;
         EnablePayout(true);
         // The amount is there to read; the next Enter pays it out.
         if (OkButton)
@@ -152,7 +165,9 @@ void TF_PayoutBetWin::btnGetWinClick() {
 void TF_PayoutBetWin::btnOkClick() {
     // The payout button never closes the window: the agent may pay out the next receipt.
     setResult(QDialog::Rejected);
-    const TWinPayout::TPayout paid = Payout.Pay(edReceiptNo->text());
+    if (LookedUpReceipt.isEmpty())
+        return;
+    const TWinPayout::TPayout paid = Payout.Pay(LookedUpReceipt, edAmount->text());
     if (paid.MessageText != 0)
         ShowText(paid.MessageText);
     else
@@ -164,6 +179,7 @@ void TF_PayoutBetWin::btnOkClick() {
         edReceiptNo->clear();
         edAmount->clear();
     }
+    LookedUpReceipt.clear();
     EnablePayout(false);
 }
 

@@ -34,6 +34,8 @@ public:
     TTerminalButton* CancelButton = nullptr;
 
     TWinPayout Payout;
+    // The receipt whose amount is shown: the one a payout pays, whatever the field holds.
+    QString LookedUpReceipt;
 
     // A code a scanner typed (a letter for its kind, then the number), to look up when the
     // window is shown; set by the main window when a scan opened it.

@@ -4,6 +4,8 @@
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyReplies.h"
+#include "ledger/MoneyRequest.h"
 
 namespace {
 
@@ -68,21 +70,52 @@ TWinPayout::TPayout TWinPayout::ReadPayout(const TBaseStringList& reply) {
     return result;
 }
 
-TWinPayout::TPayout TWinPayout::Pay(const QString& receiptNo) const {
-    THttpBaseConnection& connection = HttpConnection();
-    const bool posted = Post(QStringLiteral("INSPAY"), QStringLiteral("Type=2"), receiptNo);
+TWinPayout::TPayout TWinPayout::Pay(const QString& receiptNo, const QString& amount) const {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::WinPayout;
+    request.Command = QStringLiteral("INSPAY");
+    request.Fields = {QStringLiteral("Type=2"), ReceiptField(receiptNo)};
+    // A receipt is paid once: its number is the request's.
+    request.RequestNumber = receiptNo;
+    request.Content = receiptNo;
+    request.Description = QStringLiteral("Payout of receipt ") + receiptNo;
+    qint64 cents = 0;
+    if (TMoneyReplies::ToCents(amount, cents)) {
+        request.AmountCents = cents;
+        request.Description += QStringLiteral(" (") + amount + u')';
+    }
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
     TPayout result;
-    if (posted && !connection.OutcomeUnknown())
-        result = ReadPayout(connection.ReplyList());
-    else if (!connection.OutcomeUnknown())
-        result.MessageText = ConnectionFailedText;
-    else
+    result.Entry = sent.Entry;
+    switch (sent.State) {
+    case TMoneyState::Booked:
+        result.Answered = result.Registered = true;
+        result.MessageText = PaidText;
+        break;
+    case TMoneyState::Refused:
+        if (!sent.Answered) {
+            result.MessageText = ConnectionFailedText;
+            break;
+        }
+        result.Answered = true;
+        result.MessageText =
+            sent.Entry.Answer.Code == AlreadyPaidCode ? AlreadyPaidText : NotRegisteredText;
+        break;
+    case TMoneyState::NotSent:
+        if (sent.LedgerProblem.isEmpty())
+            result.MessageText = ConnectionFailedText;
+        else
+            result.Message = NotKeptMessage(sent.LedgerProblem);
+        break;
+    case TMoneyState::Unknown:
+    case TMoneyState::LeftUnknown:
         result.Unknown = true;
-    if (result.Unknown)
         result.Message = OutcomeUnknownMessage(
-            connection, QStringLiteral("The payout of receipt ") + receiptNo,
+            sent.Entry.Answer.Message, QStringLiteral("The payout of receipt ") + receiptNo,
             QStringLiteral("Press the payout button again to find out: the server registers a "
                            "payout only once and tells this terminal the payout it holds."),
             QStringLiteral("Pay the customer only once the payout is registered."));
+        break;
+    }
     return result;
 }

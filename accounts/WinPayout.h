@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/MoneyLedger.h"
+
 #include <QString>
 
 class TBaseStringList;
@@ -36,6 +38,8 @@ public:
         // Interface text to show, or 0 when Message says it.
         int MessageText = 0;
         QString Message;
+        // The ledger's entry of the request.
+        TLedgerEntry Entry;
     };
 
     // What a "GETWIN" reply means; resultCode stands in for a missing PAYSTATUS.
@@ -48,8 +52,9 @@ public:
     // The server's ERRCODE for a receipt paid out before (by another terminal).
     static constexpr int AlreadyPaidCode = 4;
 
-    // Posts "INSPAY" for the receipt number.
-    TPayout Pay(const QString& receiptNo) const;
+    // Posts "INSPAY" for the receipt number through the money ledger; amount is the one the
+    // look-up showed. A registration needs a payout id in the reply.
+    TPayout Pay(const QString& receiptNo, const QString& amount = QString()) const;
 
     static QString ReceiptField(const QString& receiptNo) {
         return QStringLiteral("RECEIPT=") + receiptNo;

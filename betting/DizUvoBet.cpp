@@ -15,6 +15,7 @@
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
@@ -107,6 +108,8 @@ void TF_DizUvoBet::showEvent(QShowEvent* event) {
 }
 
 void TF_DizUvoBet::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::GeneratedBet);
     StakeValid = false;
     PayoutValid = false;
     MatchDisplay = new TMatchDisplay(true, 0, 0, sbMatches);
@@ -218,25 +221,38 @@ void TF_DizUvoBet::PlaceCoupon() {
 }
 
 bool TF_DizUvoBet::SendPlacement() {
-    THttpBaseConnection& connection = HttpConnection();
-    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACECGB")),
-                                               Coupon.PlaceFields());
-    const TBaseStringList& reply = connection.ReplyList();
-    int code = 0;
-    if (connection.OutcomeUnknown() || (posted && !ReadErrCode(reply, code))) {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::GeneratedBet;
+    request.Command = QStringLiteral("PLACECGB");
+    request.Fields = Coupon.PlaceFields();
+    request.Content = request.Fields.join(u'\n');
+    request.RequestNumber = Coupon.CgbId;
+    request.Description = QStringLiteral("Generated bet of ") + TwoDecimals(Stake);
+    request.AmountCents = qRound64(Stake * 100);
+    // Another generated bet waits until the agent has checked the unresolved one, or has chosen
+    // to leave it unknown.
+    if (!TMoneyCheckPrompt::ClearForNew(request.Kind, request.Content))
+        return true;
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
+    const TBaseStringList& reply = HttpConnection().ReplyList();
+    if (sent.Unknown()) {
         platform::BeepAndShow(OutcomeUnknownMessage(
-            connection, QStringLiteral("The generated bet"),
+            sent.Entry.Answer.Message, QStringLiteral("The generated bet"),
             QStringLiteral("Press Accept again to find out: the same coupon is sent once more, "
                            "and the server books it only once and answers with the bet it "
                            "holds."),
             QStringLiteral("The ledger shows the bets taken.")));
+        // A new coupon now could book a second bet: only this one may go again.
+        btnGenBet->setEnabled(false);
         return true;
     }
-    if (!posted) {
-        platform::ShowMessage(InterfaceText(ConnectionFailedText));
+    btnGenBet->setEnabled(StakeValid && PayoutValid && Stake < Payout);
+    if (!sent.Answered) {
+        platform::ShowMessage(sent.LedgerProblem.isEmpty() ? InterfaceText(ConnectionFailedText)
+                                                           : NotKeptMessage(sent.LedgerProblem));
         return false;
     }
-    if (code != 0) {
+    if (!sent.Booked()) {
         platform::ShowMessage(reply.GetString(QStringLiteral("ERRMSG")));
         return false;
     }
@@ -254,6 +270,7 @@ bool TF_DizUvoBet::SendPlacement() {
              ToCents(BetRecord->StakeTax.Value())},
             [this] { PrintReceipt(); },
             QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
+    MoneyLedger().MarkPrinted(sent.Entry.Id);
     return false;
 }
 

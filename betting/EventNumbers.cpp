@@ -10,6 +10,7 @@
 #include "controls/ProgressMonitor.h"
 #include "controls/TerminalButton.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
 #include "settings/AppTextStrings.h"
@@ -202,6 +203,8 @@ void TF_EventNumbers::FreeOwnedSlip() {
 }
 
 void TF_EventNumbers::FormShow() {
+    // A request of this kind whose outcome is unknown is settled before a new one.
+    TMoneyCheckPrompt::OfferCheck(TMoneyKind::Bet);
     sgEvents->setHorizontalHeaderLabels(
         {InterfaceText(16), InterfaceText(HomeText), QStringLiteral(" v "), InterfaceText(AwayText),
          InterfaceText(HomeText), InterfaceText(DrawText), InterfaceText(AwayText),

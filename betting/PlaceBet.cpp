@@ -11,6 +11,7 @@
 #include "comms/UrlList.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyRequest.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "printing/PrinterStatusWatch.h"
@@ -62,6 +63,8 @@ int TF_PlaceBet::PlaceBet() {
     if (!ReceiptCanPrintOrAgentAgrees())
         return Failed;
     const int r = SendPlaceRequest();
+    if (r == NotKept)
+        return Failed;
     if (r == Failed) {
         platform::BeepAndShow(AppTextStrings().Text(384) + QStringLiteral(", ") +
                               AppTextStrings().Text(385));
@@ -69,7 +72,7 @@ int TF_PlaceBet::PlaceBet() {
     }
     if (r == OutcomeUnknown) {
         platform::BeepAndShow(OutcomeUnknownMessage(
-            HttpConnection(), QStringLiteral("The bet"),
+            Placement.Answer.Message, QStringLiteral("The bet"),
             QStringLiteral("Press Enter Bet again to find out: the same bet is sent once more, "
                            "and the server books it only once and answers with the bet it "
                            "holds."),
@@ -84,6 +87,8 @@ int TF_PlaceBet::PlaceBet() {
         ~TClearSlip() { slip.Clear(); }
     } clearSlip{*Slip};
     DeliverReceipt();
+    if (Placement.Id != 0)
+        MoneyLedger().MarkPrinted(Placement.Id);
     return Placed;
 }
 
@@ -102,14 +107,25 @@ bool TF_PlaceBet::ReceiptCanPrintOrAgentAgrees() {
 }
 
 int TF_PlaceBet::SendPlaceRequest() {
-    THttpBaseConnection& connection = HttpConnection();
-    const bool posted = connection.PostCommand(UrlList().CommandUrl(QStringLiteral("PLACE")),
-                                               TPlaceRequest::Compose(*Slip));
-    if (connection.OutcomeUnknown())
+    const TMoneyOutcome sent = TMoneyRequest::Send(TPlaceRequest::Request(*Slip));
+    Placement = sent.Entry;
+    switch (sent.State) {
+    case TMoneyState::Unknown:
+    case TMoneyState::LeftUnknown:
         return OutcomeUnknown;
-    if (!posted)
+    case TMoneyState::NotSent:
+        if (!sent.LedgerProblem.isEmpty()) {
+            platform::BeepAndShow(NotKeptMessage(sent.LedgerProblem));
+            return NotKept;
+        }
         return Failed;
-    return ReadPlaceReply(connection.ReplyList());
+    case TMoneyState::Booked:
+    case TMoneyState::Refused:
+        break;
+    }
+    if (!sent.Answered)
+        return Failed;
+    return ReadPlaceReply(HttpConnection().ReplyList());
 }
 
 int TF_PlaceBet::ReadPlaceReply(const TBaseStringList& reply) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/MoneyLedger.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -26,6 +28,8 @@ public:
         // Sent, but no readable answer: the bet may be on the server. The slip keeps its
         // request number, so pressing Enter Bet again cannot book it twice.
         OutcomeUnknown = 1109,
+        // The ledger could not keep the request, so it was not sent (the agent was told).
+        NotKept = 1110,
     };
 
     explicit TF_PlaceBet(QWidget* owner);
@@ -53,6 +57,8 @@ public:
     int PlacedBetId = 0;
     std::unique_ptr<TUBBet> BetRecord;
     TBetSlip400* Slip = nullptr; // the entry window's
+    // The ledger's entry of the last placement sent.
+    TLedgerEntry Placement;
 
 private:
     void SetStake(double stake);

@@ -1,5 +1,7 @@
 #include "betting/PlaceRequest.h"
 
+#include "ledger/MoneyRequest.h"
+
 void TPlaceRequest::RenewCheckNumbers(TBetSlip400& slip, const TCheckNumber& draw) {
     for (const auto& selection : slip.Selections)
         selection->CheckNumber = draw.MakeCheckNumber(selection->ObjectID);
@@ -35,8 +37,28 @@ QString TPlaceRequest::Content(const TBetSlip400& slip) {
 }
 
 QStringList TPlaceRequest::Compose(TBetSlip400& slip) {
-    RenewCheckNumbers(slip, TCheckNumber(slip.RequestNumberFor(Content(slip))));
+    const QString content = Content(slip);
+    uint32_t number = slip.RequestNumberFor(content);
+    // The same slip keyed again, in any window or after a restart, while its placement is
+    // unresolved: the ledger's request once more.
+    const QString open =
+        TMoneyRequest::NumberFor(TMoneyKind::Bet, content, [] { return QString(); });
+    if (!open.isEmpty())
+        slip.RandomNumber = number = open.toUInt();
+    RenewCheckNumbers(slip, TCheckNumber(number));
     return Fields(slip);
+}
+
+TMoneyRequestRecord TPlaceRequest::Request(TBetSlip400& slip) {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::Bet;
+    request.Command = QStringLiteral("PLACE");
+    request.Fields = Compose(slip);
+    request.Content = Content(slip);
+    request.RequestNumber = QString::number(slip.RandomNumber);
+    request.Description = QStringLiteral("Bet of ") + slip.StakeText();
+    request.AmountCents = qRound64(slip.Stake * 100);
+    return request;
 }
 
 TPlaceReply::TPlaceReply(const TBaseStringList& reply)

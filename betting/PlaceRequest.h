@@ -2,6 +2,7 @@
 
 #include "betting/BetSlip.h"
 #include "foundation/BaseStringList.h"
+#include "ledger/MoneyLedger.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     // check numbers derived from it, then the field lines: what is sent. A repeat of an
     // unanswered request is therefore the same request, field for field.
     static QStringList Compose(TBetSlip400& slip);
+    // The ledger's record of the placement Compose makes.
+    static TMoneyRequestRecord Request(TBetSlip400& slip);
 };
 
 // The keys of a "PLACE" reply that placement itself acts on.

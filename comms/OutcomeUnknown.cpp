@@ -6,9 +6,12 @@
 
 QString OutcomeUnknownMessage(const THttpBaseConnection& connection, const QString& what,
                               const QString& retry, const QString& check) {
-    const QString reason = connection.ConnectStatus.ExceptMsg.isEmpty()
-                               ? QStringLiteral("the answer could not be read")
-                               : connection.ConnectStatus.ExceptMsg;
+    return OutcomeUnknownMessage(connection.ConnectStatus.ExceptMsg, what, retry, check);
+}
+
+QString OutcomeUnknownMessage(const QString& given, const QString& what, const QString& retry,
+                              const QString& check) {
+    const QString reason = given.isEmpty() ? QStringLiteral("the answer could not be read") : given;
     return what + QStringLiteral(" was sent to the server, but no readable answer came back (") +
            reason + QStringLiteral(").\n\nThe server may have booked it. ") + retry + u' ' + check;
 }

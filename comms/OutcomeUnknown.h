@@ -15,3 +15,6 @@ bool ReadErrCode(const TBaseStringList& reply, int& code);
 // check where it can be seen.
 QString OutcomeUnknownMessage(const THttpBaseConnection& connection, const QString& what,
                               const QString& retry, const QString& check);
+// The same, with the reason given (empty: the answer could not be read).
+QString OutcomeUnknownMessage(const QString& reason, const QString& what, const QString& retry,
+                              const QString& check);

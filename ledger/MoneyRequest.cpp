@@ -32,6 +32,7 @@ TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
             answer.State = TMoneyState::Unknown;
             answer.Message = connection.ConnectStatus.ExceptMsg;
         } else if (posted) {
+            outcome.Answered = true;
             answer = TMoneyReplies::Read(entry.Request, connection.ReplyList());
         } else if (connection.ConnectStatus.IsReadable() && connection.ReplyList().Count() > 0) {
             // A status block that refuses the command (an ended session among them).
@@ -50,6 +51,12 @@ TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
 }
 
 } // namespace
+
+QString NotKeptMessage(const QString& problem) {
+    return problem +
+           QStringLiteral(".\n\nNothing was sent: a money request is sent only once it is kept, "
+                          "so that its outcome can always be checked.");
+}
 
 QString TMoneyRequest::NumberFor(TMoneyKind kind, const QString& content,
                                  const std::function<QString()>& draw) {

@@ -14,10 +14,16 @@ struct TMoneyOutcome {
     QString LedgerProblem;
     // The request was sent again as the open entry it repeats.
     bool Repeat = false;
+    // A command reply with STATUS 0 came back (false also for a refusal by the status block,
+    // such as an ended session, which the windows tell as a failed connection).
+    bool Answered = false;
 
     bool Booked() const { return State == TMoneyState::Booked; }
     bool Unknown() const { return State == TMoneyState::Unknown; }
 };
+
+// What the agent is told when the ledger cannot keep a request, which is therefore not sent.
+QString NotKeptMessage(const QString& problem);
 
 // The one way a money command leaves: recorded in the ledger, sent, its answer read for proof
 // and recorded. A request that repeats an open entry (the same customer action keyed again, or

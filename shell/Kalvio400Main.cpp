@@ -21,6 +21,7 @@
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
+#include "shell/OpenMoneyLine.h"
 #include "shell/TerminalUpdate.h"
 #include "shift/ShiftCounter.h"
 
@@ -81,6 +82,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
       labLastAction(new QLabel(this)), btnShift(new QPushButton(this)),
+      OpenMoney(new TOpenMoneyLine(this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -106,6 +108,8 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     btnShift->hide();
     connect(btnShift, &QPushButton::clicked, this, &TF_Kalvio400Main::OpenShifts);
     connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
+    connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
+            [this](bool open) { labLastAction->setVisible(!open); });
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -305,6 +309,8 @@ bool TF_Kalvio400Main::LogonSequence() {
     }
     AppTextStrings().RefreshTexts(AgentData.StringVersion, AgentData.RegionId);
     TParamBaseClass().LoadTermParams();
+    // Money requests left unknown (a lost answer, a crash, a kill) are settled first.
+    OpenMoney->CheckAll();
     ShowMainPage();
     EnableButtons(true);
     ShiftCounter::AtLogon(this, AgentData.TerminalId, AgentData.AgentName, RegTermApp().AppKey);
@@ -387,6 +393,7 @@ void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>
 }
 
 bool TF_Kalvio400Main::SessionCheck() {
+    OpenMoney->Refresh();
     switch (HttpConnection().ResultCode()) {
     case THttpBaseConnection::SessionEnded:
         platform::ShowMessage(InterfaceText(SessionEndedText));
@@ -451,6 +458,7 @@ void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
                                statusWidth - printerWidth - shiftWidth - 24, StatusHeight);
     btnShift->setGeometry(6 + statusWidth - shiftWidth, height() - StatusHeight, shiftWidth,
                           StatusHeight);
+    OpenMoney->setGeometry(labLastAction->geometry());
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }

@@ -18,6 +18,7 @@ class QLabel;
 class TPrinterStatusWatch;
 class QPushButton;
 class TTerminalButton;
+class TOpenMoneyLine;
 
 namespace platform {
 class TWebView;
@@ -47,6 +48,8 @@ public:
     QLabel* labLastAction;
     // The shift's agent and the cash expected; opens the shift window.
     QPushButton* btnShift;
+    // Money requests whose outcome is unknown, over the last booking while there are any.
+    TOpenMoneyLine* OpenMoney;
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;

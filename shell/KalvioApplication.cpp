@@ -1,11 +1,14 @@
 #include "shell/KalvioApplication.h"
 
+#include "controls/WindowActivation.h"
 #include "foundation/Errors.h"
 #include "platform/Messages.h"
 
 #include <exception>
 
-TKalvioApplication::TKalvioApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TKalvioApplication::TKalvioApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new TWindowActivation(this));
+}
 
 QString TKalvioApplication::FailureText(const QString& what) {
     return QStringLiteral("Something went wrong, and the action was stopped: ") + what +

@@ -37,6 +37,8 @@ TLogonAttempt::TResult TLogonAttempt::Run(const QString& userName, const QString
     const bool ok = connection.Logon(url, userName, password, force);
     TResult result = Evaluate(ok, connection.ReplyList());
     result.Sent = true;
+    if (result.Outcome == TOutcome::LoggedOn)
+        AgentData.AgentName = userName;
     return result;
 }
 

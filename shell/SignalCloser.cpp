@@ -1,9 +1,13 @@
 #include "shell/SignalCloser.h"
 
+#include "comms/HttpConnection.h"
+#include "platform/AppObject.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <fcntl.h>
@@ -52,6 +56,13 @@ void TSignalCloser::Arrived() {
 }
 
 void CloseProgram(QWidget& mainWindow) {
+    // A request under way (a money command above all) finishes within its own bound and its
+    // answer is recorded before anything closes; cutting it off would leave the agent untold.
+    const THttpBaseConnection* connection = platform::AppObject<THttpBaseConnection>::Get();
+    if (connection && connection->Busy()) {
+        QTimer::singleShot(100, &mainWindow, [&mainWindow] { CloseProgram(mainWindow); });
+        return;
+    }
     // Dialogs first, the innermost first: each returns from its own modal loop.
     for (QPointer<QWidget> modal = QApplication::activeModalWidget(); modal && modal != &mainWindow;
          modal = QApplication::activeModalWidget()) {

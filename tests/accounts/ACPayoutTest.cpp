@@ -230,7 +230,7 @@ TEST_F(ACPayoutTest, APayoutDueAtOnceIsCompletedWithoutACode) {
     TF_ACPayout& w = Open();
     Script("REQUESTPAYOUT", Withdrawal("11"));
     QTest::keyClicks(w.edReqCode, "QUICKPAY");
-    Echo("EFFECTPAYOUT");
+    Echo("EFFECTPAYOUT", "WID=9002");
     Click(w.ReqCodeButton);
     EXPECT_EQ(Echoed(), "rcode=&comment=&forc=0&wid=9002");
     // The net amount as the server wrote it, straight after the currency.
@@ -252,7 +252,7 @@ TEST_F(ACPayoutTest, TheReceiptCodeCompletesThePayoutAndClosesTheWindow) {
     EXPECT_FALSE(w.ReceiptCodeButton->Enabled());
     QTest::keyClicks(w.edReceiptCode, "0");
     EXPECT_TRUE(w.ReceiptCodeButton->Enabled());
-    Echo("EFFECTPAYOUT");
+    Echo("EFFECTPAYOUT", "WID=9002");
     Click(w.ReceiptCodeButton);
     EXPECT_EQ(Echoed(), "rcode=246810&comment=&forc=0&wid=9002");
     EXPECT_EQ(messages.Shown, QStringList{TextOf(281)});
@@ -304,6 +304,39 @@ TEST_F(ACPayoutTest, ANewRequestCodeTakesBackTheEntriesOfTheLastOne) {
     EXPECT_FALSE(w.memForce->isEnabled());
     EXPECT_TRUE(w.memForce->toPlainText().isEmpty());
     EXPECT_FALSE(w.ForceButton->Enabled());
+    // The amounts shown are those of the withdrawal a payout would complete: none now.
+    EXPECT_EQ(Amounts(), (QStringList{"0", "0", "0"}));
+    EXPECT_TRUE(w.WithdrawalId.isEmpty());
+}
+
+// A code submitted again may meet another answer (locked, paid, refused, no answer): what the
+// last answer allowed is taken back first, so nothing is sent for a withdrawal no longer shown.
+TEST_F(ACPayoutTest, ACodeSubmittedAgainTakesBackTheLastWithdrawalFirst) {
+    const struct {
+        const char* name;
+        QByteArray reply; // empty: the request fails
+    } cases[] = {
+        {"refused", "STATUS=0<br>ERRCODE=1601<br>ERRMSG=No such code"},
+        {"locked", Withdrawal("17")},
+        {"failed", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TF_ACPayout& w = Requested("12");
+        QTest::keyClicks(w.edReceiptCode, "246810");
+        ASSERT_TRUE(w.ReceiptCodeButton->Enabled());
+        if (c.reply.isEmpty())
+            Fail("REQUESTPAYOUT");
+        else
+            Script("REQUESTPAYOUT", c.reply);
+        Click(w.ReqCodeButton);
+        EXPECT_FALSE(w.edReceiptCode->isEnabled());
+        EXPECT_FALSE(w.ReceiptCodeButton->Enabled());
+        EXPECT_FALSE(w.memForce->isEnabled());
+        EXPECT_EQ(Amounts(), (QStringList{"0", "0", "0"}));
+        EXPECT_TRUE(w.WithdrawalId.isEmpty());
+        EXPECT_EQ(w.edReqCode->text(), "CODEORFX");
+    }
 }
 
 TEST_F(ACPayoutTest, TheForceButtonFollowsTheReasonAsItWasBeforeEachKey) {
@@ -337,7 +370,7 @@ TEST_F(ACPayoutTest, AForcedPayoutSendsTheReasonAndClosesTheWindowWhateverTheAns
         QString shown;
     } cases[] = {
         // A forced payout is recorded, not completed: never "the payout has been completed".
-        {"recorded", "STATUS=0<br>ERRCODE=0", TClientPayout::ForcedText()},
+        {"recorded", "STATUS=0<br>ERRCODE=0<br>WID=9002", TClientPayout::ForcedText()},
         {"refused", "STATUS=0<br>ERRCODE=1604<br>ERRMSG=Too short", "ERROR: Too short"},
         {"not sent", "", TextOf(384)},
         {"answer lost", "500", "The account payout was sent to the server, but no readable"},

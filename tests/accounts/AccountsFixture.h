@@ -10,6 +10,7 @@
 #include "tests/common/WindowFixture.h"
 
 #include <QByteArray>
+#include <QUrl>
 
 // A window of the accounts on the window seams, with the demo server of the suite: the
 // server addresses of the sample configuration, the connection, the terminal's settings and
@@ -39,9 +40,14 @@ protected:
                     command + QStringLiteral("=bytes?hex=") + QString::fromLatin1(reply.toHex()));
     }
     // The command's request comes back as the reply's METHOD, QUERY and BODY.
-    void Echo(const QString& command) {
+    // reply: lines the echo adds ("WID=9002;X=1"), as a booking must carry them.
+    void Echo(const QString& command, const QString& reply = QString()) {
         urls.ScriptBaseUrl = Base::server->Origin() + QStringLiteral("/test/");
-        urls.Insert(0, command + QStringLiteral("=echo"));
+        urls.Insert(0, command + QStringLiteral("=echo") +
+                           (reply.isEmpty()
+                                ? QString()
+                                : QStringLiteral("?reply=") +
+                                      QString::fromLatin1(QUrl::toPercentEncoding(reply))));
     }
     // The command fails: the server answers HTTP 500.
     void Fail(const QString& command) {

@@ -17,8 +17,14 @@
 
 namespace {
 
-const QByteArray Booked = "STATUS=0<br>ERRCODE=0<br>RECEIPT=8001<br>TRANSNUM=D8001<br>DATEDAY=5<br>"
-                          "DATEMONTH=3<br>DATEYEAR=2024<br>DATEHOUR=10<br>DATEMIN=30<br>DATESEC=0";
+const QByteArray Booked =
+    "STATUS=0<br>ERRCODE=0<br>RECEIPT=8001<br>TRANSNUM=D8001<br>AMOUNT=25.00<br>DATEDAY=5<br>"
+    "DATEMONTH=3<br>DATEYEAR=2024<br>DATEHOUR=10<br>DATEMIN=30<br>DATESEC=0";
+const QString UnknownText =
+    "The deposit was sent to the server, but no readable answer came back (the reply lacks the "
+    "deposit's receipt or amount).\n\nThe server may have booked it. Press OK again with the same "
+    "entries to find out: the same deposit is sent once more, and the server books it only once. "
+    "The account report shows the deposits taken.";
 
 // The window with the dialling codes already held by the connection, so that showing it makes
 // no request; the locale is installed before the window, whose amount field reads it.
@@ -224,12 +230,20 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
     } cases[] = {
         {"booked", Booked, {}, 0, true, true, 8001},
         {"no error code", QByteArray(Booked).replace("ERRCODE=0<br>", ""), {}, 0, true, true, 8001},
+        // A booking is believed only with its receipt number and the amount sent.
         {"receipt not a number",
          QByteArray(Booked).replace("RECEIPT=8001", "RECEIPT=x1"),
-         {},
-         0,
-         true,
-         true,
+         {UnknownText},
+         1,
+         false,
+         false,
+         0},
+        {"another amount",
+         QByteArray(Booked).replace("AMOUNT=25.00", "AMOUNT=2.50"),
+         {UnknownText},
+         1,
+         false,
+         false,
          0},
         {"refused with a message",
          "STATUS=0<br>ERRCODE=3<br>ERRMSG=No account was found.",
@@ -252,7 +266,7 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
          false,
          8001},
         {"date part missing",
-         "STATUS=0<br>ERRCODE=0<br>RECEIPT=8002",
+         "STATUS=0<br>ERRCODE=0<br>RECEIPT=8002<br>AMOUNT=25.00",
          {"'' is not a valid integer value"},
          0,
          true,

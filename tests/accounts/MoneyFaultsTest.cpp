@@ -77,6 +77,11 @@ public: // the commands' steps below drive the fixture
         std::function<void(MoneyFaultsTest&)> press;
         const char* bookings; // SQL counting them in the demo database
         bool prints;
+        // What the agent does after an unknown outcome: keys the same action in a window opened
+        // anew, answers Yes to the check a new window offers, or presses again in the same one.
+        enum class TReopen { SameAction, CheckOffered, SameWindow } reopen = TReopen::SameAction;
+        // CheckOffered: opens the window anew.
+        std::function<void(MoneyFaultsTest&)> openWindow = nullptr;
     };
 
     // A fresh shop for every case: a database of its own, the proxy in front, logged on.
@@ -186,9 +191,24 @@ public: // the commands' steps below drive the fixture
             messages.Shown.clear();
             messages.Questions.clear();
             if (fault != TFault::Printer) {
-                if (!windows.back()->isVisible())
-                    windows.back()->show();
-                command.press(*this);
+                using R = TCommand::TReopen;
+                if (unknown && command.reopen == R::SameAction) {
+                    // The agent closed the window meanwhile and keys the same action in a new
+                    // one: the ledger, not the window, holds the request's number.
+                    windows.clear();
+                    command.prepare(*this);
+                    ASSERT_FALSE(HasFatalFailure());
+                    command.press(*this);
+                } else if (unknown && command.reopen == R::CheckOffered) {
+                    // A new window of the kind offers to check the open request first.
+                    windows.clear();
+                    messages.QueueAnswer(platform::TAnswer::Yes);
+                    command.openWindow(*this);
+                } else {
+                    if (!windows.back()->isVisible())
+                        windows.back()->show();
+                    command.press(*this);
+                }
                 EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
             }
             EXPECT_EQ(Bookings(command.bookings) - before, 1) << Said().toStdString();
@@ -283,7 +303,8 @@ TEST_F(MoneyFaultsTest, AWinPayout) {
              ASSERT_TRUE(w.OkButton->Enabled()) << t.Said().toStdString();
          },
          [](MoneyFaultsTest& t) { Click(t.Window<TF_PayoutBetWin>().OkButton); },
-         "SELECT COUNT(*) FROM win_payouts", false});
+         "SELECT COUNT(*) FROM win_payouts", false, TCommand::TReopen::CheckOffered,
+         [](MoneyFaultsTest& t) { t.Window<TF_PayoutBetWin>(); }});
 }
 
 // The agent's two steps without the window's web page: the withdrawal behind the request code,
@@ -303,7 +324,7 @@ TEST_F(MoneyFaultsTest, AnAccountPayout) {
          },
          "SELECT COUNT(*) FROM withdrawals WHERE request_code = 'CODEONLY'"
          " AND terminal_id IS NOT NULL",
-         false});
+         false, TCommand::TReopen::SameWindow});
 }
 
 TEST_F(MoneyFaultsTest, OpeningAnAccount) {

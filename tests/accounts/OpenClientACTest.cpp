@@ -244,7 +244,7 @@ TEST_F(OpenClientACTest, AnOpenedAccountIsPrintedWithTheServersUserName) {
     Type(w.cbTeleCodes, "g");
     Type(w.edMobNum, "1701234567");
     Type(w.edEmail, "a@b.ie");
-    Script("OPENAC", "STATUS=0<br>ERRCODE=0<br>USERNAME=kv1003");
+    Script("OPENAC", "STATUS=0<br>ERRCODE=0<br>USERNAME=kv1003<br>ACCOUNT=3300012");
     OpenAccount();
     EXPECT_EQ(messages.Shown, QStringList{TextOf(246)});
     EXPECT_EQ(w.PhoneText, "491701234567");
@@ -261,7 +261,7 @@ TEST_F(OpenClientACTest, APrinterThatRefusesIsToldAfterTheAccountWasOpened) {
     surface.Refusal = "The printer is out of paper";
     TF_OpenClientAC& w = Open();
     Type(w.edUserName, "john.smith");
-    Script("OPENAC", "STATUS=0<br>ERRCODE=0<br>USERNAME=john.smith");
+    Script("OPENAC", "STATUS=0<br>ERRCODE=0<br>USERNAME=john.smith<br>ACCOUNT=3300013");
     OpenAccount();
     ASSERT_EQ(messages.Shown.size(), 2);
     EXPECT_EQ(messages.Shown.at(0), TextOf(246));

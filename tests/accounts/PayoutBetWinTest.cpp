@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -132,8 +133,11 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
         bool payable;
     } cases[] = {
         {"registered", "STATUS=0<br>PAYID=31", TextOf(217), true, false},
-        {"negative id", "STATUS=0<br>PAYID=-5", TextOf(217), true, false},
-        {"id 0", "STATUS=0<br>PAYID=0", TextOf(424), false, false},
+        // Only a payout id above 0 says registered, and only an error code says it is not.
+        {"negative id", "STATUS=0<br>PAYID=-5", "The payout of receipt 4711 was", false, true},
+        {"id 0", "STATUS=0<br>PAYID=0", "The payout of receipt 4711 was", false, true},
+        {"cut after ERRCODE 0", "STATUS=0<br>ERRCODE=0<br>ERRMS", "The payout of receipt 4711 was",
+         false, true},
         {"refused", "STATUS=0<br>ERRCODE=1", TextOf(424), false, false},
         // Paid before: told so, never "not registered".
         {"paid before", "STATUS=0<br>ERRCODE=4<br>PAYID=0", TextOf(216), false, false},
@@ -164,11 +168,45 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
     }
 }
 
-TEST_F(PayoutBetWinTest, ThePayoutSendsTheNumberTheFieldHoldsNow) {
+// An amount belongs to the receipt it was looked up for: any edit of the number takes it back.
+TEST_F(PayoutBetWinTest, EditingTheNumberAfterALookupTakesBackAmountAndPayout) {
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> edit;
+    } cases[] = {
+        {"typed over", [](QLineEdit* field) { field->setText("4712"); }},
+        {"a digit more", [](QLineEdit* field) { QTest::keyClicks(field, "3"); }},
+        {"a digit less", [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_Backspace); }},
+        {"cleared", [](QLineEdit* field) { field->clear(); }},
+        // The same number typed back is still not the look-up's: it is looked up again.
+        {"typed back",
+         [](QLineEdit* field) {
+             QTest::keyClick(field, Qt::Key_Backspace);
+             QTest::keyClicks(field, "1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.edReceiptNo->setText("4711");
+        LookedUp();
+        EXPECT_EQ(window.edAmount->text(), "12.50");
+        c.edit(window.edReceiptNo);
+        EXPECT_TRUE(window.edAmount->text().isEmpty());
+        EXPECT_FALSE(PayoutEnabled());
+        EXPECT_FALSE(window.btnOk->isEnabled());
+        // Even a payout asked for by hand pays nothing before a new look-up.
+        Echo("INSPAY");
+        window.btnOkClick();
+        EXPECT_TRUE(Echoed().isEmpty());
+        EXPECT_TRUE(messages.Shown.isEmpty());
+    }
+}
+
+TEST_F(PayoutBetWinTest, ThePayoutSendsTheReceiptLookedUp) {
     window.edReceiptNo->setText("4711");
     LookedUp();
     window.edReceiptNo->setText("4712");
-    EXPECT_TRUE(PayoutEnabled());
+    LookedUp();
     Echo("INSPAY");
     PayOut();
     EXPECT_EQ(Echoed(), "Type=2&RECEIPT=4712");
@@ -200,6 +238,28 @@ TEST_F(PayoutBetWinTest, PaysAWinOnceAgainstTheDemoServer) {
     }
     EXPECT_EQ(messages.Shown, (QStringList{TextOf(216), TextOf(399), TextOf(173), TextOf(173)}));
     EXPECT_FALSE(PayoutEnabled());
+}
+
+// Over real HTTP: a number typed over a looked-up receipt is not paid, nor is the one looked up.
+TEST_F(PayoutBetWinTest, ANumberTypedOverALookedUpReceiptPaysNothingAgainstTheDemoServer) {
+    LogOn();
+    Type("100006");
+    LookUp();
+    EXPECT_EQ(window.edAmount->text(), "8.75");
+    const qsizetype payouts = server->Log().count("inspay.asp");
+    window.edReceiptNo->selectAll();
+    Type("100001");
+    EXPECT_TRUE(window.edAmount->text().isEmpty());
+    window.btnOkClick();
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+    EXPECT_EQ(server->Log().count("inspay.asp"), payouts);
+
+    // The receipt looked up is still unpaid, and is paid once it is looked up again.
+    window.edReceiptNo->setText("100006");
+    LookUp();
+    EXPECT_EQ(window.edAmount->text(), "8.75");
+    PayOut();
+    EXPECT_EQ(messages.Shown, QStringList{TextOf(217)});
 }
 
 // A handheld scanner types the receipt's code (its letter, the number) and Enter, faster than

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/MoneyLedger.h"
 #include "platform/AppObject.h"
 #include "platform/Registry.h"
 #include "platform/SqliteRegistryStore.h"
@@ -54,4 +55,8 @@ public:
     QTemporaryDir storeDir;
     platform::TSqliteRegistryStore store{storeDir.filePath(QStringLiteral("registry.sqlite"))};
     platform::ScopedAppObject<platform::TRegistryStore> installedStore{store};
+    // A money ledger of the test's own beside the store: an entry one test leaves open must
+    // never be sent again by the next.
+    TMoneyLedger ledger{storeDir.filePath(QStringLiteral("ledger.sqlite"))};
+    platform::ScopedAppObject<TMoneyLedger> installedLedger{ledger};
 };

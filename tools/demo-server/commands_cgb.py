@@ -48,20 +48,51 @@ def getcgbparams(ctx):
 
 # GENCGB
 
+# A coupon's total odds stay within this share above the odds the desired win asks for, so the
+# screen's possible win and the receipt's tell the same story.
+TOLERANCE = decimal.Decimal("1.25")
+
+
 def _pick(target_odds):
-    """Main offers, one per fixture, in catalogue order, each on its most likely outcome, until
-    their odds multiply up to the target; None when the catalogue cannot reach it."""
-    picked, total = [], decimal.Decimal(1)
-    for fixture in catalogue.FIXTURES:
-        if total >= target_odds:
-            break
-        if len(picked) == MAX_ITEMS:
-            return None
-        event = fixture.events[0]
-        outcome = min((o for o in event.outcomes if o.active), key=lambda o: o.odds)
-        picked.append((fixture, outcome))
-        total *= outcome.odds
-    return (picked, total) if total >= target_odds else None
+    """One outcome each of as few fixtures as will do, whose odds multiply up to the target and
+    stay closest above it (within TOLERANCE); None when no such coupon exists. The search is
+    exhaustive but cut wherever the product passes the ceiling, as every price is above 1."""
+    ceiling = target_odds * TOLERANCE
+    # The leagues of the counter's lists: not the other events (listed for printing only), nor
+    # a big league added for load tests, which would make the search endless.
+    choices = [(fixture, outcome) for fixture in catalogue.FIXTURES
+               if fixture.league not in (catalogue.OTHER_LEAGUE, catalogue.BIG_LEAGUE)
+               for outcome in fixture.events[0].outcomes if outcome.active]
+    best = None
+
+    def better(picked, total):
+        if best is None:
+            return True
+        return (len(picked), total) < (len(best[0]), best[1])
+
+    def search(start, picked, total):
+        nonlocal best
+        # A single only where its offer may be bet alone.
+        folds = max((fixture.events[0].min_folds for fixture, _ in picked), default=1)
+        if total >= target_odds and len(picked) >= folds:
+            if better(picked, total):
+                best = (list(picked), total)
+            return
+        if len(picked) == MAX_ITEMS or (best is not None and len(picked) >= len(best[0])):
+            return
+        for n in range(start, len(choices)):
+            fixture, outcome = choices[n]
+            if any(chosen is fixture for chosen, _ in picked):
+                continue
+            product = total * outcome.odds
+            if product > ceiling:
+                continue
+            picked.append((fixture, outcome))
+            search(n + 1, picked, product)
+            picked.pop()
+
+    search(0, [], decimal.Decimal(1))
+    return best
 
 
 def gencgb(ctx):

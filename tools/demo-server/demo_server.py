@@ -237,7 +237,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         query = {name: value.split("?", 1)[0] for name, value in
                  reversed(urllib.parse.parse_qsl(url.query, keep_blank_values=True))}
         if name == "echo":
-            self.test_echo(url, body)
+            self.test_echo(url, body, query.get("reply", ""))
         elif name == "lines":
             count = protocol.to_int(query.get("n", "10"), 0, 400_000)
             if count is None:
@@ -261,9 +261,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_text(404, "Not found")
 
-    def test_echo(self, url, body):
+    def test_echo(self, url, body, reply=""):
         raw_path = self.path.split("?", 1)
-        lines = [b"STATUS=0", b"ERRCODE=0", b"ERRMSG=", b"STATUS_DESC=OK",
+        # "reply" adds lines of the test's own ("WID=9002;X=1"): what a booking must carry.
+        extra = [line.encode("utf-8") for line in reply.split(";") if "=" in line]
+        lines = [b"STATUS=0", b"ERRCODE=0", b"ERRMSG=", b"STATUS_DESC=OK", *extra,
                  b"METHOD=" + self.command.encode("latin-1"),
                  b"PATH=" + raw_path[0].encode("latin-1"),
                  b"QUERY=" + (raw_path[1] if len(raw_path) > 1 else "").encode("latin-1")]

@@ -1,7 +1,10 @@
 """Computer-generated bets of the demo server, over real HTTP."""
 
 import decimal
+import math
 import unittest
+
+import catalogue
 
 import test_demo_server
 
@@ -30,6 +33,29 @@ class CgbCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
         self.assertEqual(self.command("placecgb.asp", logon, fields), placed)
         maria = self.log_on(user="maria", password="maria5678")
         self.assertEqual(self.command("placecgb.asp", maria, fields)["ERRCODE"], "-3530")
+
+    def test_every_offered_pair_gets_odds_close_above_its_target_or_nothing(self):
+        logon = self.log_on()
+        params = self.command("getcgbparams.asp", logon)
+        stakes = [params[f"SAMOUNT_{n}"] for n in range(1, int(params["SCOUNT"]) + 1)]
+        wins = [params[f"PAMOUNT_{n}"] for n in range(1, int(params["PCOUNT"]) + 1)]
+        generated = 0
+        for stake in stakes:
+            for win in wins:
+                coupon = self.command("gencgb.asp", logon,
+                                      {"stake": stake, "win": win, "cid": "1"})
+                if coupon["CGBID"] == "-1":
+                    continue
+                generated += 1
+                count = int(coupon["ITEM_COUNT"])
+                total = math.prod(
+                    catalogue.offered_odds(int(coupon[f"FIX_{n}_Objectid"]), 1)
+                    for n in range(1, count + 1))
+                target = decimal.Decimal(win) / decimal.Decimal(stake)
+                self.assertGreaterEqual(total, target, (stake, win))
+                self.assertLessEqual(total, target * decimal.Decimal("1.25"), (stake, win))
+        # Nearly every pair can be met from the catalogue.
+        self.assertGreaterEqual(generated, len(stakes) * len(wins) - 2)
 
     def test_nothing_is_generated_for_a_win_not_above_the_stake(self):
         logon = self.log_on()
