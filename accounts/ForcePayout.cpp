@@ -58,7 +58,7 @@ void TF_ForcePayout::FormShow() {
 }
 
 void TF_ForcePayout::btnOkClick() {
-    platform::ShowMessage(TClientPayout::Force(Comment, WithdrawalId).Message);
+    platform::ShowMessage(TClientPayout::Force(Comment, WithdrawalId, NetCents).Message);
     accept();
 }
 

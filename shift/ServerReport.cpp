@@ -36,12 +36,13 @@ TServerReport TServerReport::Read(const TBaseStringList& reply, const QDate& fro
 }
 
 QList<TReportComparison> TServerReport::Compare(const TShiftFigures& figures) const {
+    // The server counts what changed hands: a forced payout not yet paid is not in its report.
     int bets = 0;
     qint64 stakes = 0, tax = 0;
     for (TMoneyKind kind : {TMoneyKind::Bet, TMoneyKind::GeneratedBet, TMoneyKind::AuthorisedBet}) {
         const TKindFigures k = figures.Figures(kind);
-        bets += k.Count;
-        stakes += k.AmountCents;
+        bets += k.CashCount;
+        stakes += k.CashCents;
         tax += k.TaxCents;
     }
     const TKindFigures deposits = figures.Figures(TMoneyKind::Deposit);
@@ -50,11 +51,11 @@ QList<TReportComparison> TServerReport::Compare(const TShiftFigures& figures) co
     return {
         {QStringLiteral("Bets"), bets, stakes, BetCount, BetCents},
         {QStringLiteral("Stake tax"), bets, tax, BetCount, TaxCents},
-        {MoneyKindName(TMoneyKind::Deposit), deposits.Count, deposits.AmountCents, DepositCount,
+        {MoneyKindName(TMoneyKind::Deposit), deposits.CashCount, deposits.CashCents, DepositCount,
          DepositCents},
-        {MoneyKindName(TMoneyKind::WinPayout), wins.Count, wins.AmountCents, WinCount, WinCents},
-        {MoneyKindName(TMoneyKind::AccountPayout), payouts.Count, payouts.AmountCents, PayoutCount,
-         PayoutCents},
+        {MoneyKindName(TMoneyKind::WinPayout), wins.CashCount, wins.CashCents, WinCount, WinCents},
+        {MoneyKindName(TMoneyKind::AccountPayout), payouts.CashCount, payouts.CashCents,
+         PayoutCount, PayoutCents},
     };
 }
 

@@ -271,14 +271,15 @@ TEST_F(ShiftTest, TheCashUpShowsTheServersReportKindByKindAndSaysItIsTheWholeSho
     Morning();
     TBaseStringList reply;
     reply.SetText("BCOUNT=3\nSTAKES=215.00\nTAX=10.50\nCCOUNT=0\nCAMOUNT=0.00\nWINSCOUNT=1\n"
-                  "WINSAMOUNT=125.50\nDCOUNT=3\nDAMOUNT=1050.00\nACPAYCOUNT=2\n"
-                  "ACPAYAMOUNT=70.00\nBALANCE=0.00\n");
+                  "WINSAMOUNT=125.50\nDCOUNT=3\nDAMOUNT=1050.00\nACPAYCOUNT=1\n"
+                  "ACPAYAMOUNT=40.00\nBALANCE=0.00\n");
     const TServerReport server = TServerReport::Read(reply, QDate(2027, 1, 4), QDate(2027, 1, 4));
     const QList<TReportComparison> rows = server.Compare(book.Figures(*shift));
     ASSERT_EQ(rows.size(), 5);
     for (const TReportComparison& row : rows) {
         SCOPED_TRACE(row.Kind.toStdString());
-        // The other terminal's deposit is the shop's, not this shift's.
+        // The other terminal's deposit is the shop's, not this shift's; the forced payout not
+        // yet paid is in neither report.
         EXPECT_EQ(row.Agrees(), row.Kind != QStringLiteral("Deposit"));
     }
     EXPECT_EQ(rows[2].DifferenceCents(), -100000);
