@@ -13,6 +13,7 @@
 #include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
+#include "shift/OpenShift.h"
 
 #include "tests/common/DemoServer.h"
 
@@ -265,6 +266,36 @@ TEST_F(MainWindowTest, ALogonThatCannotWorkClosesTheProgram) {
         EXPECT_TRUE(window->Timer1.isActive());
         window.reset();
     }
+}
+
+// The logon opens the agent's shift with the float typed; the status line shows its agent and
+// the cash expected, opens the shift window, and the logout offers the cash-up first.
+TEST_F(MainWindowTest, TheLogonOpensTheShiftAndTheLogoutOffersItsCashUp) {
+    InstallCurrent();
+    Start();
+    QueueLogon();
+    modal.QueueFor<TF_OpenShift>([](TF_OpenShift& open) {
+        open.edFloat->setText("150");
+        open.btnOk->click();
+    });
+    window->Timer1Timer();
+    ASSERT_TRUE(window->LoggedOn) << messages.Shown.join('|').toStdString();
+    EXPECT_TRUE(window->btnShift->isVisible());
+    EXPECT_EQ(window->btnShift->text(), "demo: cash 150.00");
+    EXPECT_GE(window->btnShift->width(),
+              window->btnShift->fontMetrics().horizontalAdvance(window->btnShift->text()));
+    window->btnShift->click();
+    EXPECT_EQ(modal.Opened.last(), "TF_Shift");
+
+    Press(ButtonTag::Login); // No to the cash-up; the logon dialog is cancelled
+    EXPECT_EQ(messages.Questions, QStringList{"Cash up the shift of demo now?"});
+    EXPECT_FALSE(window->btnShift->isVisible());
+    // The shift stays open for the next logon of the same agent, which opens no other.
+    QueueLogon();
+    Press(ButtonTag::Login);
+    ASSERT_TRUE(window->LoggedOn);
+    EXPECT_EQ(modal.Opened.count("TF_OpenShift"), 1);
+    EXPECT_EQ(window->btnShift->text(), "demo: cash 150.00");
 }
 
 TEST_F(MainWindowTest, CancellingALaterLogonLeavesTheProgramRunningWithoutFunctions) {
