@@ -75,6 +75,24 @@ bool BookedByTheFault(TFault fault) {
 
 const QString MayBeBooked = QStringLiteral("The server may have booked it.");
 
+// What the demo database booked of a kind: its count and its money in cents.
+struct TBookings {
+    const char* count;
+    const char* cents;
+};
+const TBookings BetBookings{
+    "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id NOT IN "
+    "(SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)",
+    "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
+    "accepted = 1 AND id NOT IN (SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)"};
+const TBookings GeneratedBetBookings{
+    "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)",
+    "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
+    "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"};
+const TBookings DepositBookings{"SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"};
+const TBookings NewAccountBookings{
+    "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", "SELECT 0"};
+
 class MoneyFaultsTest : public WindowTest {
 public: // the commands' steps below drive the fixture
     // One money command: the script the proxy breaks, what the agent does before (opening the
@@ -243,6 +261,46 @@ public: // the commands' steps below drive the fixture
     }
     static void Click(TTerminalButton* button) { emit button->Click(button); }
 
+    // The customer actions of a day without faults, each in a window of its own.
+    void BetByEventNumber(const char* stake, bool sms = false) {
+        windows.clear();
+        auto& bet = Window<TF_EventNumbers>();
+        bet.edIdx->setText(QStringLiteral("1001"));
+        ASSERT_TRUE(bet.GetEvent());
+        ASSERT_TRUE(bet.ResultKey(u'1'));
+        QTest::keyClicks(bet.edStake, QString::fromLatin1(stake));
+        if (sms)
+            modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) {
+                r.rgSelectType->Item(TF_SelectReceiptType::SmsItem)->click();
+                QTest::keyClicks(r.edMobNum, QStringLiteral("1234567"));
+                r.btnOkClick();
+            });
+        else
+            PrintedReceipt();
+        bet.btnEnterBetClick();
+    }
+    void GeneratedBet() {
+        windows.clear();
+        auto& generated = Window<TF_DizUvoBet>();
+        Choose(generated.cbStakes, QStringLiteral("5.00"));
+        Choose(generated.cbPayouts, QStringLiteral("50.00"));
+        generated.GenerateCoupon();
+        PrintedReceipt();
+        generated.PlaceCoupon();
+    }
+    void DepositOf(const char* amount) {
+        windows.clear();
+        auto& deposit = Window<TF_EnterDeposit>();
+        QTest::keyClicks(deposit.edCustID, QStringLiteral("KV1001"));
+        QTest::keyClicks(deposit.edAmount, QString::fromLatin1(amount));
+        Click(deposit.OkButton);
+    }
+    void OpenAccount() {
+        windows.clear();
+        QTest::keyClicks(Window<TF_OpenClientAC>().edUserName, QStringLiteral("jane.counter"));
+        Click(Window<TF_OpenClientAC>().OkButton);
+    }
+
     std::unique_ptr<TDemoServer> server;
     std::unique_ptr<TFaultProxy> proxy;
     std::unique_ptr<TUrlList> urls;
@@ -356,62 +414,29 @@ TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
     TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
     const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
 
-    for (const char* stake : {"5", "12.50"}) {
-        windows.clear();
-        auto& bet = Window<TF_EventNumbers>();
-        bet.edIdx->setText(QStringLiteral("1001"));
-        ASSERT_TRUE(bet.GetEvent());
-        ASSERT_TRUE(bet.ResultKey(u'1'));
-        QTest::keyClicks(bet.edStake, QString::fromLatin1(stake));
-        PrintedReceipt();
-        bet.btnEnterBetClick();
-    }
-    windows.clear();
-    auto& generated = Window<TF_DizUvoBet>();
-    Choose(generated.cbStakes, QStringLiteral("5.00"));
-    Choose(generated.cbPayouts, QStringLiteral("50.00"));
-    generated.GenerateCoupon();
-    PrintedReceipt();
-    generated.PlaceCoupon();
-    for (const char* amount : {"25", "40"}) {
-        windows.clear();
-        auto& deposit = Window<TF_EnterDeposit>();
-        QTest::keyClicks(deposit.edCustID, QStringLiteral("KV1001"));
-        QTest::keyClicks(deposit.edAmount, QString::fromLatin1(amount));
-        Click(deposit.OkButton);
-    }
-    windows.clear();
-    QTest::keyClicks(Window<TF_OpenClientAC>().edUserName, QStringLiteral("jane.counter"));
-    Click(Window<TF_OpenClientAC>().OkButton);
+    for (const char* stake : {"5", "12.50"})
+        BetByEventNumber(stake);
+    GeneratedBet();
+    for (const char* amount : {"25", "40"})
+        DepositOf(amount);
+    OpenAccount();
     ASSERT_EQ(Said(), "The account has been opened.");
 
-    struct TServer {
-        TReceiptKind kind;
-        const char* count;
-        const char* cents;
-    } server[] = {
-        {TReceiptKind::Bet,
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id NOT IN "
-         "(SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)",
-         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
-         "accepted = 1 AND id NOT IN (SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)"},
-        {TReceiptKind::GeneratedBet,
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)",
-         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
-         "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"},
-        {TReceiptKind::Deposit, "SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"},
-        {TReceiptKind::NewAccount,
-         "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", "SELECT 0"},
+    const std::pair<TReceiptKind, TBookings> server[] = {
+        {TReceiptKind::Bet, BetBookings},
+        {TReceiptKind::GeneratedBet, GeneratedBetBookings},
+        {TReceiptKind::Deposit, DepositBookings},
+        {TReceiptKind::NewAccount, NewAccountBookings},
     };
     // The journal's day is the terminal's clock's.
     const QList<TKindTotals> totals = journal.DayTotals(clock.Now().date());
-    for (const TServer& kind : server) {
-        SCOPED_TRACE(ReceiptKindName(kind.kind).toStdString());
+    for (const auto& [kind, booked] : server) {
+        SCOPED_TRACE(ReceiptKindName(kind).toStdString());
         const auto found = std::find_if(totals.begin(), totals.end(),
-                                        [&](const TKindTotals& t) { return t.Kind == kind.kind; });
+                                        [&](const TKindTotals& t) { return t.Kind == kind; });
         ASSERT_NE(found, totals.end());
-        EXPECT_EQ(found->Count, Booked(kind.count));
-        EXPECT_EQ(found->AmountCents, Booked(kind.cents));
+        EXPECT_EQ(found->Count, Booked(booked.count));
+        EXPECT_EQ(found->AmountCents, Booked(booked.cents));
     }
     EXPECT_EQ(Booked("SELECT COUNT(*) FROM deposits"), 2);
 }
@@ -430,29 +455,18 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
     const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
     TMoneyLedger ledger(folder.filePath(QStringLiteral("ledger.sqlite")));
     const platform::ScopedAppObject<TMoneyLedger> installedLedger(ledger);
-    struct TServer {
-        TMoneyKind kind;
-        const char* count;
-        const char* cents;
-    } kinds[] = {
-        {TMoneyKind::Bet,
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id NOT IN "
-         "(SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)",
-         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
-         "accepted = 1 AND id NOT IN (SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)"},
-        {TMoneyKind::GeneratedBet,
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)",
-         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
-         "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"},
-        {TMoneyKind::Deposit, "SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"},
-        {TMoneyKind::WinPayout, "SELECT COUNT(*) FROM win_payouts",
-         "SELECT SUM(win_cents) FROM bet_receipts WHERE receipt IN (SELECT receipt FROM "
-         "win_payouts)"},
+    const std::pair<TMoneyKind, TBookings> kinds[] = {
+        {TMoneyKind::Bet, BetBookings},
+        {TMoneyKind::GeneratedBet, GeneratedBetBookings},
+        {TMoneyKind::Deposit, DepositBookings},
+        {TMoneyKind::WinPayout,
+         {"SELECT COUNT(*) FROM win_payouts",
+          "SELECT SUM(win_cents) FROM bet_receipts WHERE receipt IN (SELECT receipt FROM "
+          "win_payouts)"}},
         {TMoneyKind::AccountPayout,
-         "SELECT COUNT(*) FROM withdrawals WHERE terminal_id IS NOT NULL",
-         "SELECT SUM(cents - charge_cents) FROM withdrawals WHERE terminal_id IS NOT NULL"},
-        {TMoneyKind::NewAccount,
-         "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", "SELECT 0"},
+         {"SELECT COUNT(*) FROM withdrawals WHERE terminal_id IS NOT NULL",
+          "SELECT SUM(cents - charge_cents) FROM withdrawals WHERE terminal_id IS NOT NULL"}},
+        {TMoneyKind::NewAccount, NewAccountBookings},
     };
     // A shop whose day starts with nothing booked: the demo data of today goes (its tables are
     // made and filled at the first request of the accounts).
@@ -462,8 +476,8 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
                                .arg(clock.Now().date().toString(Qt::ISODate))));
     // What the demo database holds before the day (its seed): the day is what is added.
     std::vector<std::pair<qint64, qint64>> before;
-    for (const TServer& kind : kinds)
-        before.emplace_back(Booked(kind.count), Booked(kind.cents));
+    for (const auto& [kind, booked] : kinds)
+        before.emplace_back(Booked(booked.count), Booked(booked.cents));
     {
         TF_OpenShift open(nullptr, AgentData.TerminalId, AgentData.AgentName);
         open.show();
@@ -474,43 +488,13 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
     ASSERT_TRUE(shift);
     EXPECT_EQ(shift->FloatCents, 15000);
 
-    const auto eventBet = [&](const char* stake, bool sms) {
-        windows.clear();
-        auto& bet = Window<TF_EventNumbers>();
-        bet.edIdx->setText(QStringLiteral("1001"));
-        ASSERT_TRUE(bet.GetEvent());
-        ASSERT_TRUE(bet.ResultKey(u'1'));
-        QTest::keyClicks(bet.edStake, QString::fromLatin1(stake));
-        if (sms)
-            modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) {
-                r.rgSelectType->Item(TF_SelectReceiptType::SmsItem)->click();
-                QTest::keyClicks(r.edMobNum, QStringLiteral("1234567"));
-                r.btnOkClick();
-            });
-        else
-            PrintedReceipt();
-        bet.btnEnterBetClick();
-    };
-    eventBet("5", false);
-    eventBet("12.50", true);
-    windows.clear();
-    auto& generated = Window<TF_DizUvoBet>();
-    Choose(generated.cbStakes, QStringLiteral("5.00"));
-    Choose(generated.cbPayouts, QStringLiteral("50.00"));
-    generated.GenerateCoupon();
-    PrintedReceipt();
-    generated.PlaceCoupon();
-    const auto deposit = [&](const char* amount) {
-        windows.clear();
-        auto& w = Window<TF_EnterDeposit>();
-        QTest::keyClicks(w.edCustID, QStringLiteral("KV1001"));
-        QTest::keyClicks(w.edAmount, QString::fromLatin1(amount));
-        Click(w.OkButton);
-    };
-    deposit("25");
-    deposit("40");
+    BetByEventNumber("5");
+    BetByEventNumber("12.50", true);
+    GeneratedBet();
+    DepositOf("25");
+    DepositOf("40");
     ASSERT_TRUE(proxy->Arm(QStringLiteral("cut"), QStringLiteral("placedeposit.asp")));
-    deposit("10");
+    DepositOf("10");
     ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
     windows.clear();
     auto& payout = Window<TF_PayoutBetWin>();
@@ -527,9 +511,7 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
             TClientPayout::Force(QStringLiteral("The customer lost the phone with the code"),
                                  found.WithdrawalId, found.NetCents);
     }
-    windows.clear();
-    QTest::keyClicks(Window<TF_OpenClientAC>().edUserName, QStringLiteral("jane.counter"));
-    Click(Window<TF_OpenClientAC>().OkButton);
+    OpenAccount();
 
     // The X report so far: the cut deposit is open, with its amount, and in no sum.
     TShiftBook book(ledger);
@@ -540,19 +522,19 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
     // Resolved later: the same deposit keyed again is that request once more.
     messages.Shown.clear();
     messages.Questions.clear();
-    deposit("10");
+    DepositOf("10");
     EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
     x = book.Figures(*shift);
     EXPECT_TRUE(x.Open.isEmpty());
 
     const auto added = [&](std::size_t i, bool cents) {
-        return cents ? Booked(kinds[i].cents) - before[i].second
-                     : Booked(kinds[i].count) - before[i].first;
+        return cents ? Booked(kinds[i].second.cents) - before[i].second
+                     : Booked(kinds[i].second.count) - before[i].first;
     };
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
-        SCOPED_TRACE(MoneyKindName(kinds[i].kind).toStdString());
-        EXPECT_EQ(x.Figures(kinds[i].kind).Count, added(i, false));
-        EXPECT_EQ(x.Figures(kinds[i].kind).AmountCents, added(i, true));
+        SCOPED_TRACE(MoneyKindName(kinds[i].first).toStdString());
+        EXPECT_EQ(x.Figures(kinds[i].first).Count, added(i, false));
+        EXPECT_EQ(x.Figures(kinds[i].first).AmountCents, added(i, true));
     }
     EXPECT_EQ(added(2, false), 3) << "the cut deposit booked once";
     EXPECT_EQ(x.Figures(TMoneyKind::Bet).Count, 2);
