@@ -17,6 +17,9 @@
 #include "comms/UrlList.h"
 #include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"
+#include "fixtures/FixtureEventList.h"
+#include "fixtures/ScrollPanel.h"
+#include "fixtures/SelectFixtures.h"
 #include "journal/ReceiptJournal.h"
 #include "platform/RecordingPrintSurface.h"
 #include "printing/DayReport.h"
@@ -279,6 +282,22 @@ public: // the commands' steps below drive the fixture
             PrintedReceipt();
         bet.btnEnterBetClick();
     }
+    // A double from the first league's fixture list, its receipt printed.
+    void BetFromTheFixtureList(const char* stake) {
+        windows.clear();
+        auto& w = Window<TF_SelectFixtures>();
+        ASSERT_NE(w.LeaguePanel, nullptr);
+        for (int i = 0; i < w.LeaguePanel->Grid->RowCount(); ++i)
+            if (w.LeaguePanel->Grid->RowAt(i)->Cells[0]->text() == "Premier Division")
+                w.LeaguePanel->Grid->RowAt(i)->Click();
+        ASSERT_GE(w.FixtureList->Count(), 2);
+        QTest::mouseClick(w.FixtureList->Row(0)->HomeBox, Qt::LeftButton);
+        QTest::mouseClick(w.FixtureList->Row(1)->DrawBox, Qt::LeftButton);
+        QTest::keyClicks(w.edTotalStake, QString::fromLatin1(stake));
+        ASSERT_TRUE(w.btnEnterBet->isEnabled());
+        PrintedReceipt();
+        w.btnEnterBet->click();
+    }
     void GeneratedBet() {
         windows.clear();
         auto& generated = Window<TF_DizUvoBet>();
@@ -442,7 +461,8 @@ TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
 }
 
 // A shop's day through the windows against the demo server, the fault proxy in front: the
-// float, bets by event number with a printed and an SMS receipt, a generated bet, two deposits
+// float, bets by event number with a printed and an SMS receipt and one from the fixture list,
+// a generated bet, two deposits
 // and a third whose reply is cut (resolved later by keying it again), a win payout, an account
 // payout and a forced one, an account opened. The shift's figures are the server's bookings to
 // the cent, and a count 5.00 short closes it with its reason on the Z report.
@@ -490,6 +510,7 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
 
     BetByEventNumber("5");
     BetByEventNumber("12.50", true);
+    BetFromTheFixtureList("4");
     GeneratedBet();
     DepositOf("25");
     DepositOf("40");
@@ -537,7 +558,7 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
         EXPECT_EQ(x.Figures(kinds[i].first).AmountCents, added(i, true));
     }
     EXPECT_EQ(added(2, false), 3) << "the cut deposit booked once";
-    EXPECT_EQ(x.Figures(TMoneyKind::Bet).Count, 2);
+    EXPECT_EQ(x.Figures(TMoneyKind::Bet).Count, 3);
     // The forced payout is recorded, but no cash left the drawer for it.
     const qint64 forced = Booked("SELECT cents - charge_cents FROM withdrawals WHERE "
                                  "request_code = 'FORCEPAY'");
