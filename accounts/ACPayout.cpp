@@ -309,7 +309,8 @@ bool TF_ACPayout::CompletePayout(const QString& message) {
     const TClientPayout::TEffect effect =
         TClientPayout::Complete(edReceiptCode->text(), WithdrawalId, WithdrawalCents, message);
     if (!effect.Answered) {
-        platform::ShowMessage(effect.Message);
+        if (!effect.Message.isEmpty()) // empty: the open payout was checked first, and told
+            platform::ShowMessage(effect.Message);
         return false;
     }
     ShowStatus(effect.Message);

@@ -48,6 +48,8 @@ TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
             QStringLiteral("Pay the customer only once the payout shows as completed."));
         return effect;
     }
+    if (sent.Held)
+        return effect;
     if (!sent.Answered) {
         effect.Message = sent.LedgerProblem.isEmpty()
                              ? InterfaceText(TClientPayout::ConnectionFailedText)

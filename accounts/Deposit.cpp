@@ -61,6 +61,8 @@ TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) {
             QStringLiteral("The account report shows the deposits taken."));
         return outcome;
     case TMoneyState::NotSent:
+        if (sent.Held)
+            return outcome; // the agent chose to check the open deposit first, and was told
         outcome.Message = sent.LedgerProblem.isEmpty()
                               ? AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
                                     AppTextStrings().Text(DepositFailedText)

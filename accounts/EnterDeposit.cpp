@@ -4,6 +4,7 @@
 #include "accounts/DiallingCodeList.h"
 #include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
+#include "betting/UBBet.h"
 #include "comms/HttpConnection.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
@@ -215,6 +216,8 @@ void TF_EnterDeposit::btnOkClick() {
     const TDeposit::TOutcome outcome = TDeposit::Place(entry);
     if (outcome.Result != TDeposit::TResult::Booked) {
         // Unanswered, the entries stay: OK again sends the same deposit, booked only once.
+        if (outcome.Message.isEmpty())
+            return;
         if (outcome.Result == TDeposit::TResult::Failed ||
             outcome.Result == TDeposit::TResult::Unknown)
             platform::Beep();
@@ -245,6 +248,33 @@ void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
             TDepositReceipt(slip).Print(printer);
         },
         QStringLiteral("The deposit (receipt %1)").arg(ReceiptNo));
+}
+
+void TF_EnterDeposit::InstallLedgerReceipt() {
+    // A deposit found booked by a check away from this window prints from what the ledger
+    // kept of it: the customer and amount sent, the receipt and time of the server's reply.
+    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::Deposit, [](const TLedgerEntry& booked) {
+        TBaseStringList reply;
+        reply.SetText(booked.Answer.Reply);
+        TUBDeposit deposit;
+        try {
+            deposit.ReadDepositReply(reply);
+        } catch (const EKalvioError& error) {
+            platform::ShowMessage(error.Message);
+            return false;
+        }
+        const TDepositSlip slip{deposit.TransTimeText(), booked.Answer.Number.toInt(),
+                                CustIDCaption.Shown(),
+                                booked.Request.Receipt.value(QStringLiteral("customer")).toString(),
+                                booked.Request.Receipt.value(QStringLiteral("amount")).toString()};
+        return PrintBookedReceipt(
+            {TReceiptKind::Deposit, booked.Answer.Number, booked.Answer.AmountCents},
+            [&slip] {
+                TReceiptPrinter printer(RegTermApp().AppKey);
+                TDepositReceipt(slip).Print(printer);
+            },
+            QStringLiteral("The deposit (receipt %1)").arg(booked.Answer.Number));
+    });
 }
 
 void TF_EnterDeposit::ClearEntries() {

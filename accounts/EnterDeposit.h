@@ -61,6 +61,8 @@ public:
     void btnCloseClick();
 
     TDepositEntry Entry() const;
+    // Lets a check away from the window print a deposit it finds booked.
+    static void InstallLedgerReceipt();
 
 protected:
     void showEvent(QShowEvent* event) override;

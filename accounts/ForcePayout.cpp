@@ -58,7 +58,9 @@ void TF_ForcePayout::FormShow() {
 }
 
 void TF_ForcePayout::btnOkClick() {
-    platform::ShowMessage(TClientPayout::Force(Comment, WithdrawalId, NetCents).Message);
+    const QString told = TClientPayout::Force(Comment, WithdrawalId, NetCents).Message;
+    if (!told.isEmpty())
+        platform::ShowMessage(told);
     accept();
 }
 

@@ -77,6 +77,8 @@ TOpenAccount::TOutcome TOpenAccount::Open(const TNewAccountEntry& entry) {
             QStringLiteral("The customer's account is not to be opened a second time."));
         return outcome;
     }
+    if (sent.Held)
+        return outcome;
     if (!sent.Answered) {
         outcome.Message = sent.LedgerProblem.isEmpty() ? AppTextStrings().Text(ConnectionFailedText)
                                                        : NotKeptMessage(sent.LedgerProblem);

@@ -199,6 +199,8 @@ void TF_OpenClientAC::btnOkClick() {
         platform::BeepAndShow(outcome.Message);
         return;
     }
+    if (!outcome.Answered && outcome.Message.isEmpty())
+        return; // the open request was checked first, and the agent told; the entries stay
     if (!outcome.Answered) {
         platform::ShowMessage(outcome.Message);
         reject();

@@ -170,7 +170,7 @@ void TF_PayoutBetWin::btnOkClick() {
     const TWinPayout::TPayout paid = Payout.Pay(LookedUpReceipt, edAmount->text());
     if (paid.MessageText != 0)
         ShowText(paid.MessageText);
-    else
+    else if (!paid.Message.isEmpty())
         platform::BeepAndShow(paid.Message);
     // Unanswered, the payout button stays for a retry, which the server answers truthfully.
     if (!paid.Answered)

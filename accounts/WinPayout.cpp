@@ -102,6 +102,8 @@ TWinPayout::TPayout TWinPayout::Pay(const QString& receiptNo, const QString& amo
             sent.Entry.Answer.Code == AlreadyPaidCode ? AlreadyPaidText : NotRegisteredText;
         break;
     case TMoneyState::NotSent:
+        if (sent.Held)
+            break;
         if (sent.LedgerProblem.isEmpty())
             result.MessageText = ConnectionFailedText;
         else

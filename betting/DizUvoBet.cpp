@@ -229,11 +229,11 @@ bool TF_DizUvoBet::SendPlacement() {
     request.RequestNumber = Coupon.CgbId;
     request.Description = QStringLiteral("Generated bet of ") + TwoDecimals(Stake);
     request.AmountCents = qRound64(Stake * 100);
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
     // Another generated bet waits until the agent has checked the unresolved one, or has chosen
     // to leave it unknown.
-    if (!TMoneyCheckPrompt::ClearForNew(request.Kind, request.Content))
+    if (sent.Held)
         return true;
-    const TMoneyOutcome sent = TMoneyRequest::Send(request);
     const TBaseStringList& reply = HttpConnection().ReplyList();
     if (sent.Unknown()) {
         platform::BeepAndShow(OutcomeUnknownMessage(

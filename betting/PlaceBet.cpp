@@ -114,6 +114,8 @@ int TF_PlaceBet::SendPlaceRequest() {
     case TMoneyState::LeftUnknown:
         return OutcomeUnknown;
     case TMoneyState::NotSent:
+        if (sent.Held)
+            return NotKept;
         if (!sent.LedgerProblem.isEmpty()) {
             platform::BeepAndShow(NotKeptMessage(sent.LedgerProblem));
             return NotKept;

@@ -3,7 +3,14 @@
 #include "comms/WebSession.h"
 #include "platform/Messages.h"
 
+#include <map>
+
 namespace {
+
+std::map<TMoneyKind, TMoneyCheckPrompt::TReceiptPrint>& ReceiptPrints() {
+    static std::map<TMoneyKind, TMoneyCheckPrompt::TReceiptPrint> prints;
+    return prints;
+}
 
 QString Question(const TLedgerEntry& entry, const QString& then) {
     return entry.Title() +
@@ -14,7 +21,11 @@ QString Question(const TLedgerEntry& entry, const QString& then) {
 
 } // namespace
 
-QString TMoneyCheckPrompt::OutcomeText(const TMoneyOutcome& outcome) {
+void TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind kind, TReceiptPrint print) {
+    ReceiptPrints()[kind] = std::move(print);
+}
+
+QString TMoneyCheckPrompt::OutcomeText(const TMoneyOutcome& outcome, bool printed) {
     const TLedgerEntry& entry = outcome.Entry;
     const TMoneyAnswer& answer = entry.Answer;
     switch (outcome.State) {
@@ -22,8 +33,9 @@ QString TMoneyCheckPrompt::OutcomeText(const TMoneyOutcome& outcome) {
         return entry.Title() + QStringLiteral(": booked by the server") +
                (answer.Number.isEmpty() ? QString()
                                         : QStringLiteral(" (number ") + answer.Number + u')') +
-               QStringLiteral(". Its receipt was not printed here; the account report and the "
-                              "ledger show it.");
+               (printed ? QStringLiteral(". Its receipt is printed now.")
+                        : QStringLiteral(". Its receipt was not printed here; the account report "
+                                         "and the ledger show it."));
     case TMoneyState::Refused:
         return entry.Title() + QStringLiteral(": not booked by the server") +
                (answer.Message.isEmpty() ? QString()
@@ -44,7 +56,14 @@ QString TMoneyCheckPrompt::OutcomeText(const TMoneyOutcome& outcome) {
 
 TMoneyOutcome TMoneyCheckPrompt::CheckAgain(const TLedgerEntry& entry) {
     const TMoneyOutcome outcome = TMoneyRequest::Resend(entry);
-    platform::ShowMessage(OutcomeText(outcome));
+    const auto print = ReceiptPrints().find(entry.Request.Kind);
+    // Printed and journaled once: a later check of the same entry finds it marked. The print
+    // tells the agent itself when the printer fails.
+    const bool printing =
+        outcome.Booked() && !entry.Printed && print != ReceiptPrints().end() && print->second;
+    platform::ShowMessage(OutcomeText(outcome, printing));
+    if (printing && print->second(outcome.Entry))
+        MoneyLedger().MarkPrinted(entry.Id);
     return outcome;
 }
 
@@ -57,21 +76,17 @@ void TMoneyCheckPrompt::OfferCheck(TMoneyKind kind) {
             CheckAgain(entry);
 }
 
-bool TMoneyCheckPrompt::ClearForNew(TMoneyKind kind, const QString& content) {
-    while (const auto open = TMoneyRequest::OtherOpen(kind, content)) {
-        if (platform::Messages().AskYesNo(Question(
-                *open, QStringLiteral("Check it before this new one? Yes checks it now; No "
-                                      "leaves it unknown for good and goes on with the new "
-                                      "one."))) == platform::TAnswer::Yes) {
-            CheckAgain(*open);
-            return false;
-        }
-        if (platform::Messages().AskYesNo(
-                open->Title() +
-                QStringLiteral(" will be left unknown: the terminal will not check it again. "
-                               "Leave it unknown?")) != platform::TAnswer::Yes)
-            return false;
-        MoneyLedger().LeaveUnknown(open->Id);
+bool TMoneyCheckPrompt::ClearForNew(const TLedgerEntry& open) {
+    if (platform::Messages().AskYesNo(
+            Question(open, QStringLiteral("Check it before this new one? Yes checks it now; No "
+                                          "leaves it unknown for good and goes on with the new "
+                                          "one."))) == platform::TAnswer::Yes) {
+        CheckAgain(open);
+        return false;
     }
-    return true;
+    if (platform::Messages().AskYesNo(
+            open.Title() + QStringLiteral(" will be left unknown: the terminal will not check it "
+                                          "again. Leave it unknown?")) != platform::TAnswer::Yes)
+        return false;
+    return MoneyLedger().LeaveUnknown(open.Id);
 }

@@ -113,9 +113,9 @@ std::optional<QJsonObject> ParseBody(const QString& text) {
 #define ENTRY_SELECT                                                                               \
     "SELECT r.id, r.at, r.body, a.at, a.body, p.id FROM records r "                                \
     "LEFT JOIN records a ON a.id = (SELECT max(id) FROM records WHERE entry = r.id AND "           \
-    "type = 'answer') "                                                                            \
+    "type = 'answer' AND id > r.id) "                                                              \
     "LEFT JOIN records p ON p.id = (SELECT max(id) FROM records WHERE entry = r.id AND "           \
-    "type = 'printed') "                                                                           \
+    "type = 'printed' AND id > r.id) "                                                             \
     "WHERE r.type = 'request' "
 
 const char* const OpenState = "coalesce(json_extract(a.body, '$.state'), 0) = 0 ";
@@ -199,22 +199,32 @@ bool TMoneyLedger::OpenFile() {
             return false;
         }
         sqlite3_busy_timeout(db, 5000);
-        // Every committed record survives a crash: a write-ahead log synchronised at each
-        // commit. A file that is not whole is never read in part.
-        const bool whole = [this] {
+        // A file that is not whole, or not a ledger, is never read in part nor written: it is
+        // checked before anything (the log mode among it) touches it.
+        const auto count = [this](const char* sql) {
+            TSqliteStatement query(db, sql);
+            return query.Step() == SQLITE_ROW ? query.Integer(0) : -1;
+        };
+        const auto whole = [this] {
             TSqliteStatement check(db, "PRAGMA quick_check");
             return check.Step() == SQLITE_ROW && check.Text(0) == QStringLiteral("ok");
-        }();
-        const bool ready =
-            whole &&
+        };
+        bool readable = whole() && count("SELECT count(*) FROM sqlite_master WHERE name NOT IN "
+                                         "('records', 'records_entry', 'records_type', "
+                                         "'sqlite_sequence')") == 0;
+        if (readable && count("SELECT count(*) FROM sqlite_master WHERE name = 'records'") > 0)
+            // Every record's body must read, or none is believed.
+            readable = count("SELECT count(*) FROM records WHERE json_valid(body) = 0 OR "
+                             "typeof(id) != 'integer' OR typeof(entry) != 'integer' OR "
+                             "typeof(at) != 'text' OR typeof(type) != 'text' OR "
+                             "typeof(prev_hash) != 'text' OR typeof(hash) != 'text'") == 0;
+        // Every committed record survives a crash: a write-ahead log synchronised at each
+        // commit.
+        readable =
+            readable &&
             sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_exec(db, LedgerSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
-        const bool readable = ready && [this] {
-            TSqliteStatement columns(db, "SELECT id, at, type, entry, body, prev_hash, hash "
-                                         "FROM records LIMIT 0");
-            return columns.Step() == SQLITE_DONE;
-        }();
         if (!readable) {
             sqlite3_close(db);
             db = nullptr;
@@ -325,8 +335,10 @@ TMoneyLedger::Select(const char* where,
         entry.Printed = select.Integer(5) != 0;
         entries.append(entry);
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         Fail(QStringLiteral("cannot be read"));
+        entries.clear();
+    }
     return entries;
 }
 

@@ -4,6 +4,7 @@
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "ledger/MoneyReplies.h"
+#include "platform/AppObject.h"
 
 namespace {
 
@@ -41,8 +42,10 @@ TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
             answer.Message = connection.ConnectStatus.StatusDesc;
         }
     }
-    // A request that was never answered keeps its entry open: only an answer closes it.
-    if (answer.State == TMoneyState::NotSent && repeat)
+    // A repeat that was not sent, or that the status block turned away (an ended session),
+    // says nothing of the first request: only the command's own answer closes its entry.
+    if (repeat && !outcome.Answered &&
+        (answer.State == TMoneyState::NotSent || answer.State == TMoneyState::Refused))
         answer.State = TMoneyState::Unknown;
     MoneyLedger().Answer(entry.Id, answer);
     outcome.State = answer.State;
@@ -78,6 +81,14 @@ TMoneyOutcome TMoneyRequest::Send(TMoneyRequestRecord request) {
     request.Agent = AgentData.AgentName;
     if (const auto open = MoneyLedger().OpenFor(request.TerminalId, request.Kind, request.Content))
         return Post(*open, true);
+    if (TOpenRequestPolicy* policy = platform::AppObject<TOpenRequestPolicy>::Get())
+        while (const auto other = OtherOpen(request.Kind, request.Content))
+            if (!policy->MayGoOn(*other)) {
+                TMoneyOutcome held;
+                held.Held = true;
+                held.Entry = *other;
+                return held;
+            }
     const auto entry = MoneyLedger().Record(request);
     if (!entry) {
         TMoneyOutcome outcome;

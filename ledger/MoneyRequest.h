@@ -17,6 +17,9 @@ struct TMoneyOutcome {
     // A command reply with STATUS 0 came back (false also for a refusal by the status block,
     // such as an ended session, which the windows tell as a failed connection).
     bool Answered = false;
+    // Not sent: another request of the kind is open and the agent chose to check it first
+    // (the agent has been told what came of it).
+    bool Held = false;
 
     bool Booked() const { return State == TMoneyState::Booked; }
     bool Unknown() const { return State == TMoneyState::Unknown; }
@@ -24,6 +27,15 @@ struct TMoneyOutcome {
 
 // What the agent is told when the ledger cannot keep a request, which is therefore not sent.
 QString NotKeptMessage(const QString& problem);
+
+// Whether a new request of a kind may leave while another of the kind is open: the windows
+// install one that asks the agent (see TMoneyCheckPrompt); with none installed it may.
+class TOpenRequestPolicy {
+public:
+    virtual ~TOpenRequestPolicy() = default;
+    // True: open is left unknown (the policy records it) and the new request goes.
+    virtual bool MayGoOn(const TLedgerEntry& open) = 0;
+};
 
 // The one way a money command leaves: recorded in the ledger, sent, its answer read for proof
 // and recorded. A request that repeats an open entry (the same customer action keyed again, or

@@ -10,7 +10,7 @@ build=${KALVIO_ASAN_DIR:-$root/build-asan}
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(Reply Config TermParams BetReplies TextEscapes WindowReplies EntryReplies)
+[[ ${#targets[@]} -gt 0 ]] || targets=(Reply Config TermParams BetReplies TextEscapes WindowReplies EntryReplies Ledger)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/configure-asan.sh"
 cmake --build "$build" --parallel "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")

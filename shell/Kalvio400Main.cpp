@@ -1,5 +1,7 @@
 #include "shell/Kalvio400Main.h"
 
+#include "accounts/EnterDeposit.h"
+
 #include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -108,6 +110,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     btnShift->hide();
     connect(btnShift, &QPushButton::clicked, this, &TF_Kalvio400Main::OpenShifts);
     connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
+    TF_EnterDeposit::InstallLedgerReceipt();
     connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
             [this](bool open) { labLastAction->setVisible(!open); });
     CreateDesignButtons();

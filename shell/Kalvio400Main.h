@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/MoneyCheckPrompt.h"
+#include "platform/AppObject.h"
 #include "shell/AppObjects.h"
 #include "shell/ButtonTable.h"
 #include "shell/FunctionWindows.h"
@@ -50,6 +52,9 @@ public:
     QPushButton* btnShift;
     // Money requests whose outcome is unknown, over the last booking while there are any.
     TOpenMoneyLine* OpenMoney;
+    // A new money request while another of its kind is unknown asks about that one first.
+    TPromptedOpenPolicy OpenRequestPolicy;
+    platform::ScopedAppObject<TOpenRequestPolicy> InstalledOpenRequestPolicy{OpenRequestPolicy};
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;

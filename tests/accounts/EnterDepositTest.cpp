@@ -1,4 +1,5 @@
 #include "accounts/EnterDeposit.h"
+#include "ledger/MoneyCheckPrompt.h"
 
 #include "controls/TerminalButton.h"
 #include "foundation/IntTeleCodes.h"
@@ -296,6 +297,41 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
         EXPECT_EQ(w.ReceiptNo, c.receiptNo);
         EXPECT_TRUE(w.isVisible());
     }
+}
+
+// Another deposit while one is unknown: the agent checks the open one first, or leaves it
+// unknown for good (recorded) and goes on; nothing is sent without one or the other.
+TEST_F(EnterDepositTest, ADifferentDepositWaitsForTheUnknownOne) {
+    TPromptedOpenPolicy policy;
+    const platform::ScopedAppObject<TOpenRequestPolicy> installedPolicy(policy);
+    TF_EnterDeposit& w = Open();
+    Type(w.edCustID, "KV1001");
+    Type(w.edAmount, "25");
+    Script("PLACEDEPOSIT", "<html>Internal error</html>");
+    Deposit();
+    ASSERT_EQ(ledger.Open(AgentData.TerminalId).size(), 1);
+    const qint64 first = ledger.Open(AgentData.TerminalId).first().Id;
+
+    w.edAmount->clear();
+    Type(w.edAmount, "30");
+    Script("PLACEDEPOSIT", QByteArray(Booked).replace("AMOUNT=25.00", "AMOUNT=30.00"));
+    messages.Shown.clear();
+    messages.QueueAnswer(platform::TAnswer::No); // do not check it
+    messages.QueueAnswer(platform::TAnswer::No); // nor leave it: nothing goes
+    Deposit();
+    EXPECT_EQ(messages.Questions.size(), 2);
+    EXPECT_TRUE(messages.Questions[0].startsWith("Deposit of 25.00 at "))
+        << messages.Questions[0].toStdString();
+    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_EQ(ledger.Open(AgentData.TerminalId).size(), 1);
+    EXPECT_EQ(w.ReceiptNo, 0);
+
+    messages.QueueAnswer(platform::TAnswer::No);
+    messages.QueueAnswer(platform::TAnswer::Yes); // left unknown: the new one goes
+    Deposit();
+    EXPECT_EQ(ledger.Entry(first)->Answer.State, TMoneyState::LeftUnknown);
+    EXPECT_EQ(w.ReceiptNo, 8001);
+    EXPECT_TRUE(ledger.Open(AgentData.TerminalId).isEmpty());
 }
 
 TEST_F(EnterDepositTest, TheReceiptShowsTheCodeAndNumberOfAMobileDeposit) {

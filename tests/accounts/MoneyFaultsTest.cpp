@@ -21,6 +21,7 @@
 #include "fixtures/ScrollPanel.h"
 #include "fixtures/SelectFixtures.h"
 #include "journal/ReceiptJournal.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "platform/RecordingPrintSurface.h"
 #include "printing/DayReport.h"
 #include "settings/AppTextStrings.h"
@@ -37,10 +38,13 @@
 #include "tests/common/WindowFixture.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -366,7 +370,9 @@ TEST_F(MoneyFaultsTest, AGeneratedBet) {
              t.PrintedReceipt();
              t.Window<TF_DizUvoBet>().PlaceCoupon();
          },
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1", true});
+         // A new window generates a new coupon: the open one is checked as it offers.
+         "SELECT COUNT(*) FROM bets WHERE accepted = 1", true, TCommand::TReopen::CheckOffered,
+         [](MoneyFaultsTest& t) { t.Window<TF_DizUvoBet>(); }});
 }
 
 TEST_F(MoneyFaultsTest, ADeposit) {
@@ -378,6 +384,78 @@ TEST_F(MoneyFaultsTest, ADeposit) {
          },
          [](MoneyFaultsTest& t) { Click(t.Window<TF_EnterDeposit>().OkButton); },
          "SELECT COUNT(*) FROM deposits", true});
+}
+
+// A deposit left unknown when its window closed, found booked by the status line's check: its
+// receipt prints and is journaled once, however often it is checked afterwards.
+TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+    TF_EnterDeposit::InstallLedgerReceipt();
+    auto& w = Window<TF_EnterDeposit>();
+    QTest::keyClicks(w.edCustID, QStringLiteral("KV1001"));
+    QTest::keyClicks(w.edAmount, QStringLiteral("25"));
+    Strike(TFault::Cut, QStringLiteral("placedeposit.asp"));
+    Click(w.OkButton);
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    windows.clear();
+    messages.Shown.clear();
+
+    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].Title(), "Deposit of 25.00 at " + clock.Now().toString("HH:mm"));
+    TMoneyCheckPrompt::CheckAgain(open[0]);
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains(": booked by the server")) << Said().toStdString();
+    EXPECT_EQ(surface->JobsStarted, 1);
+    EXPECT_EQ(journal.DayTotals(clock.Now().date()).size(), 1);
+    EXPECT_TRUE(MoneyLedger().Open(AgentData.TerminalId).isEmpty());
+    EXPECT_TRUE(MoneyLedger().Entry(open[0].Id)->Printed);
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
+
+    // Checked again (another terminal start, say): the same answer, no second receipt.
+    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+    EXPECT_EQ(surface->JobsStarted, 1);
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
+}
+
+// The terminal is killed (SIGKILL: nothing of it runs any more) while the server has booked a
+// deposit whose answer has not arrived. The next start logs on and settles it from the ledger:
+// one deposit on the server, none left unknown.
+TEST_F(MoneyFaultsTest, ATerminalKilledMidDepositSettlesItAtItsNextLogon) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    ASSERT_TRUE(proxy->Arm(QStringLiteral("hold"), QStringLiteral("placedeposit.asp")));
+    QProcess child;
+    child.start(QStringLiteral(MONEY_CHILD),
+                {server->TerminalFolder(), storeDir.filePath(QStringLiteral("ledger.sqlite")),
+                 storeDir.filePath(QStringLiteral("child.sqlite")), server->Origin(),
+                 proxy->Origin()});
+    ASSERT_TRUE(child.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (proxy->Forwarded(QStringLiteral("placedeposit.asp")) < 1 && waited.elapsed() < 20000)
+        QThread::msleep(50);
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    ASSERT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1)
+        << child.readAllStandardOutput().toStdString()
+        << child.readAllStandardError().toStdString();
+
+    // The next start: the same ledger file, a new logon, the check that follows it.
+    ASSERT_TRUE(connection.Logon(urls->CommandUrl(QStringLiteral("LOGIN")), QStringLiteral("demo"),
+                                 QStringLiteral("demo1234"), true));
+    TMoneyLedger restarted(storeDir.filePath(QStringLiteral("ledger.sqlite")));
+    const platform::ScopedAppObject<TMoneyLedger> installedRestarted(restarted);
+    const QList<TLedgerEntry> open = restarted.Open(AgentData.TerminalId);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0].Request.Kind, TMoneyKind::Deposit);
+    TMoneyCheckPrompt::CheckAgain(open[0]);
+    EXPECT_TRUE(Said().startsWith("Deposit of 25.00 at ") && Said().contains(": booked by the"))
+        << Said().toStdString();
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
+    EXPECT_TRUE(restarted.Open(AgentData.TerminalId).isEmpty());
 }
 
 TEST_F(MoneyFaultsTest, AWinPayout) {

@@ -14,6 +14,7 @@ contains P then meets fault K, once:
     redirect  the server never sees it; the terminal is sent on to URL with HTTP 307
     drip      the server never sees it; the terminal gets one byte every half second, for
               at most five minutes
+    hold      the server books it; its answer is held back for five minutes
 
 GET /__fault/count?path=P answers how many requests with P in their path reached the server.
 """
@@ -27,7 +28,7 @@ import time
 import urllib.parse
 
 CONTROL = "/__fault"
-FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip")
+FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip", "hold")
 HOP_HEADERS = {"connection", "keep-alive", "transfer-encoding", "content-length", "host"}
 
 
@@ -84,6 +85,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.drip()
             return
         status, headers, data = self.forward(body)
+        if kind == "hold":
+            # The server has booked it; the answer waits until the client is gone.
+            time.sleep(300)
+            self.close_connection = True
+            return
         if kind == "drop":
             self.close_connection = True
             return

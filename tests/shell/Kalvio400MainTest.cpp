@@ -5,6 +5,7 @@
 #include "comms/UrlList.h"
 #include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"
+#include "ledger/MoneyLedger.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
 #include "printing/CounterStatus.h"
@@ -13,6 +14,7 @@
 #include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
+#include "shell/OpenMoneyLine.h"
 #include "shift/OpenShift.h"
 
 #include "tests/common/DemoServer.h"
@@ -192,6 +194,47 @@ TEST_F(MainWindowTest, TheTitleShowsTheInstalledVersion) {
         EXPECT_EQ(window->Title, c.title);
         window.reset();
     }
+}
+
+// A money request whose answer was lost stays on the status line, over the last booking,
+// until the agent checks it again or a logon checks it.
+TEST_F(MainWindowTest, AnUnknownMoneyRequestIsOnTheStatusLineUntilItIsChecked) {
+    StartLoggedOn();
+    const auto lost = [&](const QString& rnd, const QString& amount) {
+        TMoneyRequestRecord request;
+        request.Kind = TMoneyKind::Deposit;
+        request.Command = "PLACEDEPOSIT";
+        request.RequestNumber = rnd;
+        request.Content = rnd;
+        request.Fields = {"BET_TYPE=40000", "DAC=KV1001", "AMOUNT=" + amount, "RND=" + rnd};
+        request.Description = "Deposit of " + amount;
+        request.TerminalId = AgentData.TerminalId;
+        ASSERT_TRUE(ledger.Record(request));
+    };
+    lost("777001", "25.00");
+    window->SessionCheck();
+    EXPECT_TRUE(window->OpenMoney->isVisible());
+    EXPECT_FALSE(window->labLastAction->isVisible());
+    EXPECT_EQ(window->OpenMoney->labOpen->text(),
+              "Deposit of 25.00 at " + clock.Now().toString("HH:mm") + ": outcome unknown");
+    EXPECT_LE(window->OpenMoney->geometry().right(), window->panRight->geometry().left());
+
+    window->OpenMoney->btnCheckAgain->click();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains(": booked by the server"))
+        << messages.Shown[0].toStdString();
+    EXPECT_FALSE(window->OpenMoney->isVisible());
+    EXPECT_TRUE(window->labLastAction->isVisible());
+
+    lost("777002", "8.00");
+    messages.Shown.clear();
+    QueueLogon();
+    window->btnLoginClick();
+    ASSERT_TRUE(window->LoggedOn);
+    EXPECT_TRUE(messages.Shown.join('|').contains("Deposit of 8.00 at "))
+        << messages.Shown.join('|').toStdString();
+    EXPECT_TRUE(ledger.Open(AgentData.TerminalId).isEmpty());
+    EXPECT_FALSE(window->OpenMoney->isVisible());
 }
 
 TEST_F(MainWindowTest, ALogonEnablesTheButtonsAndShowsTheMainPage) {
