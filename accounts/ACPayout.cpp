@@ -240,6 +240,7 @@ void TF_ACPayout::ForgetWithdrawal() {
     EnableReceiptCodeEntry(false);
     EnableForceEntry(false);
     WithdrawalId.clear();
+    WithdrawalCents = 0;
     for (QLabel* amount : {labAmount, labCharge, labTotal})
         amount->setText(QStringLiteral("0"));
 }
@@ -251,6 +252,7 @@ void TF_ACPayout::ShowStatus(const QString& text) {
 
 void TF_ACPayout::ShowAmounts(const TClientPayout::TWithdrawal& found) {
     WithdrawalId = found.WithdrawalId;
+    WithdrawalCents = found.NetCents;
     labAmount->setText(found.Amount);
     labCharge->setText(found.Charge);
     labTotal->setText(found.Total);
@@ -305,7 +307,7 @@ void TF_ACPayout::btnReqCodeClick() {
 
 bool TF_ACPayout::CompletePayout(const QString& message) {
     const TClientPayout::TEffect effect =
-        TClientPayout::Complete(edReceiptCode->text(), WithdrawalId, message);
+        TClientPayout::Complete(edReceiptCode->text(), WithdrawalId, WithdrawalCents, message);
     if (!effect.Answered) {
         if (!effect.Message.isEmpty()) // empty: the open payout was checked first, and told
             platform::ShowMessage(effect.Message);
@@ -353,6 +355,7 @@ void TF_ACPayout::btnForceClick() {
     TF_ForcePayout dialog(this);
     dialog.Comment = memForce->toPlainText();
     dialog.WithdrawalId = WithdrawalId;
+    dialog.NetCents = WithdrawalCents;
     edReqCode->clear();
     edReceiptCode->clear();
     // Whatever the agent chose there, this payout is over.

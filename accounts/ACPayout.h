@@ -59,6 +59,8 @@ public:
     int MinCommentLength = 0;
     int ReceiptCodeLength = 0;
     QString WithdrawalId;
+    // Its net amount, recorded with the payout.
+    qint64 WithdrawalCents = 0;
 
     // The page of the terminal's withdrawals.
     static QString WithdrawalPage();

@@ -7,6 +7,7 @@
 #include "foundation/DFValue.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyReplies.h"
 #include "ledger/MoneyRequest.h"
 #include "settings/AppTextStrings.h"
 
@@ -25,13 +26,15 @@ QString Reply(const QString& key) {
 // Both completions are answered the same way; only the message of success differs. A
 // withdrawal is completed once: its id is the request's number.
 TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
-                              const QString& withdrawalId, const QString& message) {
+                              const QString& withdrawalId, qint64 netCents,
+                              const QString& message) {
     TMoneyRequestRecord request;
     request.Kind = TMoneyKind::AccountPayout;
     request.Command = QStringLiteral("EFFECTPAYOUT");
     request.Data = data;
     request.Fields = fields;
     request.RequestNumber = withdrawalId;
+    request.AmountCents = netCents;
     request.Content = data + u'\n' + fields.join(u'\n');
     request.Description = QStringLiteral("Account payout %1").arg(withdrawalId);
     const TMoneyOutcome sent = TMoneyRequest::Send(request);
@@ -132,6 +135,7 @@ TClientPayout::TWithdrawal TClientPayout::Request(const QString& requestCode) {
         found.Amount = MoneyText(Reply(QStringLiteral("APP_AMOUNT")));
         found.Charge = MoneyText(Reply(QStringLiteral("CHARGE")));
         found.Total = MoneyText(Reply(QStringLiteral("NETAMOUNT")));
+        TMoneyReplies::ToCents(Reply(QStringLiteral("NETAMOUNT")), found.NetCents);
     }
     return found;
 }
@@ -148,9 +152,10 @@ QString TClientPayout::ForceData(const QString& comment, const QString& withdraw
 }
 
 TClientPayout::TEffect TClientPayout::Complete(const QString& receiptCode,
-                                               const QString& withdrawalId,
+                                               const QString& withdrawalId, qint64 netCents,
                                                const QString& message) {
-    return Effect(QString(), CompleteFields(receiptCode, withdrawalId), withdrawalId, message);
+    return Effect(QString(), CompleteFields(receiptCode, withdrawalId), withdrawalId, netCents,
+                  message);
 }
 
 QString TClientPayout::ForcedText() {
@@ -158,6 +163,7 @@ QString TClientPayout::ForcedText() {
                           "receipt code is entered or an administrator completes it.");
 }
 
-TClientPayout::TEffect TClientPayout::Force(const QString& comment, const QString& withdrawalId) {
-    return Effect(ForceData(comment, withdrawalId), {}, withdrawalId, ForcedText());
+TClientPayout::TEffect TClientPayout::Force(const QString& comment, const QString& withdrawalId,
+                                            qint64 netCents) {
+    return Effect(ForceData(comment, withdrawalId), {}, withdrawalId, netCents, ForcedText());
 }

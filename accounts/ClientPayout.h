@@ -48,6 +48,8 @@ public:
         QString Amount; // currency, a blank and the amount with two decimals
         QString Charge;
         QString Total;
+        // The net amount the customer is paid, in cents, as the ledger records it.
+        qint64 NetCents = 0;
 
         bool HasAmounts() const {
             return Status == TStatus::Immediate || Status == TStatus::ReceiptOrForce ||
@@ -71,12 +73,13 @@ public:
     // REQSTATUS is not a whole number.
     static TWithdrawal Request(const QString& requestCode);
     // Posts "EFFECTPAYOUT" with the customer's receipt code; success shows message.
+    // netCents: the net amount of the withdrawal looked up, recorded with the payout.
     static TEffect Complete(const QString& receiptCode, const QString& withdrawalId,
-                            const QString& message);
+                            qint64 netCents, const QString& message);
     // What the agent is told of a recorded forced payout: it is not completed yet.
     static QString ForcedText();
     // Posts "EFFECTPAYOUT" as a forced payout with the agent's reason.
-    static TEffect Force(const QString& comment, const QString& withdrawalId);
+    static TEffect Force(const QString& comment, const QString& withdrawalId, qint64 netCents);
 
     static QStringList CompleteFields(const QString& receiptCode, const QString& withdrawalId);
     // The forced payout travels in the URL: its pairs, each part form-encoded.

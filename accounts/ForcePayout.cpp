@@ -58,7 +58,7 @@ void TF_ForcePayout::FormShow() {
 }
 
 void TF_ForcePayout::btnOkClick() {
-    const QString told = TClientPayout::Force(Comment, WithdrawalId).Message;
+    const QString told = TClientPayout::Force(Comment, WithdrawalId, NetCents).Message;
     if (!told.isEmpty())
         platform::ShowMessage(told);
     accept();

@@ -25,6 +25,7 @@ public:
     // Given by the payout window before the dialog is shown.
     QString Comment;
     QString WithdrawalId;
+    qint64 NetCents = 0;
 
     void FormShow();
     void btnOkClick();

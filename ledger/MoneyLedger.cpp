@@ -368,6 +368,11 @@ QList<TLedgerEntry> TMoneyLedger::Between(const QDateTime& from, const QDateTime
     });
 }
 
+QList<TLedgerEntry> TMoneyLedger::AfterRecord(qint64 id, qint64 until) {
+    return Select("AND r.id > ?1 AND (?2 = 0 OR r.id < ?2)",
+                  [&](TSqliteStatement& s) { s.Bind(1, id).Bind(2, until); });
+}
+
 qint64 TMoneyLedger::AppendRecord(const QString& type, qint64 entry, const QJsonObject& body) {
     return Append(type, entry, body);
 }

@@ -134,6 +134,9 @@ public:
     std::optional<TLedgerEntry> OpenFor(int terminalId, TMoneyKind kind, const QString& content);
     // Every entry made between from and to (to excluded), oldest first.
     QList<TLedgerEntry> Between(const QDateTime& from, const QDateTime& to);
+    // Every entry made after record id and before record until (0: no end), oldest first: by
+    // the chain's order, which a clock set back cannot change.
+    QList<TLedgerEntry> AfterRecord(qint64 id, qint64 until = 0);
 
     // Appends a record of another kind to the chain (shifts and reports use it); its body is
     // kept as given. The record's id, or 0 when it cannot be kept.

@@ -11,7 +11,7 @@ set(kalvio_doc ${CMAKE_BINARY_DIR}/packaging/doc)
 set(kalvio_share share/kalvio)
 set(pellam_folder ${kalvio_folder}/Pellam) # PellamName of the sample Kalvio40.ini
 
-install(TARGETS kalvio kalvio-update RUNTIME DESTINATION ${kalvio_folder})
+install(TARGETS kalvio kalvio-update kalvio-check RUNTIME DESTINATION ${kalvio_folder})
 install(TARGETS pellam RUNTIME DESTINATION ${pellam_folder})
 if(TARGET kalvio-webengine)
   install(TARGETS kalvio-webengine LIBRARY DESTINATION ${kalvio_folder}/plugins)

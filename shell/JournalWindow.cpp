@@ -1,5 +1,6 @@
 #include "shell/JournalWindow.h"
 
+#include "controls/TextGrid.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
@@ -8,6 +9,7 @@
 #include "printing/DayReport.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptReprint.h"
+#include "shift/RecordsCheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,30 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-
-namespace {
-
-QTableWidget* NewGrid(const QStringList& heads, const QRect& place, QWidget* parent) {
-    auto* grid = new QTableWidget(0, int(heads.size()), parent);
-    grid->setHorizontalHeaderLabels(heads);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setGeometry(place);
-    return grid;
-}
-
-void Fill(QTableWidget* grid, const QList<QStringList>& rows) {
-    grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    grid->resizeColumnsToContents();
-}
-
-} // namespace
 
 QStringList JournalRow(const TJournalEntry& entry) {
     const TReceiptRecord& r = entry.Record;
@@ -53,15 +31,16 @@ QStringList JournalRow(const TJournalEntry& entry) {
 TF_Journal::TF_Journal(QWidget* owner, const QString& appKey)
     : QDialog(owner), edDay(new QDateEdit(this)), cbKind(new QComboBox(this)),
       edNumber(new QLineEdit(this)),
-      gridReceipts(NewGrid({QStringLiteral("Time"), QStringLiteral("Kind"),
-                            QStringLiteral("Number"), QStringLiteral("Amount"), QString()},
-                           QRect(16, 52, 560, 420), this)),
+      gridReceipts(NewTextGrid({QStringLiteral("Time"), QStringLiteral("Kind"),
+                                QStringLiteral("Number"), QStringLiteral("Amount"), QString()},
+                               QRect(16, 52, 560, 420), this)),
       btnReprint(new QPushButton(QStringLiteral("Reprint"), this)),
       labTotals(new QLabel(QStringLiteral("End of day"), this)),
       gridTotals(
-          NewGrid({QStringLiteral("Kind"), QStringLiteral("Count"), QStringLiteral("Amount")},
-                  QRect(592, 52, 400, 300), this)),
+          NewTextGrid({QStringLiteral("Kind"), QStringLiteral("Count"), QStringLiteral("Amount")},
+                      QRect(592, 52, 400, 300), this)),
       btnPrintTotals(new QPushButton(QStringLiteral("Print end of day"), this)),
+      btnCheck(new QPushButton(QStringLiteral("Check records"), this)),
       btnClose(new QPushButton(QStringLiteral("Close"), this)), appKey(appKey) {
     setObjectName(QStringLiteral("F_Journal"));
     setWindowTitle(QStringLiteral("Receipt journal"));
@@ -79,6 +58,7 @@ TF_Journal::TF_Journal(QWidget* owner, const QString& appKey)
     btnReprint->setGeometry(16, 486, 130, 35);
     labTotals->setGeometry(592, 20, 400, 22);
     btnPrintTotals->setGeometry(592, 366, 160, 35);
+    btnCheck->setGeometry(592, 486, 160, 35);
     btnClose->setGeometry(862, 486, 130, 35);
 
     connect(edDay, &QDateEdit::dateChanged, this, &TF_Journal::Refresh);
@@ -89,6 +69,7 @@ TF_Journal::TF_Journal(QWidget* owner, const QString& appKey)
     connect(gridReceipts, &QTableWidget::cellDoubleClicked, this, &TF_Journal::btnReprintClick);
     connect(btnReprint, &QPushButton::clicked, this, &TF_Journal::btnReprintClick);
     connect(btnPrintTotals, &QPushButton::clicked, this, &TF_Journal::btnPrintTotalsClick);
+    connect(btnCheck, &QPushButton::clicked, this, &TF_Journal::btnCheckClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     Refresh();
 }
@@ -102,12 +83,12 @@ void TF_Journal::Refresh() {
     QList<QStringList> rows;
     for (const TJournalEntry& entry : Listed)
         rows.append(JournalRow(entry));
-    Fill(gridReceipts, rows);
+    FillTextGrid(gridReceipts, rows);
     if (!rows.isEmpty())
         gridReceipts->selectRow(0);
     btnReprint->setEnabled(!rows.isEmpty());
     const TDayReport report(day, journal.DayTotals(day));
-    Fill(gridTotals, report.Rows());
+    FillTextGrid(gridTotals, report.Rows());
     labTotals->setText(QStringLiteral("End of day ") +
                        QLocale().toString(day, QLocale::ShortFormat));
     if (!journal.Problem().isEmpty())
@@ -143,4 +124,8 @@ void TF_Journal::btnPrintTotalsClick() {
         platform::ShowMessage(error.Message);
     }
     Refresh();
+}
+
+void TF_Journal::btnCheckClick() {
+    platform::ShowMessage(TRecordsCheck::Run().Text());
 }

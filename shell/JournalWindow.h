@@ -18,7 +18,8 @@ class QTableWidget;
 QStringList JournalRow(const TJournalEntry& entry);
 
 // The receipt journal on screen: one day's receipts newest first, filtered by kind and number;
-// a receipt printed again marked as a copy; the day's totals per kind, shown and printed.
+// a receipt printed again marked as a copy; the day's totals per kind, shown and printed; the
+// check of the day's record chains.
 class TF_Journal : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
     QLabel* labTotals;
     QTableWidget* gridTotals;
     QPushButton* btnPrintTotals;
+    QPushButton* btnCheck;
     QPushButton* btnClose;
 
     // The receipts listed, in the grid's order.
@@ -41,6 +43,8 @@ public:
     void Refresh();
     void btnReprintClick();
     void btnPrintTotalsClick();
+    // Checks that no receipt, movement or shift record was changed, removed or moved.
+    void btnCheckClick();
 
 private:
     QString appKey;

@@ -25,6 +25,7 @@
 #include "shell/MainPage.h"
 #include "shell/OpenMoneyLine.h"
 #include "shell/TerminalUpdate.h"
+#include "shift/ShiftCounter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ constexpr int DesignHeight = 616;
 constexpr int PanelWidth = 170;
 constexpr int StatusHeight = 22; // the status line below the main page
 constexpr int PrinterStatusWidth = 300;
+constexpr int ShiftStatusWidth = 170;
 constexpr int ButtonLeft = 20;
 constexpr int ButtonWidth = 130;
 constexpr int ButtonHeight = 35;
@@ -81,7 +83,8 @@ const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ")
 TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
-      labLastAction(new QLabel(this)), OpenMoney(new TOpenMoneyLine(this)),
+      labLastAction(new QLabel(this)), btnShift(new QPushButton(this)),
+      OpenMoney(new TOpenMoneyLine(this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -99,6 +102,14 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     labLastAction->setTextFormat(Qt::PlainText);
     labLastAction->setText(CounterStatus().Last());
     connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
+    btnShift->setObjectName(QStringLiteral("btnShift"));
+    btnShift->setFlat(true);
+    btnShift->setToolTip(
+        QStringLiteral("The shift: its agent and the cash expected in the drawer"));
+    btnShift->setFocusPolicy(Qt::NoFocus);
+    btnShift->hide();
+    connect(btnShift, &QPushButton::clicked, this, &TF_Kalvio400Main::OpenShifts);
+    connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
     TF_EnterDeposit::InstallLedgerReceipt();
     connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
             [this](bool open) { labLastAction->setVisible(!open); });
@@ -305,6 +316,8 @@ bool TF_Kalvio400Main::LogonSequence() {
     OpenMoney->CheckAll();
     ShowMainPage();
     EnableButtons(true);
+    ShiftCounter::AtLogon(this, AgentData.TerminalId, AgentData.AgentName, RegTermApp().AppKey);
+    RefreshShift();
     return true;
 }
 
@@ -354,6 +367,19 @@ void TF_Kalvio400Main::OpenJournal() {
     platform::RunModal(window);
 }
 
+void TF_Kalvio400Main::OpenShifts() {
+    if (!LoggedOn)
+        return;
+    ShiftCounter::OpenShifts(this, AgentData.TerminalId, AgentData.AgentName, RegTermApp().AppKey);
+    RefreshShift();
+}
+
+void TF_Kalvio400Main::RefreshShift() {
+    btnShift->setVisible(LoggedOn);
+    if (LoggedOn)
+        btnShift->setText(ShiftCounter::StatusText(AgentData.TerminalId));
+}
+
 void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>& prepare) {
     std::unique_ptr<QDialog> window = FunctionWindows.Create(tag, this);
     if (!window) {
@@ -364,6 +390,7 @@ void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>
         prepare(*window);
     platform::RunModal(*window);
     window.reset();
+    RefreshShift();
     if (SessionCheck() && tag != ButtonTag::Close && tag != ButtonTag::Settings)
         DailyUpdateCheck();
 }
@@ -399,11 +426,15 @@ void TF_Kalvio400Main::DailyUpdateCheck() {
 }
 
 void TF_Kalvio400Main::btnLoginClick() {
+    if (LoggedOn)
+        ShiftCounter::OfferCashUp(this, AgentData.TerminalId, RegTermApp().AppKey);
     Logout();
     LogonSequence();
 }
 
 void TF_Kalvio400Main::btnCloseClick() {
+    if (LoggedOn)
+        ShiftCounter::OfferCashUp(this, AgentData.TerminalId, RegTermApp().AppKey);
     close();
 }
 
@@ -414,18 +445,22 @@ void TF_Kalvio400Main::Logout() {
     if (url.isEmpty())
         return;
     LoggedOn = false;
+    RefreshShift();
     HttpConnection().Logout(url, LoginLogId);
 }
 
 void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     panMain->setGeometry(0, 0, width() - PanelWidth, height() - StatusHeight);
-    // The printer's state on the left, the last booking in the rest of the line.
+    // The printer's state on the left, the shift on the right, the last booking between.
     const int statusWidth = width() - PanelWidth - 12;
     const int printerWidth = std::min(PrinterStatusWidth, statusWidth / 3);
+    const int shiftWidth = std::min(ShiftStatusWidth, statusWidth / 3);
     labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
     labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
-                               statusWidth - printerWidth - 12, StatusHeight);
+                               statusWidth - printerWidth - shiftWidth - 24, StatusHeight);
+    btnShift->setGeometry(6 + statusWidth - shiftWidth, height() - StatusHeight, shiftWidth,
+                          StatusHeight);
     OpenMoney->setGeometry(labLastAction->geometry());
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();

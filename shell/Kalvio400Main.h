@@ -48,6 +48,8 @@ public:
     QLabel* labPrinterStatus;
     // The last booking and its receipt, kept until the next one.
     QLabel* labLastAction;
+    // The shift's agent and the cash expected; opens the shift window.
+    QPushButton* btnShift;
     // Money requests whose outcome is unknown, over the last booking while there are any.
     TOpenMoneyLine* OpenMoney;
     // A new money request while another of its kind is unknown asks about that one first.
@@ -95,6 +97,8 @@ public:
     void ScannedCode(const QString& code);
     // The receipt journal (Ctrl+J or F8): reprints and the end of day.
     void OpenJournal();
+    void OpenShifts();
+    void RefreshShift();
     static inline const QList<QKeySequence> JournalKeys{QKeySequence(Qt::CTRL | Qt::Key_J),
                                                         QKeySequence(Qt::Key_F8)};
     void btnLoginClick();

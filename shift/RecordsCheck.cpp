@@ -30,3 +30,7 @@ TRecordsCheck TRecordsCheck::Run(TMoneyLedger& ledger, TReceiptJournal& journal)
     check.JournalPath = journal.Path();
     return check;
 }
+
+TRecordsCheck TRecordsCheck::Run() {
+    return Run(MoneyLedger(), ReceiptJournal());
+}

@@ -20,4 +20,6 @@ struct TRecordsCheck {
     QString Text() const;
 
     static TRecordsCheck Run(TMoneyLedger& ledger, TReceiptJournal& journal);
+    // The ledger and the journal in force.
+    static TRecordsCheck Run();
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/BaseStringList.h"
 #include "ledger/MoneyReplies.h"
+#include "printing/DayReport.h"
 
 #include <QLocale>
 
@@ -35,12 +36,13 @@ TServerReport TServerReport::Read(const TBaseStringList& reply, const QDate& fro
 }
 
 QList<TReportComparison> TServerReport::Compare(const TShiftFigures& figures) const {
+    // The server counts what changed hands: a forced payout not yet paid is not in its report.
     int bets = 0;
     qint64 stakes = 0, tax = 0;
     for (TMoneyKind kind : {TMoneyKind::Bet, TMoneyKind::GeneratedBet, TMoneyKind::AuthorisedBet}) {
         const TKindFigures k = figures.Figures(kind);
-        bets += k.Count;
-        stakes += k.AmountCents;
+        bets += k.CashCount;
+        stakes += k.CashCents;
         tax += k.TaxCents;
     }
     const TKindFigures deposits = figures.Figures(TMoneyKind::Deposit);
@@ -49,12 +51,23 @@ QList<TReportComparison> TServerReport::Compare(const TShiftFigures& figures) co
     return {
         {QStringLiteral("Bets"), bets, stakes, BetCount, BetCents},
         {QStringLiteral("Stake tax"), bets, tax, BetCount, TaxCents},
-        {MoneyKindName(TMoneyKind::Deposit), deposits.Count, deposits.AmountCents, DepositCount,
+        {MoneyKindName(TMoneyKind::Deposit), deposits.CashCount, deposits.CashCents, DepositCount,
          DepositCents},
-        {MoneyKindName(TMoneyKind::WinPayout), wins.Count, wins.AmountCents, WinCount, WinCents},
-        {MoneyKindName(TMoneyKind::AccountPayout), payouts.Count, payouts.AmountCents, PayoutCount,
-         PayoutCents},
+        {MoneyKindName(TMoneyKind::WinPayout), wins.CashCount, wins.CashCents, WinCount, WinCents},
+        {MoneyKindName(TMoneyKind::AccountPayout), payouts.CashCount, payouts.CashCents,
+         PayoutCount, PayoutCents},
     };
+}
+
+QList<QStringList> TServerReport::Rows(const TShiftFigures& figures) const {
+    const auto both = [](int count, qint64 cents) {
+        return QStringLiteral("%1 / %2").arg(count).arg(TDayReport::Money(cents));
+    };
+    QList<QStringList> rows;
+    for (const TReportComparison& c : Compare(figures))
+        rows.append({c.Kind, both(c.TerminalCount, c.TerminalCents),
+                     both(c.ServerCount, c.ServerCents), TDayReport::Money(c.DifferenceCents())});
+    return rows;
 }
 
 QString TServerReport::Coverage() const {

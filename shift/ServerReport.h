@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TBaseStringList;
 
@@ -34,6 +35,8 @@ public:
 
     // Kind by kind: bets (every route), stake tax, deposits, win payouts, account payouts.
     QList<TReportComparison> Compare(const TShiftFigures& figures) const;
+    // Compare as texts: kind, terminal's count / amount, server's, difference.
+    QList<QStringList> Rows(const TShiftFigures& figures) const;
     // "The server's report covers the whole shop for 03/01/2027 to 03/01/2027."
     QString Coverage() const;
 

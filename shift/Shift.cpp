@@ -1,7 +1,5 @@
 #include "shift/Shift.h"
 
-#include "platform/Clock.h"
-
 #include <QJsonArray>
 
 const QString TShiftBook::OpenType = QStringLiteral("shift-open");
@@ -28,6 +26,7 @@ QJsonObject CashUpJson(const TCashUp& c) {
 TCashUp CashUpFrom(const TMoneyLedger::TRecord& record) {
     TCashUp c;
     c.At = record.Time;
+    c.Record = record.Id;
     c.CountedCents = record.Body.value(QStringLiteral("counted")).toString().toLongLong();
     for (const QJsonValue& v : record.Body.value(QStringLiteral("denominations")).toArray())
         c.Denominations.append({v.toObject().value(QStringLiteral("value")).toString().toLongLong(),
@@ -106,9 +105,10 @@ std::optional<TShift> TShiftBook::Open(int terminalId, const QString& agent, qin
 }
 
 QList<TLedgerEntry> TShiftBook::Movements(const TShift& shift) {
-    const QDateTime to = shift.Closed ? shift.Closed->At : platform::Now().addSecs(1);
+    // What was asked between the shift's opening and its cash-up, in the chain's order.
     QList<TLedgerEntry> movements;
-    for (const TLedgerEntry& e : ledger.Between(shift.Opened, to))
+    for (const TLedgerEntry& e :
+         ledger.AfterRecord(shift.Number, shift.Closed ? shift.Closed->Record : 0))
         if (e.Request.TerminalId == shift.TerminalId)
             movements.append(e);
     return movements;

@@ -20,6 +20,8 @@ struct TDenominationCount {
 // empty), the figures it was counted against, and the reason for a difference.
 struct TCashUp {
     QDateTime At;
+    // The record that closed the shift (0 before it is recorded).
+    qint64 Record = 0;
     qint64 CountedCents = 0;
     QList<TDenominationCount> Denominations;
     TShiftFigures Figures;

@@ -34,8 +34,10 @@ TShiftFigures TShiftFigures::Of(qint64 floatCents, const QList<TLedgerEntry>& en
             ++k.Count;
             k.AmountCents += entry.Answer.AmountCents;
             k.TaxCents += entry.Answer.TaxCents;
-            if (entry.Answer.Cash)
+            if (entry.Answer.Cash) {
                 k.CashCents += entry.Answer.AmountCents;
+                ++k.CashCount;
+            }
         }
     }
     for (const TKindFigures& k : all) {
@@ -73,7 +75,8 @@ QJsonObject TShiftFigures::ToJson() const {
                                  {QStringLiteral("count"), k.Count},
                                  {QStringLiteral("amount"), Cents(k.AmountCents)},
                                  {QStringLiteral("tax"), Cents(k.TaxCents)},
-                                 {QStringLiteral("cash"), Cents(k.CashCents)}});
+                                 {QStringLiteral("cash"), Cents(k.CashCents)},
+                                 {QStringLiteral("cashcount"), k.CashCount}});
     QJsonArray open;
     for (const TOpenMovement& m : Open)
         open.append(QJsonObject{{QStringLiteral("title"), m.Title},
@@ -95,7 +98,8 @@ TShiftFigures TShiftFigures::FromJson(const QJsonObject& body) {
         f.PerKind.append(
             {TMoneyKind(k.value(QStringLiteral("kind")).toInt()),
              k.value(QStringLiteral("count")).toInt(), Cents(k.value(QStringLiteral("amount"))),
-             Cents(k.value(QStringLiteral("tax"))), Cents(k.value(QStringLiteral("cash")))});
+             Cents(k.value(QStringLiteral("tax"))), Cents(k.value(QStringLiteral("cash"))),
+             k.value(QStringLiteral("cashcount")).toInt()});
     }
     for (const QJsonValue& v : body.value(QStringLiteral("open")).toArray()) {
         const QJsonObject m = v.toObject();

@@ -14,6 +14,8 @@ struct TKindFigures {
     qint64 AmountCents = 0;
     qint64 TaxCents = 0;
     qint64 CashCents = 0;
+    // How many of them changed cash at the counter.
+    int CashCount = 0;
 };
 
 // A money request of the shift whose outcome is still unknown.

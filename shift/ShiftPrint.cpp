@@ -1,5 +1,6 @@
 #include "shift/ShiftPrint.h"
 
+#include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "printing/ReceiptReprint.h"
 
@@ -31,4 +32,15 @@ void PrintZReport(TShiftBook& book, const TShift& closed, const QString& appKey)
     const qint64 entry = PrintReport(TShiftReport(*now), TReceiptKind::ZReport, appKey);
     if (entry != 0)
         book.ZReportPrinted(*now, entry);
+}
+
+QString PrintProblem(const std::function<void()>& print) {
+    try {
+        print();
+    } catch (const EKalvioError& error) {
+        return error.Message;
+    } catch (const platform::EPrinterError& error) {
+        return error.Message;
+    }
+    return QString();
 }

@@ -3,6 +3,7 @@
 #include "shift/ShiftReport.h"
 
 #include <QString>
+#include <functional>
 
 // Prints the X report of an open shift, journaled like every receipt. Raises as the receipt
 // printer does (EKalvioError, EPrinterError).
@@ -12,3 +13,6 @@ void PrintXReport(TShiftBook& book, const TShift& shift, const QString& appKey);
 // journal entry recorded with the shift; every later time the journaled original again,
 // marked COPY, so what was printed once is never printed otherwise. Raises as PrintXReport.
 void PrintZReport(TShiftBook& book, const TShift& closed, const QString& appKey);
+
+// Runs a print; what went wrong with the printer, or empty when it printed.
+QString PrintProblem(const std::function<void()>& print);

@@ -60,15 +60,9 @@ QList<QStringList> TShiftReport::Rows() const {
 }
 
 QList<QStringList> TShiftReport::ComparisonRows() const {
-    QList<QStringList> rows;
     if (!cashUp || !cashUp->Server)
-        return rows;
-    for (const TReportComparison& c : cashUp->Server->Compare(figures))
-        rows.append({c.Kind,
-                     QStringLiteral("%1 / %2").arg(c.TerminalCount).arg(Money(c.TerminalCents)),
-                     QStringLiteral("%1 / %2").arg(c.ServerCount).arg(Money(c.ServerCents)),
-                     Money(c.DifferenceCents())});
-    return rows;
+        return {};
+    return cashUp->Server->Rows(figures);
 }
 
 void TShiftReport::Print(TReceiptPrinter& printer) const {
@@ -84,8 +78,13 @@ void TShiftReport::Print(TReceiptPrinter& printer) const {
     if (cashUp)
         printer.PrintColumnsAt({QStringLiteral("Cashed up"), When(cashUp->At)}, {0.0, -1});
     printer.PrintSeparator(dash);
-    for (const QStringList& row : Rows())
-        printer.PrintColumnsAt(row, Columns);
+    for (const QStringList& row : Rows()) {
+        // A text of its own (a reason, an unknown outcome's title) takes the whole line.
+        if (row.value(1).isEmpty() && row.value(2).isEmpty())
+            printer.PrintLine(row.value(0), 0);
+        else
+            printer.PrintColumnsAt(row, Columns);
+    }
     PrintComparison(printer);
     printer.PrintSeparator(dash);
     PrintReceiptBarcode(printer, ShiftNumber());

@@ -4,6 +4,7 @@
 // the terminal never says "failed" of something the server may have booked, and the window
 // is still there to go on with.
 
+#include "accounts/ACReport.h"
 #include "accounts/ClientPayout.h"
 #include "accounts/EnterDeposit.h"
 #include "accounts/OpenClientAC.h"
@@ -14,17 +15,26 @@
 #include "betting/SelectReceiptType.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
+#include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"
+#include "fixtures/FixtureEventList.h"
+#include "fixtures/ScrollPanel.h"
+#include "fixtures/SelectFixtures.h"
 #include "journal/ReceiptJournal.h"
 #include "ledger/MoneyCheckPrompt.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/DayReport.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
+#include "shift/CashUp.h"
+#include "shift/OpenShift.h"
+#include "shift/ShiftReport.h"
 
 #include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"
 #include "tests/common/FaultProxy.h"
+#include "tests/common/SqlOutside.h"
 #include "tests/common/WindowFixture.h"
 
 #include <QComboBox>
@@ -32,6 +42,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -70,6 +81,24 @@ bool BookedByTheFault(TFault fault) {
 }
 
 const QString MayBeBooked = QStringLiteral("The server may have booked it.");
+
+// What the demo database booked of a kind: its count and its money in cents.
+struct TBookings {
+    const char* count;
+    const char* cents;
+};
+const TBookings BetBookings{
+    "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id NOT IN "
+    "(SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)",
+    "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
+    "accepted = 1 AND id NOT IN (SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)"};
+const TBookings GeneratedBetBookings{
+    "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)",
+    "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
+    "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"};
+const TBookings DepositBookings{"SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"};
+const TBookings NewAccountBookings{
+    "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", "SELECT 0"};
 
 class MoneyFaultsTest : public WindowTest {
 public: // the commands' steps below drive the fixture
@@ -239,6 +268,62 @@ public: // the commands' steps below drive the fixture
     }
     static void Click(TTerminalButton* button) { emit button->Click(button); }
 
+    // The customer actions of a day without faults, each in a window of its own.
+    void BetByEventNumber(const char* stake, bool sms = false) {
+        windows.clear();
+        auto& bet = Window<TF_EventNumbers>();
+        bet.edIdx->setText(QStringLiteral("1001"));
+        ASSERT_TRUE(bet.GetEvent());
+        ASSERT_TRUE(bet.ResultKey(u'1'));
+        QTest::keyClicks(bet.edStake, QString::fromLatin1(stake));
+        if (sms)
+            modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) {
+                r.rgSelectType->Item(TF_SelectReceiptType::SmsItem)->click();
+                QTest::keyClicks(r.edMobNum, QStringLiteral("1234567"));
+                r.btnOkClick();
+            });
+        else
+            PrintedReceipt();
+        bet.btnEnterBetClick();
+    }
+    // A double from the first league's fixture list, its receipt printed.
+    void BetFromTheFixtureList(const char* stake) {
+        windows.clear();
+        auto& w = Window<TF_SelectFixtures>();
+        ASSERT_NE(w.LeaguePanel, nullptr);
+        for (int i = 0; i < w.LeaguePanel->Grid->RowCount(); ++i)
+            if (w.LeaguePanel->Grid->RowAt(i)->Cells[0]->text() == "Premier Division")
+                w.LeaguePanel->Grid->RowAt(i)->Click();
+        ASSERT_GE(w.FixtureList->Count(), 2);
+        QTest::mouseClick(w.FixtureList->Row(0)->HomeBox, Qt::LeftButton);
+        QTest::mouseClick(w.FixtureList->Row(1)->DrawBox, Qt::LeftButton);
+        QTest::keyClicks(w.edTotalStake, QString::fromLatin1(stake));
+        ASSERT_TRUE(w.btnEnterBet->isEnabled());
+        PrintedReceipt();
+        w.btnEnterBet->click();
+    }
+    void GeneratedBet() {
+        windows.clear();
+        auto& generated = Window<TF_DizUvoBet>();
+        Choose(generated.cbStakes, QStringLiteral("5.00"));
+        Choose(generated.cbPayouts, QStringLiteral("50.00"));
+        generated.GenerateCoupon();
+        PrintedReceipt();
+        generated.PlaceCoupon();
+    }
+    void DepositOf(const char* amount) {
+        windows.clear();
+        auto& deposit = Window<TF_EnterDeposit>();
+        QTest::keyClicks(deposit.edCustID, QStringLiteral("KV1001"));
+        QTest::keyClicks(deposit.edAmount, QString::fromLatin1(amount));
+        Click(deposit.OkButton);
+    }
+    void OpenAccount() {
+        windows.clear();
+        QTest::keyClicks(Window<TF_OpenClientAC>().edUserName, QStringLiteral("jane.counter"));
+        Click(Window<TF_OpenClientAC>().OkButton);
+    }
+
     std::unique_ptr<TDemoServer> server;
     std::unique_ptr<TFaultProxy> proxy;
     std::unique_ptr<TUrlList> urls;
@@ -253,6 +338,7 @@ public: // the commands' steps below drive the fixture
     std::vector<std::unique_ptr<QWidget>> windows;
     std::function<void()> restore;
     QString withdrawalId;
+    qint64 withdrawalCents = 0;
 };
 
 TEST_F(MoneyFaultsTest, ABetByEventNumber) {
@@ -394,9 +480,11 @@ TEST_F(MoneyFaultsTest, AnAccountPayout) {
              const auto found = TClientPayout::Request(QStringLiteral("CODEONLY"));
              ASSERT_FALSE(found.WithdrawalId.isEmpty()) << found.Message.toStdString();
              t.withdrawalId = found.WithdrawalId;
+             t.withdrawalCents = found.NetCents;
          },
          [](MoneyFaultsTest& t) {
              platform::ShowMessage(TClientPayout::Complete(QStringLiteral("112233"), t.withdrawalId,
+                                                           t.withdrawalCents,
                                                            QStringLiteral("Completed"))
                                        .Message);
          },
@@ -423,64 +511,170 @@ TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
     TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
     const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
 
-    for (const char* stake : {"5", "12.50"}) {
-        windows.clear();
-        auto& bet = Window<TF_EventNumbers>();
-        bet.edIdx->setText(QStringLiteral("1001"));
-        ASSERT_TRUE(bet.GetEvent());
-        ASSERT_TRUE(bet.ResultKey(u'1'));
-        QTest::keyClicks(bet.edStake, QString::fromLatin1(stake));
-        PrintedReceipt();
-        bet.btnEnterBetClick();
-    }
-    windows.clear();
-    auto& generated = Window<TF_DizUvoBet>();
-    Choose(generated.cbStakes, QStringLiteral("5.00"));
-    Choose(generated.cbPayouts, QStringLiteral("50.00"));
-    generated.GenerateCoupon();
-    PrintedReceipt();
-    generated.PlaceCoupon();
-    for (const char* amount : {"25", "40"}) {
-        windows.clear();
-        auto& deposit = Window<TF_EnterDeposit>();
-        QTest::keyClicks(deposit.edCustID, QStringLiteral("KV1001"));
-        QTest::keyClicks(deposit.edAmount, QString::fromLatin1(amount));
-        Click(deposit.OkButton);
-    }
-    windows.clear();
-    QTest::keyClicks(Window<TF_OpenClientAC>().edUserName, QStringLiteral("jane.counter"));
-    Click(Window<TF_OpenClientAC>().OkButton);
+    for (const char* stake : {"5", "12.50"})
+        BetByEventNumber(stake);
+    GeneratedBet();
+    for (const char* amount : {"25", "40"})
+        DepositOf(amount);
+    OpenAccount();
     ASSERT_EQ(Said(), "The account has been opened.");
 
-    struct TServer {
-        TReceiptKind kind;
-        const char* count;
-        const char* cents;
-    } server[] = {
-        {TReceiptKind::Bet,
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id NOT IN "
-         "(SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)",
-         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
-         "accepted = 1 AND id NOT IN (SELECT bet_id FROM cgb_coupons WHERE bet_id IS NOT NULL)"},
-        {TReceiptKind::GeneratedBet,
-         "SELECT COUNT(*) FROM bets WHERE accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)",
-         "SELECT CAST(ROUND(SUM(CAST(stake AS REAL)) * 100) AS INTEGER) FROM bets WHERE "
-         "accepted = 1 AND id IN (SELECT bet_id FROM cgb_coupons)"},
-        {TReceiptKind::Deposit, "SELECT COUNT(*) FROM deposits", "SELECT SUM(cents) FROM deposits"},
-        {TReceiptKind::NewAccount,
-         "SELECT COUNT(*) FROM account_holders WHERE username = 'jane.counter'", "SELECT 0"},
+    const std::pair<TReceiptKind, TBookings> server[] = {
+        {TReceiptKind::Bet, BetBookings},
+        {TReceiptKind::GeneratedBet, GeneratedBetBookings},
+        {TReceiptKind::Deposit, DepositBookings},
+        {TReceiptKind::NewAccount, NewAccountBookings},
     };
     // The journal's day is the terminal's clock's.
     const QList<TKindTotals> totals = journal.DayTotals(clock.Now().date());
-    for (const TServer& kind : server) {
-        SCOPED_TRACE(ReceiptKindName(kind.kind).toStdString());
+    for (const auto& [kind, booked] : server) {
+        SCOPED_TRACE(ReceiptKindName(kind).toStdString());
         const auto found = std::find_if(totals.begin(), totals.end(),
-                                        [&](const TKindTotals& t) { return t.Kind == kind.kind; });
+                                        [&](const TKindTotals& t) { return t.Kind == kind; });
         ASSERT_NE(found, totals.end());
-        EXPECT_EQ(found->Count, Booked(kind.count));
-        EXPECT_EQ(found->AmountCents, Booked(kind.cents));
+        EXPECT_EQ(found->Count, Booked(booked.count));
+        EXPECT_EQ(found->AmountCents, Booked(booked.cents));
     }
     EXPECT_EQ(Booked("SELECT COUNT(*) FROM deposits"), 2);
+}
+
+// A shop's day through the windows against the demo server, the fault proxy in front: the
+// float, bets by event number with a printed and an SMS receipt and one from the fixture list,
+// a generated bet, two deposits
+// and a third whose reply is cut (resolved later by keying it again), a win payout, an account
+// payout and a forced one, an account opened. The shift's figures are the server's bookings to
+// the cent, and a count 5.00 short closes it with its reason on the Z report.
+TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    // The server books at its own time: the shift's days are the server's days.
+    clock.Set(QDateTime::currentDateTime());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+    TMoneyLedger ledger(folder.filePath(QStringLiteral("ledger.sqlite")));
+    const platform::ScopedAppObject<TMoneyLedger> installedLedger(ledger);
+    const std::pair<TMoneyKind, TBookings> kinds[] = {
+        {TMoneyKind::Bet, BetBookings},
+        {TMoneyKind::GeneratedBet, GeneratedBetBookings},
+        {TMoneyKind::Deposit, DepositBookings},
+        {TMoneyKind::WinPayout,
+         {"SELECT COUNT(*) FROM win_payouts",
+          "SELECT SUM(win_cents) FROM bet_receipts WHERE receipt IN (SELECT receipt FROM "
+          "win_payouts)"}},
+        {TMoneyKind::AccountPayout,
+         {"SELECT COUNT(*) FROM withdrawals WHERE terminal_id IS NOT NULL",
+          "SELECT SUM(cents - charge_cents) FROM withdrawals WHERE terminal_id IS NOT NULL"}},
+        {TMoneyKind::NewAccount, NewAccountBookings},
+    };
+    // A shop whose day starts with nothing booked: the demo data of today goes (its tables are
+    // made and filled at the first request of the accounts).
+    ASSERT_TRUE(TACReport().Fetch(clock.Now().date(), clock.Now().date()));
+    EditOutside(server->DatabasePath(),
+                qPrintable(QStringLiteral("DELETE FROM account_entries WHERE at >= '%1'")
+                               .arg(clock.Now().date().toString(Qt::ISODate))));
+    // What the demo database holds before the day (its seed): the day is what is added.
+    std::vector<std::pair<qint64, qint64>> before;
+    for (const auto& [kind, booked] : kinds)
+        before.emplace_back(Booked(booked.count), Booked(booked.cents));
+    {
+        TF_OpenShift open(nullptr, AgentData.TerminalId, AgentData.AgentName);
+        open.show();
+        QTest::keyClicks(open.edFloat, QStringLiteral("150.00"));
+        open.btnOk->click();
+    }
+    const auto shift = TShiftBook(ledger).Current(AgentData.TerminalId);
+    ASSERT_TRUE(shift);
+    EXPECT_EQ(shift->FloatCents, 15000);
+
+    BetByEventNumber("5");
+    BetByEventNumber("12.50", true);
+    BetFromTheFixtureList("4");
+    GeneratedBet();
+    DepositOf("25");
+    DepositOf("40");
+    ASSERT_TRUE(proxy->Arm(QStringLiteral("cut"), QStringLiteral("placedeposit.asp")));
+    DepositOf("10");
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    windows.clear();
+    auto& payout = Window<TF_PayoutBetWin>();
+    payout.edReceiptNo->setText(QStringLiteral("100001"));
+    Click(payout.GetWinButton);
+    Click(payout.OkButton);
+    for (const char* code : {"CODEONLY", "FORCEPAY"}) {
+        const auto found = TClientPayout::Request(QString::fromLatin1(code));
+        ASSERT_FALSE(found.WithdrawalId.isEmpty()) << found.Message.toStdString();
+        if (QByteArray(code) == "CODEONLY")
+            TClientPayout::Complete(QStringLiteral("112233"), found.WithdrawalId, found.NetCents,
+                                    QStringLiteral("Completed"));
+        else
+            TClientPayout::Force(QStringLiteral("The customer lost the phone with the code"),
+                                 found.WithdrawalId, found.NetCents);
+    }
+    OpenAccount();
+
+    // The X report so far: the cut deposit is open, with its amount, and in no sum.
+    TShiftBook book(ledger);
+    TShiftFigures x = book.Figures(*shift);
+    ASSERT_EQ(x.Open.size(), 1) << Said().toStdString();
+    EXPECT_EQ(x.Open[0].AmountCents, 1000);
+    EXPECT_EQ(x.Figures(TMoneyKind::Deposit).Count, 2);
+    // Resolved later: the same deposit keyed again is that request once more.
+    messages.Shown.clear();
+    messages.Questions.clear();
+    DepositOf("10");
+    EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
+    x = book.Figures(*shift);
+    EXPECT_TRUE(x.Open.isEmpty());
+
+    const auto added = [&](std::size_t i, bool cents) {
+        return cents ? Booked(kinds[i].second.cents) - before[i].second
+                     : Booked(kinds[i].second.count) - before[i].first;
+    };
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(MoneyKindName(kinds[i].first).toStdString());
+        EXPECT_EQ(x.Figures(kinds[i].first).Count, added(i, false));
+        EXPECT_EQ(x.Figures(kinds[i].first).AmountCents, added(i, true));
+    }
+    EXPECT_EQ(added(2, false), 3) << "the cut deposit booked once";
+    EXPECT_EQ(x.Figures(TMoneyKind::Bet).Count, 3);
+    // The forced payout is recorded, but no cash left the drawer for it.
+    const qint64 forced = Booked("SELECT cents - charge_cents FROM withdrawals WHERE "
+                                 "request_code = 'FORCEPAY'");
+    EXPECT_EQ(x.Figures(TMoneyKind::AccountPayout).CashCents,
+              x.Figures(TMoneyKind::AccountPayout).AmountCents - forced);
+    const qint64 in = added(0, true) + added(1, true) + added(2, true);
+    const qint64 out = added(3, true) + added(4, true) - forced;
+    EXPECT_EQ(x.CashInCents, in);
+    EXPECT_EQ(x.CashOutCents, out);
+    EXPECT_EQ(x.ExpectedCents(), 15000 + in - out);
+
+    // The cash-up: 5.00 short, with its reason, against the server's report.
+    {
+        TF_CashUp cashUp(nullptr, *shift, QStringLiteral("Kalvio"));
+        cashUp.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(cashUp.Server);
+        for (const TReportComparison& c : cashUp.Server->Compare(x)) {
+            SCOPED_TRACE(c.Kind.toStdString());
+            // The server's report holds only what it booked as account entries.
+            if (c.Kind != QStringLiteral("Bets") && c.Kind != QStringLiteral("Stake tax")) {
+                EXPECT_TRUE(c.Agrees()) << c.TerminalCents << " " << c.ServerCents;
+            }
+        }
+        cashUp.edSum->setText(TDayReport::Money(x.ExpectedCents() - 500));
+        cashUp.edReason->setText(QStringLiteral("Change given twice"));
+        messages.Shown.clear();
+        cashUp.btnOk->click();
+        EXPECT_TRUE(messages.Shown.isEmpty()) << Said().toStdString();
+    }
+    const auto closed = book.Find(shift->Number);
+    ASSERT_TRUE(closed && closed->Closed);
+    const QList<QStringList> z = TShiftReport(*closed).Rows();
+    EXPECT_TRUE(z.contains(QStringList{"Difference", "", "-5.00"}));
+    EXPECT_TRUE(z.contains(QStringList{"Reason: Change given twice", "", ""}));
+    EXPECT_NE(closed->ZReportEntry, 0);
+    EXPECT_TRUE(ledger.VerifyChain().Intact);
+    EXPECT_TRUE(journal.VerifyChain().Intact);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
 #include "printing/FixturePrnList.h"
+#include "shift/ShiftReport.h"
 
 #include "tests/accounts/ReceiptFixture.h"
 #include "tests/common/QtPrinters.h"
@@ -33,6 +34,39 @@ struct Paper {
     bool Roll;
     double WidthMm; // of the roll
 };
+
+// A cashed-up shift with every line a Z report can have, its texts as long as they come.
+TShift LongestZReport() {
+    TShift shift;
+    shift.Number = 123456789;
+    shift.TerminalId = 99999;
+    shift.Agent = QStringLiteral("borussia.moenchengladbach.agent.2024");
+    shift.Opened = QDateTime(QDate(2024, 12, 30), QTime(6, 0));
+    TCashUp count;
+    count.At = QDateTime(QDate(2024, 12, 30), QTime(23, 59, 59));
+    TShiftFigures& f = count.Figures;
+    f.FloatCents = 123456789;
+    for (TMoneyKind kind : TShiftFigures::Kinds())
+        f.PerKind.append({kind, 123456, 123456789012, 1234567890, 123456789000});
+    f.CashInCents = 987654321098;
+    f.CashOutCents = 876543210987;
+    for (int n = 0; n < 3; ++n)
+        f.Open.append(
+            {QStringLiteral("Account payout of 123456.78 to +49-176-12345678901 at 23:59"),
+             12345678});
+    count.Denominations = {{50000, 1234}, {20000, 1234}, {5, 123456}};
+    count.CountedCents = 123456789012;
+    count.Reason = QStringLiteral("The float was counted twice at the change of shift and a "
+                                  "customer's payout of the night before was paid again");
+    TServerReport server;
+    server.From = server.To = QDate(2024, 12, 30);
+    server.BetCount = 123456;
+    server.BetCents = server.TaxCents = server.DepositCents = server.WinCents = server.PayoutCents =
+        123456789012;
+    count.Server = server;
+    shift.Closed = count;
+    return shift;
+}
 
 // Every layout on every paper, measured with the program's own font metrics: each text lies
 // inside the printable area and no two texts overlap. The names are as long as the server's.
@@ -175,6 +209,8 @@ protected:
                  ReceiptOn(paper,
                            [&](TReceiptPrinter& p) { TNewAccountReceipt(account).Print(p); });
              }},
+            {"z-report",
+             [&] { ReceiptOn(paper, [&](TReceiptPrinter& p) { TShiftReport(zShift).Print(p); }); }},
             {"account-report",
              [&] {
                  ReceiptOn(paper, [&](TReceiptPrinter& p) { TACReportReceipt(report).Print(p); });
@@ -239,6 +275,7 @@ protected:
     TDepositSlip deposit;
     TNewAccountSlip account;
     TACReportPage report;
+    TShift zShift = LongestZReport();
     TFixturePrnList list;
     TFixturePrnList outrights;
 };

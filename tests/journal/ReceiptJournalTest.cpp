@@ -7,6 +7,7 @@
 #include "platform/RecordingPrintSurface.h"
 
 #include "tests/common/QtPrinters.h"
+#include "tests/common/SqlOutside.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using platform::TPrintOp;
 
@@ -227,16 +227,6 @@ TEST_F(JournalTest, ATerminalKilledMidPrintLeavesEveryReceiptWholeOrAbsent) {
         ASSERT_EQ(e.Ops.size(), 400u);
         EXPECT_EQ(e.Ops.back().Text, QStringLiteral("receipt %1 line 399").arg(e.Record.Number));
     }
-}
-
-// Runs SQL on a journal file as someone outside the program would.
-void EditOutside(const QString& file, const char* statement) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 TEST_F(JournalTest, AReceiptEditedRemovedOrSwappedOutsideBreaksTheChainAtThatReceipt) {

@@ -1,11 +1,12 @@
 #include "ledger/MoneyLedger.h"
 #include "platform/Clock.h"
 
+#include "tests/common/SqlOutside.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -37,12 +38,7 @@ protected:
     }
     void Sql(const char* statement) {
         ledger.reset(); // the program is gone; someone edits its file
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
+        EditOutside(path, statement);
         ledger.emplace(path);
     }
 };

@@ -15,6 +15,7 @@
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
 #include "shell/OpenMoneyLine.h"
+#include "shift/OpenShift.h"
 
 #include "tests/common/DemoServer.h"
 
@@ -253,7 +254,8 @@ TEST_F(MainWindowTest, ADamagedMoneyLedgerIsToldAtLogonAndKeptAside) {
 
 TEST_F(MainWindowTest, ALogonEnablesTheButtonsAndShowsTheMainPage) {
     StartLoggedOn();
-    EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});
+    // The logon opens the agent's shift: here its float is not given, so none opens.
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_OpenShift"}));
     EXPECT_EQ(window->windowTitle(), "Kalvio V 4.11 - Logged in as: Dublin Central");
     EXPECT_EQ(window->LoginLogId, AgentData.LoginId);
     EXPECT_EQ(EnabledFunctions(), FunctionTags);
@@ -324,12 +326,42 @@ TEST_F(MainWindowTest, ALogonThatCannotWorkClosesTheProgram) {
     }
 }
 
+// The logon opens the agent's shift with the float typed; the status line shows its agent and
+// the cash expected, opens the shift window, and the logout offers the cash-up first.
+TEST_F(MainWindowTest, TheLogonOpensTheShiftAndTheLogoutOffersItsCashUp) {
+    InstallCurrent();
+    Start();
+    QueueLogon();
+    modal.QueueFor<TF_OpenShift>([](TF_OpenShift& open) {
+        open.edFloat->setText("150");
+        open.btnOk->click();
+    });
+    window->Timer1Timer();
+    ASSERT_TRUE(window->LoggedOn) << messages.Shown.join('|').toStdString();
+    EXPECT_TRUE(window->btnShift->isVisible());
+    EXPECT_EQ(window->btnShift->text(), "demo: cash 150.00");
+    EXPECT_GE(window->btnShift->width(),
+              window->btnShift->fontMetrics().horizontalAdvance(window->btnShift->text()));
+    window->btnShift->click();
+    EXPECT_EQ(modal.Opened.last(), "TF_Shift");
+
+    Press(ButtonTag::Login); // No to the cash-up; the logon dialog is cancelled
+    EXPECT_EQ(messages.Questions, QStringList{"Cash up the shift of demo now?"});
+    EXPECT_FALSE(window->btnShift->isVisible());
+    // The shift stays open for the next logon of the same agent, which opens no other.
+    QueueLogon();
+    Press(ButtonTag::Login);
+    ASSERT_TRUE(window->LoggedOn);
+    EXPECT_EQ(modal.Opened.count("TF_OpenShift"), 1);
+    EXPECT_EQ(window->btnShift->text(), "demo: cash 150.00");
+}
+
 TEST_F(MainWindowTest, CancellingALaterLogonLeavesTheProgramRunningWithoutFunctions) {
     StartLoggedOn();
     const qsizetype logouts = Requests("/kalvio/logout.asp");
     Press(ButtonTag::Login); // no driver: the dialog is cancelled
     EXPECT_EQ(Requests("/kalvio/logout.asp"), logouts + 1);
-    EXPECT_EQ(modal.Opened.size(), 2);
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_OpenShift", "TF_LogonHttps"}));
     EXPECT_FALSE(window->LoggedOn);
     EXPECT_FALSE(window->Closing);
     EXPECT_TRUE(window->isVisible());
@@ -434,7 +466,7 @@ TEST_F(MainWindowTest, AFunctionWithoutItsWindowSaysSo) {
     window->FunctionWindows = TFunctionWindows(); // every function of the program has one
     Press(ButtonTag::ViewFixtures);
     EXPECT_EQ(messages.Shown, QStringList{"This function is not available yet."});
-    EXPECT_EQ(modal.Opened, QStringList{"TF_LogonHttps"});
+    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_OpenShift"}));
 }
 
 TEST_F(MainWindowTest, SettingsOpensTheApplicationSettingsDialog) {
@@ -444,7 +476,8 @@ TEST_F(MainWindowTest, SettingsOpensTheApplicationSettingsDialog) {
         settings.btnCancel->click();
     });
     Press(ButtonTag::Settings);
-    EXPECT_EQ(modal.Opened, (QStringList{"TF_LogonHttps", "TF_ApplicationSettings"}));
+    EXPECT_EQ(modal.Opened,
+              (QStringList{"TF_LogonHttps", "TF_OpenShift", "TF_ApplicationSettings"}));
     EXPECT_TRUE(modal.Mismatched.isEmpty());
     EXPECT_EQ(RegTermApp().GetOddsType(), 3);
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();

@@ -273,6 +273,12 @@ TEST_F(KioskTest, EveryFunctionKeyWindowTakesTheKeyboardWithoutAWindowManager) {
     x.Key("Tab");
     x.Type("demo1234");
     x.Key("Return");
+    // The logon opens the agent's shift with the float in the drawer.
+    const auto isFloat = [](const QString& title) { return title == "Open shift: demo"; };
+    const QString floatWindow = WaitForFocus(x, isFloat);
+    ASSERT_TRUE(isFloat(floatWindow)) << floatWindow.toStdString();
+    x.Type("150");
+    x.Key("Return");
     const auto isMain = [](const QString& title) { return title.contains(" - Logged in as: "); };
     const QString main = WaitForFocus(x, isMain);
     ASSERT_TRUE(isMain(main)) << main.toStdString();

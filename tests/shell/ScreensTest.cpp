@@ -18,12 +18,16 @@
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/RequestWaitWindow.h"
+#include "shift/CashUp.h"
+#include "shift/OpenShift.h"
+#include "shift/ShiftWindow.h"
 
 #include "tests/betting/BettingWindowFixture.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -123,6 +127,39 @@ TEST_F(ScreensTest, TheFixturesForPrintingWithALeagueOpenAndThePrintDialog) {
     platform::TPrinterSetupDialog dialog;
     dialog.OfferPageRange();
     Shoot("print-dialog", dialog);
+}
+
+// The shift windows of a morning: an open shift with movements of every kind and one unknown.
+TEST_F(ScreensTest, TheShiftWindowsWithAShiftUnderWay) {
+    TMoneyLedger ledger(scratch.filePath(QStringLiteral("ledger.sqlite")));
+    platform::ScopedAppObject<TMoneyLedger> installedLedger(ledger);
+    TShiftBook book(ledger);
+    const auto shift = book.Open(AgentData.TerminalId, QStringLiteral("maria"), 15000);
+    ASSERT_TRUE(shift);
+    for (TMoneyKind kind : TShiftFigures::Kinds()) {
+        TMoneyRequestRecord r;
+        r.Kind = kind;
+        r.TerminalId = AgentData.TerminalId;
+        r.AmountCents = 1250;
+        r.Description = MoneyKindName(kind) + QStringLiteral(" of 12.50");
+        const auto entry = ledger.Record(r);
+        TMoneyAnswer a;
+        a.State = kind == TMoneyKind::Deposit ? TMoneyState::Unknown : TMoneyState::Booked;
+        a.AmountCents = r.AmountCents;
+        a.Cash = true;
+        if (kind != TMoneyKind::Deposit)
+            ledger.Answer(entry->Id, a);
+    }
+    TF_OpenShift open(nullptr, AgentData.TerminalId, QStringLiteral("maria"));
+    Shoot("open-shift", open);
+    TF_Shift shifts(nullptr, AgentData.TerminalId, QStringLiteral("maria"), "Kalvio");
+    Shoot("shifts", shifts);
+    TF_CashUp cashUp(nullptr, *shift, "Kalvio");
+    cashUp.show();
+    QCoreApplication::processEvents();
+    cashUp.gridCount->item(3, 1)->setText(QStringLiteral("2"));
+    cashUp.edReason->setText(QStringLiteral("Change given twice"));
+    Shoot("cash-up", cashUp);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/common/Barcodes.h"
+#include "tests/common/SqlOutside.h"
 #include "tests/settings/SettingsFixture.h"
 
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
@@ -78,12 +78,7 @@ protected:
     }
     void Sql(const char* statement) {
         ledger.reset(); // the program is gone; someone edits its file
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(db);
+        EditOutside(path, statement);
         ledger.emplace(path);
     }
 
@@ -256,6 +251,17 @@ TEST_F(ShiftTest, ADayEditedRemovedOrSwappedOutsideFailsTheCheckAtThatRecord) {
             EXPECT_TRUE(check.Text().contains(QStringLiteral("record %1 ").arg(c.broken)))
                 << check.Text().toStdString();
         }
+        // The same from the command line: its exit code, and the record named.
+        ledger.reset();
+        QProcess checker;
+        checker.start(QStringLiteral(KALVIO_CHECK), {QStringLiteral("--ledger"), path,
+                                                     QStringLiteral("--journal"), journal.Path()});
+        ASSERT_TRUE(checker.waitForFinished(30000));
+        EXPECT_EQ(checker.exitCode(), c.broken == 0 ? 0 : 1);
+        const QString said = QString::fromUtf8(checker.readAllStandardOutput());
+        EXPECT_EQ(said.contains(QStringLiteral("record %1 ").arg(c.broken)), c.broken != 0)
+            << said.toStdString();
+        ledger.emplace(path);
     }
 }
 
@@ -265,14 +271,15 @@ TEST_F(ShiftTest, TheCashUpShowsTheServersReportKindByKindAndSaysItIsTheWholeSho
     Morning();
     TBaseStringList reply;
     reply.SetText("BCOUNT=3\nSTAKES=215.00\nTAX=10.50\nCCOUNT=0\nCAMOUNT=0.00\nWINSCOUNT=1\n"
-                  "WINSAMOUNT=125.50\nDCOUNT=3\nDAMOUNT=1050.00\nACPAYCOUNT=2\n"
-                  "ACPAYAMOUNT=70.00\nBALANCE=0.00\n");
+                  "WINSAMOUNT=125.50\nDCOUNT=3\nDAMOUNT=1050.00\nACPAYCOUNT=1\n"
+                  "ACPAYAMOUNT=40.00\nBALANCE=0.00\n");
     const TServerReport server = TServerReport::Read(reply, QDate(2027, 1, 4), QDate(2027, 1, 4));
     const QList<TReportComparison> rows = server.Compare(book.Figures(*shift));
     ASSERT_EQ(rows.size(), 5);
     for (const TReportComparison& row : rows) {
         SCOPED_TRACE(row.Kind.toStdString());
-        // The other terminal's deposit is the shop's, not this shift's.
+        // The other terminal's deposit is the shop's, not this shift's; the forced payout not
+        // yet paid is in neither report.
         EXPECT_EQ(row.Agrees(), row.Kind != QStringLiteral("Deposit"));
     }
     EXPECT_EQ(rows[2].DifferenceCents(), -100000);
