@@ -62,6 +62,18 @@ QStringList TDizUvoCoupon::PlaceFields() const {
             QStringLiteral("STAKE=") + TwoDecimals(Stake)};
 }
 
+TMoneyRequestRecord TDizUvoCoupon::PlaceRequest() const {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::GeneratedBet;
+    request.Command = QStringLiteral("PLACECGB");
+    request.Fields = PlaceFields();
+    request.Content = request.Fields.join(u'\n');
+    request.RequestNumber = CgbId;
+    request.Description = QStringLiteral("Generated bet of ") + TwoDecimals(Stake);
+    request.AmountCents = qRound64(Stake * 100);
+    return request;
+}
+
 QStringList CgbAmounts(const TBaseStringList& reply, const QString& countKey,
                        const QString& amountKey) {
     // No more amounts than lines: a wild count must not fill the lists without end.

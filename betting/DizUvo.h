@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/MoneyLedger.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -36,6 +38,8 @@ public:
     int Count() const { return int(Items.size()); }
     // The fields of the placement request.
     QStringList PlaceFields() const;
+    // The ledger's record of the placement ("PLACECGB"): the coupon's id is its number.
+    TMoneyRequestRecord PlaceRequest() const;
 
     int CouponType = 0;
     double Stake = 0;

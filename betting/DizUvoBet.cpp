@@ -221,15 +221,7 @@ void TF_DizUvoBet::PlaceCoupon() {
 }
 
 bool TF_DizUvoBet::SendPlacement() {
-    TMoneyRequestRecord request;
-    request.Kind = TMoneyKind::GeneratedBet;
-    request.Command = QStringLiteral("PLACECGB");
-    request.Fields = Coupon.PlaceFields();
-    request.Content = request.Fields.join(u'\n');
-    request.RequestNumber = Coupon.CgbId;
-    request.Description = QStringLiteral("Generated bet of ") + TwoDecimals(Stake);
-    request.AmountCents = qRound64(Stake * 100);
-    const TMoneyOutcome sent = TMoneyRequest::Send(request);
+    const TMoneyOutcome sent = TMoneyRequest::Send(Coupon.PlaceRequest());
     // Another generated bet waits until the agent has checked the unresolved one, or has chosen
     // to leave it unknown.
     if (sent.Held)

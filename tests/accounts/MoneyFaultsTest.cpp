@@ -422,40 +422,64 @@ TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
 }
 
 // The terminal is killed (SIGKILL: nothing of it runs any more) while the server has booked a
-// deposit whose answer has not arrived. The next start logs on and settles it from the ledger:
-// one deposit on the server, none left unknown.
-TEST_F(MoneyFaultsTest, ATerminalKilledMidDepositSettlesItAtItsNextLogon) {
-    ASSERT_NO_FATAL_FAILURE(OpenShop());
-    ASSERT_TRUE(proxy->Arm(QStringLiteral("hold"), QStringLiteral("placedeposit.asp")));
-    QProcess child;
-    child.start(QStringLiteral(MONEY_CHILD),
-                {server->TerminalFolder(), storeDir.filePath(QStringLiteral("ledger.sqlite")),
-                 storeDir.filePath(QStringLiteral("child.sqlite")), server->Origin(),
-                 proxy->Origin()});
-    ASSERT_TRUE(child.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
-    while (proxy->Forwarded(QStringLiteral("placedeposit.asp")) < 1 && waited.elapsed() < 20000)
-        QThread::msleep(50);
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished());
-    ASSERT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1)
-        << child.readAllStandardOutput().toStdString()
-        << child.readAllStandardError().toStdString();
+// money request whose answer has not arrived. The next start logs on and settles it from the
+// ledger: one booking on the server, nothing left unknown, for every money command.
+TEST_F(MoneyFaultsTest, ATerminalKilledMidRequestSettlesItAtItsNextLogon) {
+    const struct {
+        const char* action;
+        const char* script;
+        TMoneyKind kind;
+        const char* bookings;
+    } cases[] = {
+        {"bet", "place.asp", TMoneyKind::Bet, "SELECT COUNT(*) FROM bets WHERE accepted = 1"},
+        {"generated", "placecgb.asp", TMoneyKind::GeneratedBet,
+         "SELECT COUNT(*) FROM bets WHERE accepted = 1"},
+        {"deposit", "placedeposit.asp", TMoneyKind::Deposit, "SELECT COUNT(*) FROM deposits"},
+        {"payout", "inspay.asp", TMoneyKind::WinPayout,
+         "SELECT COUNT(*) FROM win_payouts WHERE receipt = '100001'"},
+        {"accountpayout", "effectpayout.asp", TMoneyKind::AccountPayout,
+         "SELECT COUNT(*) FROM withdrawals WHERE request_code = 'CODEONLY'"
+         " AND terminal_id IS NOT NULL"},
+        {"account", "openac.asp", TMoneyKind::NewAccount,
+         "SELECT COUNT(*) FROM customer_accounts WHERE phone = '353861230099'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_NO_FATAL_FAILURE(OpenShop());
+        const int before = Bookings(c.bookings);
+        const QString ledgerPath =
+            storeDir.filePath(QStringLiteral("killed-%1.sqlite").arg(c.action));
+        ASSERT_TRUE(proxy->Arm(QStringLiteral("hold"), QString::fromLatin1(c.script)));
+        QProcess child;
+        child.start(QStringLiteral(MONEY_CHILD),
+                    {QString::fromLatin1(c.action), server->TerminalFolder(), ledgerPath,
+                     storeDir.filePath(QStringLiteral("child.sqlite")), server->Origin(),
+                     proxy->Origin()});
+        ASSERT_TRUE(child.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (proxy->Forwarded(QString::fromLatin1(c.script)) < 1 && waited.elapsed() < 20000 &&
+               child.state() == QProcess::Running)
+            QThread::msleep(50);
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished());
+        ASSERT_EQ(Bookings(c.bookings) - before, 1) << child.readAllStandardOutput().toStdString()
+                                                    << child.readAllStandardError().toStdString();
 
-    // The next start: the same ledger file, a new logon, the check that follows it.
-    ASSERT_TRUE(connection.Logon(urls->CommandUrl(QStringLiteral("LOGIN")), QStringLiteral("demo"),
-                                 QStringLiteral("demo1234"), true));
-    TMoneyLedger restarted(storeDir.filePath(QStringLiteral("ledger.sqlite")));
-    const platform::ScopedAppObject<TMoneyLedger> installedRestarted(restarted);
-    const QList<TLedgerEntry> open = restarted.Open(AgentData.TerminalId);
-    ASSERT_EQ(open.size(), 1);
-    EXPECT_EQ(open[0].Request.Kind, TMoneyKind::Deposit);
-    TMoneyCheckPrompt::CheckAgain(open[0]);
-    EXPECT_TRUE(Said().startsWith("Deposit of 25.00 at ") && Said().contains(": booked by the"))
-        << Said().toStdString();
-    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
-    EXPECT_TRUE(restarted.Open(AgentData.TerminalId).isEmpty());
+        // The next start: the same ledger file, a new logon, the check that follows it.
+        ASSERT_TRUE(connection.Logon(urls->CommandUrl(QStringLiteral("LOGIN")),
+                                     QStringLiteral("demo"), QStringLiteral("demo1234"), true));
+        TMoneyLedger restarted(ledgerPath);
+        const platform::ScopedAppObject<TMoneyLedger> installedRestarted(restarted);
+        const QList<TLedgerEntry> open = restarted.Open(AgentData.TerminalId);
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(open[0].Request.Kind, c.kind);
+        messages.Shown.clear();
+        TMoneyCheckPrompt::CheckAgain(open[0]);
+        EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+        EXPECT_EQ(Bookings(c.bookings) - before, 1);
+        EXPECT_TRUE(restarted.Open(AgentData.TerminalId).isEmpty());
+    }
 }
 
 TEST_F(MoneyFaultsTest, AWinPayout) {
