@@ -10,6 +10,10 @@ contains P then meets fault K, once:
     cut       the server gets the request (and books it); the terminal gets half a reply
     drop      the server gets the request; the connection closes before any reply
     garbage   the server gets the request; the terminal gets a page without a status block
+    excess    the server gets the request; the terminal gets the whole reply, announced with a
+              Content-Length of half its length
+    reset     the server gets the request; the terminal gets half a reply without a length,
+              then the connection is reset
     status103 the server never sees it; the terminal is told its session has ended
     redirect  the server never sees it; the terminal is sent on to URL with HTTP 307
     drip      the server never sees it; the terminal gets one byte every half second, for
@@ -21,13 +25,15 @@ GET /__fault/count?path=P answers how many requests with P in their path reached
 import argparse
 import http.client
 import http.server
+import socket
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 
 CONTROL = "/__fault"
-FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip")
+FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip", "excess", "reset")
 HOP_HEADERS = {"connection", "keep-alive", "transfer-encoding", "content-length", "host"}
 
 
@@ -94,6 +100,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
+            self.close_connection = True
+            return
+        if kind == "excess":
+            self.send_response(status)
+            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
+            self.send_header("Content-Length", str(len(data) // 2))
+            self.end_headers()
+            self.wfile.write(data)  # in one write, so the client reads the excess with the rest
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if kind == "reset":
+            self.send_response(status)
+            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            time.sleep(0.2)  # the half is read before the reset
+            # A linger of 0 makes the close a reset (RST), not an orderly end of the reply.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                       struct.pack("ii", 1, 0))
+            self.rfile.close()
+            self.connection.close()  # before the server's orderly shutdown can send its end
             self.close_connection = True
             return
         if kind == "garbage":
