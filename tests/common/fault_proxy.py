@@ -93,43 +93,37 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "drop":
             self.close_connection = True
             return
-        if kind == "cut":
-            self.send_response(status)
-            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            self.wfile.write(data[: len(data) // 2])
-            self.wfile.flush()
-            self.close_connection = True
-            return
-        if kind == "excess":
-            self.send_response(status)
-            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
-            self.send_header("Content-Length", str(len(data) // 2))
-            self.end_headers()
-            self.wfile.write(data)  # in one write, so the client reads the excess with the rest
-            self.wfile.flush()
-            self.close_connection = True
-            return
-        if kind == "reset":
-            self.send_response(status)
-            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
-            self.send_header("Connection", "close")
-            self.end_headers()
-            self.wfile.write(data[: len(data) // 2])
-            self.wfile.flush()
-            time.sleep(0.2)  # the half is read before the reset
-            # A linger of 0 makes the close a reset (RST), not an orderly end of the reply.
-            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
-                                       struct.pack("ii", 1, 0))
-            self.rfile.close()
-            self.connection.close()  # before the server's orderly shutdown can send its end
-            self.close_connection = True
+        if kind in ("cut", "excess", "reset"):
+            self.broken(kind, status, headers.get("Content-Type", "text/html"), data)
             return
         if kind == "garbage":
             self.answer(200, b"<html><body>Internal error</body></html>")
             return
         self.answer(status, data, headers.get("Content-Type", "text/html; charset=utf-8"))
+
+    def broken(self, kind, status, content_type, data):
+        """The reply, broken on the way: cut short of its Content-Length, longer than it, or
+        half of it without a length and then a reset connection."""
+        half = data[: len(data) // 2]
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        if kind == "reset":
+            self.send_header("Connection", "close")
+        else:
+            self.send_header("Content-Length", str(len(data) if kind == "cut" else len(half)))
+        self.end_headers()
+        # The body in one write: the client reads an excess together with the rest.
+        self.wfile.write(data if kind == "excess" else half)
+        self.wfile.flush()
+        self.close_connection = True
+        if kind == "reset":
+            time.sleep(0.2)  # the half is read before the reset
+            # A linger of 0 makes the close a reset (RST), not an orderly end of the reply;
+            # closed here, before the server's orderly shutdown can send its end.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                       struct.pack("ii", 1, 0))
+            self.rfile.close()
+            self.connection.close()
 
     def drip(self):
         self.send_response(200)
