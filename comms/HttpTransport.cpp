@@ -45,6 +45,7 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     return n;
 }
 
+// libcurl's commentary of a transfer, read only for its note of bytes beyond the announced length.
 int WatchCommentary(CURL*, curl_infotype type, char* text, size_t size, void* target) {
     static constexpr QByteArrayView ExcessNote("Excess found");
     if (type == CURLINFO_TEXT && QByteArrayView(text, qsizetype(size)).startsWith(ExcessNote))
