@@ -86,6 +86,15 @@ int TF_PlaceBet::PlaceBet() {
         TBetSlip400& slip;
         ~TClearSlip() { slip.Clear(); }
     } clearSlip{*Slip};
+    if (ReceiptNumber <= 0) {
+        // A receipt without its number cannot be paid out on: none is printed or journaled.
+        platform::BeepAndShow(
+            QStringLiteral("The bet is booked (transaction number %1), but the server's answer "
+                           "carries no receipt number, so no receipt was printed.\n\nCheck the "
+                           "bet's receipt number with the server before the customer leaves.")
+                .arg(BetRecord->TransNum));
+        return Placed;
+    }
     DeliverReceipt();
     if (Placement.Id != 0)
         MoneyLedger().MarkPrinted(Placement.Id);
@@ -170,8 +179,11 @@ int TF_PlaceBet::OfferAuthorisation() {
     if (window.AuthTransNum != 0) {
         SetStake(window.AuthAmount.Value());
         Slip->AuthorisationText = window.AuthorisationTime;
-        // The receipt and the SMS refer to the bet the authorisation issued.
-        PlacedBetId = BetRecord->BetID;
+        // The receipt and the SMS refer to the bet the authorisation issued, as its final
+        // answer names it.
+        const TPlaceReply issued(window.State.AuthReply);
+        ReceiptNumber = issued.Receipt;
+        PlacedBetId = issued.BetId;
         return Accepted;
     }
     const double allowed = ParseNumber(allowedStake);

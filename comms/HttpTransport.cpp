@@ -17,6 +17,9 @@ struct TReceived {
     QByteArray Bytes;
     qsizetype Limit = 0;
     bool TooLong = false;
+    // More bytes came than the reply's Content-Length announced: libcurl keeps the announced
+    // length and says so only in its commentary, yet such a reply cannot be told whole.
+    bool Excess = false;
     THttpBodyReader* Reader = nullptr;
 };
 
@@ -40,6 +43,23 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     if (received->Reader)
         received->Reader->Arrived(received->Bytes);
     return n;
+}
+
+// libcurl's commentary of a transfer, read only for its note of bytes beyond the announced length.
+int WatchCommentary(CURL*, curl_infotype type, char* text, size_t size, void* target) {
+    static constexpr QByteArrayView ExcessNote("Excess found");
+    if (type == CURLINFO_TEXT && QByteArrayView(text, qsizetype(size)).startsWith(ExcessNote))
+        static_cast<TReceived*>(target)->Excess = true;
+    return 0;
+}
+
+// Whether the body received is the length its Content-Length announced (when it announced one).
+bool AsAnnounced(CURL* c) {
+    curl_off_t announced = -1;
+    curl_off_t received = 0;
+    curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    return announced < 0 || announced == received;
 }
 
 struct CurlDeleter {
@@ -189,6 +209,10 @@ THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const T
     // A reply of megabytes arrives in a few large reads instead of hundreds of 16 KB ones.
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
+    // The commentary goes to WatchCommentary alone, never to an output.
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, WatchCommentary);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &received);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     if (limits.Cancel) {
         curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(limits.Cancel));
@@ -206,6 +230,11 @@ THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const T
     hop.Sent = hop.Result == CURLE_OK || !NeverSent(c, hop.Result);
     if (hop.Result != CURLE_OK) {
         hop.Error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(hop.Result));
+        return hop;
+    }
+    if (received.Excess || !AsAnnounced(c)) {
+        hop.Result = CURLE_PARTIAL_FILE;
+        hop.Error = QStringLiteral("The server's reply was not as long as it announced.");
         return hop;
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &hop.Status);

@@ -7,6 +7,7 @@
 
 #include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"
+#include "tests/common/ScriptedReply.h"
 #include "tests/common/WindowFixture.h"
 
 #include <QByteArray>
@@ -35,9 +36,7 @@ protected:
 
     // The command answers with exactly these lines (a status block of their own included).
     void Script(const QString& command, const QByteArray& reply) {
-        urls.ScriptBaseUrl = Base::server->Origin() + QStringLiteral("/test/");
-        urls.Insert(0,
-                    command + QStringLiteral("=bytes?hex=") + QString::fromLatin1(reply.toHex()));
+        ScriptReply(urls, Base::server->Origin(), command, reply);
     }
     // The command's request comes back as the reply's METHOD, QUERY and BODY.
     // reply: lines the echo adds ("WID=9002;X=1"), as a booking must carry them.

@@ -143,8 +143,10 @@ protected:
 };
 
 TEST_F(AuthoriseServerTest, RequestPollOfferAcceptAndTheAuthorisedBet) {
-    // The demo server offers 25.00 on the second poll for this bet.
-    TF_Authorise window(nullptr, record, "50.00", slip, 4711);
+    // The demo server offers 25.00 on the second poll for a bet whose id does not end in 9.
+    const int betId = RefusedBetId([](int id) { return id % 10 != 9; });
+    ASSERT_GT(betId, 0);
+    TF_Authorise window(nullptr, record, "50.00", slip, betId);
     modal.QueueFor<TF_Authorise>([this](TF_Authorise& w) {
         w.ReqAuthButton->Click(w.ReqAuthButton);
         EXPECT_EQ(w.labShowStatus->text(), "Status(2): " + texts.Text(374));
@@ -160,16 +162,18 @@ TEST_F(AuthoriseServerTest, RequestPollOfferAcceptAndTheAuthorisedBet) {
     });
     EXPECT_EQ(platform::RunModal(window), QDialog::Accepted);
     EXPECT_EQ(messages.Shown, QStringList({texts.Text(378)}));
-    EXPECT_EQ(window.AuthTransNum, 704711);
+    EXPECT_EQ(window.AuthTransNum, 700000 + betId);
     EXPECT_EQ(window.AuthAmount.ToText(), "25.00");
     EXPECT_EQ(record.NetStake.ToText(), "25.00");
+    EXPECT_EQ(record.BetID, betId);
     EXPECT_FALSE(window.AuthorisationTime.isEmpty());
     const QString log = server->Log();
-    EXPECT_TRUE(log.contains("bet=4711 code=15")) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("bet=%1 code=15").arg(betId))) << log.toStdString();
 }
 
 TEST_F(AuthoriseServerTest, ARefusalClosesAndACancelWithdraws) {
-    TF_Authorise refused(nullptr, record, "50.00", slip, 4719);
+    TF_Authorise refused(nullptr, record, "50.00", slip,
+                         RefusedBetId([](int id) { return id % 10 == 9; }));
     modal.QueueFor<TF_Authorise>([](TF_Authorise& w) {
         w.btnReqAuthClick();
         w.Timer1Timer();
@@ -179,13 +183,14 @@ TEST_F(AuthoriseServerTest, ARefusalClosesAndACancelWithdraws) {
     EXPECT_EQ(messages.Shown, QStringList({texts.Text(376)}));
     EXPECT_EQ(refused.AuthStatus, 9);
 
-    TF_Authorise cancelled(nullptr, record, "50.00", slip, 4720);
+    const int cancelledId = RefusedBetId([](int) { return true; });
+    TF_Authorise cancelled(nullptr, record, "50.00", slip, cancelledId);
     modal.QueueFor<TF_Authorise>([](TF_Authorise& w) {
         w.btnReqAuthClick();
         w.btnCancelClick();
     });
     EXPECT_EQ(platform::RunModal(cancelled), QDialog::Rejected);
-    EXPECT_TRUE(server->Log().contains("bet=4720 code=14"));
+    EXPECT_TRUE(server->Log().contains(QStringLiteral("bet=%1 code=14").arg(cancelledId)));
 }
 
 } // namespace

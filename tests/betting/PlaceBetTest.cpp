@@ -12,6 +12,8 @@
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
 
+#include "tests/common/ScriptedReply.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cstdlib>
@@ -320,21 +322,6 @@ protected:
         AddCatalogueSelections(slip, 3);
         place.Slip = &slip;
     }
-    void AddCatalogueSelections(TBetSlip400& target, int count) {
-        ASSERT_TRUE(connection.PostCommand(urls.CommandUrl("PREBETEVENTLISTURL"), "code=PB1001"));
-        const TBaseStringList& reply = connection.ReplyList();
-        ASSERT_GE(reply.ItemCount(), count);
-        for (int n = 1; n <= count; ++n) {
-            const TEventReply event = TEventReply::ReadPreBetItem(reply, n, 1);
-            std::unique_ptr<TBetEvent400> selection = event.NewSelection(n, event.EventCode, false);
-            TResultKey key;
-            ASSERT_TRUE(event.KeyOfObject(event.SelectedObjectID, key));
-            const TEventReply::TOutcome& outcome = event.Outcome(key);
-            selection->SetOutcome(outcome.ObjectId, outcome.Description, outcome.ThirdDescription,
-                                  outcome.ResultCode, outcome.Odds);
-            ASSERT_TRUE(target.AddSelection(selection));
-        }
-    }
     QString BetTypes() const {
         QStringList types;
         for (int i = 0; i < slip.Count(); ++i)
@@ -450,7 +437,64 @@ TEST_F(PlaceBetServerTest, AnAuthorisedStakeGoesOnToTheReceiptOfTheAuthorisedBet
     const int betId = QRegularExpression(" bet=(\\d+)").match(LastPlaceLine()).captured(1).toInt();
     EXPECT_EQ(place.PlacedBetId, betId);
     EXPECT_EQ(receiptFor, QString::number(betId)) << "the receipt names the authorised bet";
+    EXPECT_EQ(place.ReceiptNumber, 100000 + betId) << "the receipt of the final answer";
     EXPECT_EQ(slip.Count(), 0);
+}
+
+// The authorisation's final answer books the bet; a receipt without its number (missing, 0,
+// no number) is neither printed nor journaled, and the agent is told the bet is booked.
+TEST_F(PlaceBetServerTest, AnAuthorisedBetWithoutAReceiptNumberIsToldNotPrinted) {
+    const QByteArray final = "STATUS=0<br>ERRCODE=0<br>AUSTATUS=11<br>RESPSTATUS=11<br>"
+                             "TRANSNUM=704242<br>AUTHAMOUNT=25.00<br>BETID=4242<br>"
+                             "NETSTAKE=25.00<br>GROSSTAKE=25.00<br>STAKETAX=0.00<br>"
+                             "MAXWIN=90.00<br>DATEDAY=4<br>DATEMONTH=1<br>DATEYEAR=2027<br>"
+                             "DATEHOUR=9<br>DATEMIN=5<br>DATESEC=7";
+    const struct {
+        const char* name;
+        QByteArray receipt;
+        bool printed;
+    } cases[] = {
+        {"missing", "", false},
+        {"zero", "<br>RECEIPT=0", false},
+        {"no number", "<br>RECEIPT=R1", false},
+        {"negative", "<br>RECEIPT=-104242", false},
+        {"whole", "<br>RECEIPT=104242", true},
+    };
+    const QString scripts = urls.ScriptBaseUrl;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        urls.ScriptBaseUrl = scripts; // the selections come from the server's own lists
+        if (slip.Count() == 0)
+            AddCatalogueSelections(slip, 3);
+        ScriptReply(urls, server->Origin(), "PLACE",
+                    "STATUS=0<br>ERRCODE=-3522<br>BETERRMSG=Too high<br>BETID=4242<br>"
+                    "MAXBET=100.00<br>AuthorizeEnabled=1");
+        ScriptReply(urls, server->Origin(), "BABAUTHURL", final + c.receipt);
+        messages.Shown.clear();
+        modal.Opened.clear();
+        messages.QueueAnswer(platform::TAnswer::Yes);
+        modal.QueueFor<TF_Authorise>([](TF_Authorise& w) {
+            w.btnReqAuthClick();
+            w.btnAcceptBetClick();
+        });
+        if (c.printed)
+            modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType&) {});
+        place.EnteredStake = "500";
+        EXPECT_EQ(place.PlaceBet(), TF_PlaceBet::Placed) << messages.Shown.join('|').toStdString();
+        EXPECT_EQ(slip.Count(), 0) << "the bet is booked";
+        EXPECT_EQ(place.PlacedBetId, 4242);
+        EXPECT_EQ(modal.Opened.contains("TF_SelectReceiptType"), c.printed);
+        const QStringList told = messages.Shown.filter("transaction number 704242");
+        if (c.printed) {
+            EXPECT_TRUE(told.isEmpty()) << messages.Shown.join('|').toStdString();
+            EXPECT_EQ(place.ReceiptNumber, 104242);
+        } else {
+            ASSERT_EQ(told.size(), 1) << messages.Shown.join('|').toStdString();
+            EXPECT_TRUE(told[0].contains("no receipt number")) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains("Check the bet's receipt number"))
+                << told[0].toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,10 @@ contains P then meets fault K, once:
     cut       the server gets the request (and books it); the terminal gets half a reply
     drop      the server gets the request; the connection closes before any reply
     garbage   the server gets the request; the terminal gets a page without a status block
+    excess    the server gets the request; the terminal gets the whole reply, announced with a
+              Content-Length of half its length
+    reset     the server gets the request; the terminal gets half a reply without a length,
+              then the connection is reset
     status103 the server never sees it; the terminal is told its session has ended
     redirect  the server never sees it; the terminal is sent on to URL with HTTP 307
     drip      the server never sees it; the terminal gets one byte every half second, for
@@ -22,13 +26,15 @@ GET /__fault/count?path=P answers how many requests with P in their path reached
 import argparse
 import http.client
 import http.server
+import socket
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 
 CONTROL = "/__fault"
-FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip", "hold")
+FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip", "hold", "excess", "reset")
 HOP_HEADERS = {"connection", "keep-alive", "transfer-encoding", "content-length", "host"}
 
 
@@ -93,19 +99,37 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "drop":
             self.close_connection = True
             return
-        if kind == "cut":
-            self.send_response(status)
-            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
-            self.send_header("Content-Length", str(len(data)))
-            self.end_headers()
-            self.wfile.write(data[: len(data) // 2])
-            self.wfile.flush()
-            self.close_connection = True
+        if kind in ("cut", "excess", "reset"):
+            self.broken(kind, status, headers.get("Content-Type", "text/html"), data)
             return
         if kind == "garbage":
             self.answer(200, b"<html><body>Internal error</body></html>")
             return
         self.answer(status, data, headers.get("Content-Type", "text/html; charset=utf-8"))
+
+    def broken(self, kind, status, content_type, data):
+        """The reply, broken on the way: cut short of its Content-Length, longer than it, or
+        half of it without a length and then a reset connection."""
+        half = data[: len(data) // 2]
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        if kind == "reset":
+            self.send_header("Connection", "close")
+        else:
+            self.send_header("Content-Length", str(len(data) if kind == "cut" else len(half)))
+        self.end_headers()
+        # The body in one write: the client reads an excess together with the rest.
+        self.wfile.write(data if kind == "excess" else half)
+        self.wfile.flush()
+        self.close_connection = True
+        if kind == "reset":
+            time.sleep(0.2)  # the half is read before the reset
+            # A linger of 0 makes the close a reset (RST), not an orderly end of the reply;
+            # closed here, before the server's orderly shutdown can send its end.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                       struct.pack("ii", 1, 0))
+            self.rfile.close()
+            self.connection.close()
 
     def drip(self):
         self.send_response(200)

@@ -124,6 +124,34 @@ TEST_F(HttpConnectionTest, TransportFailuresAreResultsNotErrors) {
     }
 }
 
+// A reply that is not whole, whatever the way it broke, came after the request was sent: what
+// the server did is unknown, and nothing of the reply is read.
+TEST_F(HttpConnectionTest, AReplyBrokenInTransitLeavesTheOutcomeUnknown) {
+    const TFaultProxy proxy(server->Port());
+    ASSERT_TRUE(proxy.IsRunning());
+    const struct {
+        const char* kind;
+        const char* what;
+    } cases[] = {
+        {"cut", "shorter than its Content-Length"},
+        {"excess", "longer than its Content-Length"},
+        {"reset", "reset after half a reply"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(proxy.Arm(c.kind, "/test/echo"));
+        EXPECT_FALSE(connection.PostCommand(proxy.Origin() + "/test/echo", QStringList{"X=1"}));
+        EXPECT_TRUE(connection.OutcomeUnknown());
+        EXPECT_EQ(connection.ResultCode(), 1108);
+        EXPECT_EQ(connection.ConnectStatus.ExceptNum, 201);
+        EXPECT_EQ(connection.ReplyList().Count(), 0);
+        // Unbroken, the same request is read as ever.
+        ASSERT_TRUE(connection.PostCommand(proxy.Origin() + "/test/echo", QStringList{"X=1"}));
+        EXPECT_FALSE(connection.OutcomeUnknown());
+        EXPECT_EQ(connection.ReplyList().GetString("BODY"), "X=1");
+    }
+}
+
 // An answer without a readable status block says nothing of what the server did; a readable
 // one, refusals included, does.
 TEST_F(HttpConnectionTest, OnlyAReadableStatusBlockIsAnAnswer) {

@@ -172,9 +172,7 @@ def _ensure(store):
         if store.path in _ready:
             return
         with store.write() as q:
-            for statement in SCHEMA.split(";"):
-                if statement.strip():
-                    q.db.execute(statement)
+            _tables(q)
             if q.db.execute("SELECT COUNT(*) FROM bet_receipts").fetchone()[0] == 0:
                 _seed(q)
             elif q.db.execute("SELECT COUNT(*) FROM customer_accounts").fetchone()[0] == 0:
@@ -187,6 +185,22 @@ def _ensure(store):
                 # Also a database seeded before account payouts existed.
                 _seed_withdrawals(q)
         _ready.add(store.path)
+
+
+def _tables(q):
+    for statement in SCHEMA.split(";"):
+        if statement.strip():
+            q.db.execute(statement)
+
+
+def add_entry(q, shop_id, at, kind, cents, tax_cents=0):
+    """An entry of the shop's account at the time the money moved (a datetime, or a time as
+    store.now_text() writes it); the tables are made if no account command made them yet."""
+    _tables(q)
+    if isinstance(at, datetime.datetime):
+        at = at.isoformat(sep=" ", timespec="seconds")
+    q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents, tax_cents)"
+                 " VALUES (?, ?, ?, ?, ?)", (shop_id, at, kind, cents, tax_cents))
 
 
 def _shop_of(q, ctx):
@@ -249,8 +263,7 @@ def inspay(ctx):
         pay_id = q.db.execute(
             "INSERT INTO win_payouts (receipt, terminal_id, at) VALUES (?, ?, ?)",
             (receipt, terminal_id, now)).lastrowid
-        q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
-                     " 'win', ?)", (shop_id, now, row["win_cents"]))
+        add_entry(q, shop_id, now, "win", row["win_cents"])
     ctx.log.append(f"payid={pay_id}")
     return Reply(lines=[("PAYID", pay_id)])
 
@@ -303,8 +316,7 @@ def placedeposit(ctx):
             (row["account"], ctx.session["terminal_id"], cents, str(at))).lastrowid
         q.db.execute("UPDATE customer_accounts SET balance_cents = balance_cents + ?"
                      " WHERE account = ?", (cents, row["account"]))
-        q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
-                     " 'deposit', ?)", (_shop_of(q, ctx), str(at), cents))
+        add_entry(q, _shop_of(q, ctx), at, "deposit", cents)
         ctx.log.append(f"receipt={deposit_id}")
         return Reply(lines=[
             ("RECEIPT", deposit_id), ("TRANSNUM", f"D{deposit_id}"), ("AMOUNT", money(cents)),
@@ -439,8 +451,7 @@ def effectpayout(ctx):
             return refused(1605, "The receipt code is not valid.", "BAD_RECEIPT_CODE")
         q.db.execute("UPDATE withdrawals SET state = ?, terminal_id = ?, paid_at = ?"
                      " WHERE id = ?", (PAID, terminal_id, now, wid))
-        q.db.execute("INSERT INTO account_entries (shop_id, at, kind, cents) VALUES (?, ?,"
-                     " 'acpay', ?)", (shop_id, now, row["cents"] - row["charge_cents"]))
+        add_entry(q, shop_id, now, "acpay", row["cents"] - row["charge_cents"])
     return Reply(lines=[("WID", wid)])
 
 
@@ -500,6 +511,54 @@ def browsepayoutac(ctx):
              "<th>Charge</th><th>Paid out</th><th>State</th><th>Paid at</th><th>Reason</th>"
              "</tr></thead>\n<tbody>\n" + "\n".join(lines) + "\n</tbody>\n</table>")
     return _page(ctx, f"{terminal['shop_name']}, terminal {terminal_id}", table)
+
+
+# The ledger page (/web/ledger.html?terminalid=N)
+
+ENTRY_NAMES = {"bet": "Bet taken", "cancel": "Bet cancelled", "win": "Win paid out",
+               "deposit": "Deposit", "acpay": "Account payout"}
+# Money that comes into the till; every other kind goes out of it.
+CREDITS = frozenset({"bet", "deposit"})
+
+
+def _ledger_rows(shop_id, entries):
+    balance = OPENING_CENTS.get(shop_id, 0)
+    rows = [("", "Opening float", "", "", money(balance))]
+    for entry in entries:
+        credit = entry["kind"] in CREDITS
+        balance += entry["cents"] if credit else -entry["cents"]
+        name = ENTRY_NAMES[entry["kind"]]
+        if entry["tax_cents"]:
+            name += f" (stake tax {money(entry['tax_cents'])})"
+        amount = money(entry["cents"])
+        rows.append((entry["at"], name, "" if credit else amount, amount if credit else "",
+                     money(balance)))
+    return rows
+
+
+def ledger_page(store, template, terminal_text):
+    """The page of the shop's account as the database holds it: every entry (bets, deposits,
+    payouts) in the order they were booked, with the balance after each. The browser sends
+    only the terminal's id, so the entries are shown only while a login of that terminal is
+    open."""
+    _ensure(store)
+    terminal_id = to_int(terminal_text or "", 1, ID_MAX)
+    with store.read() as q:
+        terminal = q.terminal(terminal_id) if terminal_id is not None else None
+        live = terminal is not None and q.db.execute(
+            "SELECT 1 FROM sessions WHERE terminal_id = ? AND ended_at IS NULL",
+            (terminal_id,)).fetchone() is not None
+        if not live:
+            return (template.replace("<!--shop-->", "Please log in")
+                    .replace("<!--terminal-->", "-").replace("<!--entries-->", ""))
+        entries = q.db.execute(
+            "SELECT at, kind, cents, tax_cents FROM account_entries WHERE shop_id = ?"
+            " ORDER BY at, id", (terminal["shop_id"],)).fetchall()
+    lines = "\n".join(
+        "        <tr>" + "".join(f"<td>{html.escape(cell)}</td>" for cell in row) + "</tr>"
+        for row in _ledger_rows(terminal["shop_id"], entries))
+    return (template.replace("<!--shop-->", html.escape(terminal["shop_name"]))
+            .replace("<!--terminal-->", str(terminal_id)).replace("<!--entries-->", lines))
 
 
 # OPENAC

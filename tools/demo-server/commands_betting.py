@@ -8,6 +8,7 @@ import datetime
 import decimal
 
 import catalogue
+import commands_accounts
 import replays
 from protocol import ID_MAX, INT64_MAX, Reply, refused, to_decimal, to_int
 
@@ -28,14 +29,17 @@ CREATE TABLE IF NOT EXISTS sms_receipts (
     mobile TEXT NOT NULL,
     sent_at TEXT NOT NULL
 );
-CREATE TABLE IF NOT EXISTS authorisations (
-    bet_id INTEGER PRIMARY KEY,
+CREATE TABLE IF NOT EXISTS stake_authorisations (
     terminal_id INTEGER NOT NULL,
+    bet_id INTEGER NOT NULL REFERENCES bets(id),
     state INTEGER NOT NULL,
     trans_num INTEGER NOT NULL DEFAULT 0,
-    authorised_at TEXT NOT NULL DEFAULT ''
+    PRIMARY KEY (terminal_id, bet_id)
 )
 """
+# An authorisation belongs to the terminal whose bet it is: keyed by terminal and bet, so no
+# other terminal can start, change or end it. (A table "authorisations" of older databases,
+# keyed by the bet alone, is no longer used.)
 
 # A mobile number in international form, country code included.
 MOBILE_DIGITS = range(10, 16)
@@ -164,8 +168,25 @@ def _now():
     return datetime.datetime.now().replace(microsecond=0)
 
 
+def stake_tax(stake):
+    """The stake tax of a bet: the shops' rate (TOTAX) is 0."""
+    return decimal.Decimal("0.00")
+
+
+def _book_stake(q, terminal_id, stake, when):
+    """A bet taken is money in the shop's account: an entry of its stake and stake tax, at the
+    time it was booked."""
+    commands_accounts.add_entry(q, q.terminal(terminal_id)["shop_id"], when, "bet",
+                                _cents(stake), _cents(stake_tax(stake)))
+
+
+def _cents(value):
+    return int(EXACT.multiply(value, 100).to_integral_value(rounding=decimal.ROUND_HALF_UP))
+
+
 def record_bet(q, terminal_id, stake, total_odds, rnd, selections, accepted, when):
-    """Stores a bet under the next free id and returns that id."""
+    """Stores a bet under the next free id and returns that id; an accepted bet is booked in
+    the shop's account as well."""
     _tables(q)
     bet_id = q.db.execute("SELECT COALESCE(MAX(id), ?) + 1 FROM bets",
                           (FIRST_BET_ID,)).fetchone()[0]
@@ -174,6 +195,8 @@ def record_bet(q, terminal_id, stake, total_odds, rnd, selections, accepted, whe
         " placed_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         (bet_id, terminal_id, _money(stake), str(total_odds), rnd, selections, int(accepted),
          when.isoformat()))
+    if accepted:
+        _book_stake(q, terminal_id, stake, when)
     return bet_id
 
 
@@ -181,7 +204,8 @@ def accepted_reply(bet_id, stake, total_odds, when):
     return Reply(lines=[
         ("BETID", bet_id), ("RECEIPT", FIRST_RECEIPT + bet_id),
         ("TRANSNUM", FIRST_BET_TRANS_NUM + bet_id), ("PREBETCODE", f"PB{bet_id:06d}"),
-        ("NETSTAKE", _money(stake)), ("GROSSTAKE", _money(stake)), ("STAKETAX", "0.00"),
+        ("NETSTAKE", _money(stake - stake_tax(stake))), ("GROSSTAKE", _money(stake)),
+        ("STAKETAX", _money(stake_tax(stake))),
         ("WINTAX", "0.00"), ("WINBONUS", "0.00"),
         ("MAXWIN", _money(EXACT.multiply(stake, total_odds))),
         ("WBDESC", "null"), ("WTDESC", "null"), ("WINBTCAPTION", "Potential win"),
@@ -265,15 +289,35 @@ def _state_reply(row):
     return Reply(lines=lines)
 
 
-def _authorised_reply(row):
-    when = datetime.datetime.fromisoformat(row["authorised_at"])
-    return Reply(lines=[
-        ("AUSTATUS", AMOUNT_OFFERED), ("RESPSTATUS", AMOUNT_OFFERED),
-        ("TRANSNUM", row["trans_num"]), ("AUTHAMOUNT", OFFERED_AMOUNT),
-        ("BETID", row["bet_id"]), ("NETSTAKE", OFFERED_AMOUNT), ("GROSSTAKE", OFFERED_AMOUNT),
-        ("STAKETAX", "0.00"), ("WINTAX", "0.00"), ("WINBONUS", "0.00"), ("MAXWIN", "0.00"),
-        ("DATEDAY", when.day), ("DATEMONTH", when.month), ("DATEYEAR", when.year),
-        ("DATEHOUR", when.hour), ("DATEMIN", when.minute), ("DATESEC", when.second)])
+def _authorised_reply(q, row):
+    """The final answer of an accepted authorisation: the bet as booked, with its receipt, and
+    the authorisation's transaction number. A repeat gets the same answer, built from the
+    bet's row."""
+    bet = q.db.execute("SELECT * FROM bets WHERE id = ?", (row["bet_id"],)).fetchone()
+    booked = accepted_reply(bet["id"], decimal.Decimal(bet["stake"]),
+                            decimal.Decimal(bet["total_odds"]),
+                            datetime.datetime.fromisoformat(bet["placed_at"]))
+    return Reply(lines=[("AUSTATUS", AMOUNT_OFFERED), ("RESPSTATUS", AMOUNT_OFFERED),
+                        ("TRANSNUM", row["trans_num"]), ("AUTHAMOUNT", OFFERED_AMOUNT),
+                        *[line for line in booked.lines if line[0] != "TRANSNUM"]])
+
+
+def _awaits_authorisation(q, terminal_id, bet_id):
+    """Whether the bet is one of this terminal's, refused for its stake (so not booked)."""
+    return q.db.execute("SELECT 1 FROM bets WHERE id = ? AND terminal_id = ? AND accepted = 0",
+                        (bet_id, terminal_id)).fetchone() is not None
+
+
+def _book_authorised(q, terminal_id, bet_id):
+    """Books the refused bet at the offered stake; its odds are those the server priced it at
+    from its catalogue when it was placed."""
+    when = _now()
+    stake = decimal.Decimal(OFFERED_AMOUNT)
+    q.db.execute("UPDATE bets SET stake = ?, accepted = 1, placed_at = ? WHERE id = ?",
+                 (_money(stake), when.isoformat(), bet_id))
+    _book_stake(q, terminal_id, stake, when)
+    q.db.execute("UPDATE stake_authorisations SET trans_num = ? WHERE terminal_id = ?"
+                 " AND bet_id = ?", (FIRST_TRANS_NUM + bet_id, terminal_id, bet_id))
 
 
 def babauth(ctx):
@@ -287,39 +331,40 @@ def babauth(ctx):
         return refused(1402, "The authorisation step is not a number.", "BAD_REQUEST")
     terminal_id = ctx.session["terminal_id"]
     ctx.log.append(f"bet={bet_id} code={code}")
+
+    def current(q):
+        return q.db.execute("SELECT * FROM stake_authorisations WHERE terminal_id = ?"
+                            " AND bet_id = ?", (terminal_id, bet_id)).fetchone()
+
     with ctx.store.write() as q:
         _tables(q)
-        row = q.db.execute("SELECT * FROM authorisations WHERE bet_id = ? AND terminal_id = ?",
-                           (bet_id, terminal_id)).fetchone()
+        row = current(q)
+        if row is not None and row["trans_num"]:
+            # Booked: every later step, a repeat of the acceptance included, gets its answer.
+            return _authorised_reply(q, row)
         if code <= 0:
-            q.db.execute("INSERT OR REPLACE INTO authorisations (bet_id, terminal_id, state)"
-                         " VALUES (?, ?, ?)", (bet_id, terminal_id, WAITING))
-            state = WAITING
-        elif row is None:
+            if not _awaits_authorisation(q, terminal_id, bet_id):
+                return refused(1403, "This terminal has no bet refused for its stake under"
+                               " this number.", "NOT_FOUND")
+            q.db.execute("INSERT OR REPLACE INTO stake_authorisations (terminal_id, bet_id,"
+                         " state) VALUES (?, ?, ?)", (terminal_id, bet_id, WAITING))
+            return _state_reply(current(q))
+        if row is None:
             return _state_reply(None)
-        elif row["trans_num"]:
-            return _authorised_reply(row)
-        elif code == WITHDRAW:
-            state = REFUSED
-        elif code == ACCEPT:
+        if code == ACCEPT:
             if row["state"] != AMOUNT_OFFERED:
                 return _state_reply(row)
-            q.db.execute(
-                "UPDATE authorisations SET trans_num = ?, authorised_at = ?"
-                " WHERE bet_id = ? AND terminal_id = ?",
-                (FIRST_TRANS_NUM + bet_id, datetime.datetime.now().isoformat(timespec="seconds"),
-                 bet_id, terminal_id))
-            row = q.db.execute("SELECT * FROM authorisations WHERE bet_id = ?"
-                               " AND terminal_id = ?", (bet_id, terminal_id)).fetchone()
-            return _authorised_reply(row)
+            _book_authorised(q, terminal_id, bet_id)
+            ctx.log.append(f"booked bet={bet_id}")
+            return _authorised_reply(q, current(q))
+        if code == WITHDRAW:
+            state = REFUSED
         elif row["state"] == WAITING:
             state = REVIEWED
         elif row["state"] == REVIEWED:
             state = _decision(bet_id)
         else:
             state = row["state"]
-        q.db.execute("UPDATE authorisations SET state = ? WHERE bet_id = ? AND terminal_id = ?",
-                     (state, bet_id, terminal_id))
-        row = q.db.execute("SELECT * FROM authorisations WHERE bet_id = ? AND terminal_id = ?",
-                           (bet_id, terminal_id)).fetchone()
-    return _state_reply(row)
+        q.db.execute("UPDATE stake_authorisations SET state = ? WHERE terminal_id = ?"
+                     " AND bet_id = ?", (state, terminal_id, bet_id))
+        return _state_reply(current(q))

@@ -25,6 +25,7 @@ import urllib.parse
 
 import catalogue
 import commands
+import commands_accounts
 import protocol
 import store
 
@@ -36,6 +37,7 @@ TEST_PATH = "/test/"
 # cannot leave the update folder.
 PACKAGE_FILE = re.compile(r"[A-Za-z0-9][A-Za-z0-9._+~-]{0,127}\.deb(\.sig)?")
 WEB_FOLDER = pathlib.Path(__file__).resolve().parent / "web"
+LEDGER_PAGE = "ledger.html"
 MAX_BODY = 1 << 20
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
                  ".png": "image/png", ".jpg": "image/jpeg", ".svg": "image/svg+xml"}
@@ -174,7 +176,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if lower.startswith(SCRIPT_PATH):
             self.serve_command(lower[len(SCRIPT_PATH):], url, body)
         elif lower.startswith(WEB_PATH):
-            self.serve_page(path[len(WEB_PATH):])
+            self.serve_page(path[len(WEB_PATH):], url)
         elif lower.startswith(UPDATE_PATH) and lower[len(UPDATE_PATH):] in self.server.versions:
             version = self.server.versions[lower[len(UPDATE_PATH):]]
             self.send_bytes(200, f"{version}\r\n".encode("ascii"), "text/plain; charset=utf-8")
@@ -220,12 +222,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                        f"ERRCODE={reply.errcode}"]
         self.send_bytes(200, format_reply(reply))
 
-    def serve_page(self, name):
+    def serve_page(self, name, url):
         # Only plain file names of the web folder: no sub-folders, no way out of it.
         page = WEB_FOLDER / name
         if (not re.fullmatch(r"[A-Za-z0-9_-]+\.[a-z]+", name) or not page.is_file()
                 or page.suffix not in CONTENT_TYPES):
             self.send_text(404, "Not found")
+            return
+        if name == LEDGER_PAGE:
+            # The ledger shows the account's entries from the database, in the page's frame.
+            query = protocol.Fields(urllib.parse.parse_qsl(url.query, errors="replace"))
+            text = commands_accounts.ledger_page(self.server.db, page.read_text("utf-8"),
+                                                 query.get("terminalid"))
+            self.send_bytes(200, text.encode("utf-8"), CONTENT_TYPES[page.suffix])
             return
         self.send_bytes(200, page.read_bytes(), CONTENT_TYPES[page.suffix])
 

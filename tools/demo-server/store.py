@@ -11,6 +11,7 @@ import datetime
 import hashlib
 import hmac
 import os
+import secrets
 import sqlite3
 
 import seed
@@ -86,9 +87,11 @@ CREATE TABLE texts (
 );
 """
 
-# Login ids start high so that they never look like the login log's ids (both travel in the
-# logon reply, and the terminal sends one of them back at logout).
-FIRST_LOGIN_ID = 5001
+# Login ids are drawn at random, from far above the login log's ids (both travel in the logon
+# reply, and the terminal sends one of them back at logout) up to the terminal's 32 bits: the
+# withdrawals page is asked for with the terminal and the login id alone, so a login id must
+# not be guessable from the one before.
+LOGIN_IDS = range(1_000_000, 2**31)
 
 PBKDF2_ITERATIONS = 120_000
 
@@ -151,7 +154,7 @@ class Queries:
     def active_session_of_agent(self, agent_id):
         return self.db.execute(
             "SELECT * FROM sessions WHERE agent_id = ? AND ended_at IS NULL"
-            " ORDER BY login_id DESC LIMIT 1", (agent_id,)).fetchone()
+            " ORDER BY started_at DESC LIMIT 1", (agent_id,)).fetchone()
 
     def active_session(self, login_id, session_id):
         return self.db.execute(
@@ -165,11 +168,16 @@ class Queries:
         return row[0]
 
     def open_session(self, agent_id, terminal_id, session_id, ckey, skey, app_version):
-        cursor = self.db.execute(
-            "INSERT INTO sessions (agent_id, terminal_id, session_id, ckey, skey, app_version,"
-            " started_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
-            (agent_id, terminal_id, session_id, ckey, skey, app_version, now_text()))
-        return cursor.lastrowid
+        while True:
+            login_id = LOGIN_IDS[secrets.randbelow(len(LOGIN_IDS))]
+            if self.db.execute("SELECT 1 FROM sessions WHERE login_id = ?",
+                               (login_id,)).fetchone() is None:
+                break
+        self.db.execute(
+            "INSERT INTO sessions (login_id, agent_id, terminal_id, session_id, ckey, skey,"
+            " app_version, started_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            (login_id, agent_id, terminal_id, session_id, ckey, skey, app_version, now_text()))
+        return login_id
 
     def end_session(self, login_id, reason):
         self.db.execute(
@@ -325,8 +333,6 @@ def _seed(q):
                (seed.TEXT_REGION, seed.TEXT_VERSION))
     db.executemany("INSERT INTO texts (region_id, number, text) VALUES (?, ?, ?)",
                    [(seed.TEXT_REGION, n, t) for n, t in seed.TEXTS.items()])
-    db.execute("INSERT INTO sqlite_sequence (name, seq) VALUES ('sessions', ?)",
-               (FIRST_LOGIN_ID - 1,))
 
 
 # Made when a store opens rather than in SCHEMA, so a database made before offer types existed

@@ -1,9 +1,12 @@
 """Tests of the win payout and account report commands over real HTTP on loopback."""
 
+import datetime
 import itertools
+import re
 import unittest
 import urllib.request
 
+import test_commands_betting
 import test_demo_server
 
 _rnd = itertools.count(4711)
@@ -136,6 +139,48 @@ class AccountsTest(test_demo_server.ServerFixture, unittest.TestCase):
         with urllib.request.urlopen(self.origin + "/web/ledger.html?terminalid=1001",
                                     timeout=10) as page:
             self.assertIn(b"Terminal ledger", page.read())
+
+
+    def ledger(self, terminal="1001"):
+        with urllib.request.urlopen(f"{self.origin}/web/ledger.html?terminalid={terminal}",
+                                    timeout=10) as page:
+            return page.read().decode("utf-8")
+
+    def test_the_ledger_lists_the_accounts_entries_as_booked(self):
+        logon = self.log_on()
+        self.assertEqual(self.command("place.asp", logon,
+                                      test_commands_betting.coupon("12.34"))["ERRCODE"], "0")
+        self.assertEqual(self.deposit(logon, DAC="KV1002", AMOUNT="56.78")["ERRCODE"], "0")
+        self.assertNotEqual(self.inspay(logon, "100005")["PAYID"], "0")
+        page = self.ledger()
+        self.assertIn("Dublin Central, terminal <span id=\"terminal\">1001</span>", page)
+        rows = re.findall(r"<tr><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td><td>(.*?)</td>"
+                          r"<td>(.*?)</td></tr>", page)
+        self.assertEqual(rows[0], ("", "Opening float", "", "", "500.00"))
+        # Every entry in time order, the seeded ones and today's bookings, each with its amount.
+        self.assertEqual(rows[1][:4],
+                         ("2024-03-04 10:15:00", "Bet taken (stake tax 0.50)", "", "10.00"))
+        today = str(datetime.date.today())
+        booked = [row[1:4] for row in rows if row[0].startswith(today)]
+        for entry in (("Bet taken", "", "12.34"), ("Deposit", "", "56.78"),
+                      ("Win paid out", "1250.00", "")):
+            self.assertIn(entry, booked)
+        self.assertEqual(rows, sorted(rows, key=lambda row: row[0]))
+        # The balance after the last entry is the report's balance.
+        report = self.command("getreport.asp", logon, {"STARTDATE": "2000-01-01",
+                                                       "ENDDATE": "2999-01-01"})
+        self.assertEqual(rows[-1][4], report["BALANCE"])
+
+    def test_the_ledger_shows_no_entries_without_an_open_login_of_the_terminal(self):
+        logon = self.log_on()
+        self.assertIn("Bet taken", self.ledger())
+        for terminal in ("1002", "9999", "x", "1001%20OR%201=1"):
+            with self.subTest(terminal=terminal):
+                page = self.ledger(terminal)
+                self.assertIn("Please log in", page)
+                self.assertNotIn("Bet taken", page)
+        self.command("logout.asp", logon, {"logoutlogid": logon["LoginID"]})
+        self.assertNotIn("Bet taken", self.ledger())
 
 
 if __name__ == "__main__":

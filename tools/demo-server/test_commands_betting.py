@@ -1,8 +1,10 @@
 """Bet placement, the SMS receipt and the stake authorisation of the demo server, over real
 HTTP."""
 
+import datetime
 import decimal
 import itertools
+import sqlite3
 import unittest
 
 import catalogue
@@ -165,32 +167,139 @@ class BettingCommandsTest(test_demo_server.ServerFixture, unittest.TestCase):
             self.assertEqual(reply["SMSSTATUS"], status, mobile)
             self.assertTrue(reply["SMSMSG"])
 
+    def refused_bet(self, logon, ending=None):
+        """The id of a bet of this terminal refused for its stake (one whose id ends in the
+        digit given, when one is given)."""
+        while True:
+            reply = self.command("place.asp", logon, coupon("150.00"))
+            self.assertEqual(reply["ERRCODE"], "-3522")
+            bet_id = int(reply["BETID"])
+            if ending is None or bet_id % 10 == ending:
+                return bet_id
+
+    def auth(self, logon, bet_id, code=None):
+        fields = {"data3": str(bet_id)}
+        if code is not None:
+            fields["data4"] = str(code)
+        return self.command("babauth.asp", logon, fields)
+
+    def bet_row(self, bet_id):
+        with sqlite3.connect(self.db) as db:
+            return db.execute("SELECT terminal_id, stake, accepted FROM bets WHERE id = ?",
+                              (bet_id,)).fetchone()
+
     def test_an_authorisation_waits_twice_then_offers_and_issues_on_acceptance(self):
         logon = self.log_on()
-
-        def auth(bet_id, code=None):
-            fields = {"data3": str(bet_id)}
-            if code is not None:
-                fields["data4"] = str(code)
-            return self.command("babauth.asp", logon, fields)
-
-        first = auth(4711)
+        bet_id = self.refused_bet(logon)
+        first = self.auth(logon, bet_id)
         self.assertEqual((first["AUSTATUS"], first["TRANSNUM"]), ("2", "0"))
-        second = auth(4711, first["RESPSTATUS"])
+        second = self.auth(logon, bet_id, first["RESPSTATUS"])
         self.assertEqual(second["AUSTATUS"], "3")
-        offer = auth(4711, second["RESPSTATUS"])
+        offer = self.auth(logon, bet_id, second["RESPSTATUS"])
         self.assertEqual((offer["AUSTATUS"], offer["AUTHAMOUNT"]), ("11", "25.00"))
-        issued = auth(4711, 15)
+        self.assertEqual(self.bet_row(bet_id), (1001, "150.00", 0))  # not booked before
+        issued = self.auth(logon, bet_id, 15)
         self.assertEqual(issued["AUSTATUS"], "11")
-        self.assertEqual(issued["TRANSNUM"], "704711")
+        self.assertEqual(issued["TRANSNUM"], str(700000 + bet_id))
         self.assertEqual(issued["NETSTAKE"], "25.00")
 
-        auth(4719)
-        auth(4719, 2)
-        self.assertEqual(auth(4719, 3)["AUSTATUS"], "9")  # a bet id ending in 9 is refused
-        auth(4720)
-        self.assertEqual(auth(4720, 14)["AUSTATUS"], "9")  # withdrawn
-        self.assertEqual(auth(4721, 2)["AUSTATUS"], "0")  # never requested
+        refused = self.refused_bet(logon, ending=9)
+        self.auth(logon, refused)
+        self.auth(logon, refused, 2)
+        self.assertEqual(self.auth(logon, refused, 3)["AUSTATUS"], "9")  # an id ending in 9
+        withdrawn = self.refused_bet(logon)
+        self.auth(logon, withdrawn)
+        self.assertEqual(self.auth(logon, withdrawn, 14)["AUSTATUS"], "9")
+        never = self.refused_bet(logon)
+        self.assertEqual(self.auth(logon, never, 2)["AUSTATUS"], "0")  # never requested
+        for bet in (refused, withdrawn, never):
+            self.assertEqual(self.bet_row(bet)[2], 0, bet)
+
+    def test_an_accepted_authorisation_books_the_bet_and_answers_with_its_receipt(self):
+        logon = self.log_on()
+        bet_id = self.refused_bet(logon)
+        for code in (None, 2, 3):
+            self.auth(logon, bet_id, code)
+        issued = self.auth(logon, bet_id, 15)
+        self.assertEqual(issued["ERRCODE"], "0")
+        self.assertEqual(issued["BETID"], str(bet_id))
+        self.assertEqual(issued["RECEIPT"], str(100000 + bet_id))
+        self.assertEqual(issued["TRANSNUM"], str(700000 + bet_id))
+        self.assertEqual((issued["GROSSTAKE"], issued["STAKETAX"]), ("25.00", "0.00"))
+        # The win is the authorised stake at the odds the server priced the bet at.
+        self.assertEqual(issued["MAXWIN"], max_win("25.00", [outcome(100101), outcome(100201)]))
+        self.assertEqual(self.bet_row(bet_id), (1001, "25.00", 1))
+        for key in ("DATEDAY", "DATEMONTH", "DATEYEAR", "DATEHOUR", "DATEMIN", "DATESEC"):
+            self.assertTrue(issued[key], key)
+
+        # Asked again, in any step, the authorisation answers as booked and books nothing more.
+        again = [self.auth(logon, bet_id, code) for code in (15, 11, None)]
+        self.assertEqual(again, [issued] * 3)
+        with sqlite3.connect(self.db) as db:
+            stakes = db.execute("SELECT COUNT(*) FROM account_entries WHERE kind = 'bet'"
+                                " AND cents = 2500").fetchone()[0]
+        self.assertEqual(stakes, 1)
+
+    def test_only_the_terminals_own_refused_bet_can_be_authorised(self):
+        demo = self.log_on()
+        maria = self.log_on(user="maria", password="maria5678")
+        self.assertEqual(maria["TerminalID"], "1002")
+        accepted_bet = self.command("place.asp", demo, coupon("10.00"))["BETID"]
+        demo_bet = self.refused_bet(demo)
+        # No such bet, a bet that was booked, another terminal's bet: nothing to authorise.
+        for logon, bet_id in ((demo, 424242), (demo, accepted_bet), (maria, demo_bet)):
+            with self.subTest(terminal=logon["TerminalID"], bet=bet_id):
+                reply = self.auth(logon, bet_id)
+                self.assertEqual(reply["ERRCODE"], "1403")
+                self.assertNotIn("AUSTATUS", reply)
+                self.assertEqual(self.auth(logon, bet_id, 2)["AUSTATUS"], "0")
+                self.assertEqual(self.auth(logon, bet_id, 15)["AUSTATUS"], "0")
+
+        for code in (None, 2, 3):
+            self.auth(demo, demo_bet, code)
+        issued = self.auth(demo, demo_bet, 15)
+        self.assertEqual(issued["TRANSNUM"], str(700000 + demo_bet))
+        # Another terminal asking about the bet changes nothing: the repeat still gets its answer.
+        self.assertEqual(self.auth(maria, demo_bet)["ERRCODE"], "1403")
+        self.auth(maria, demo_bet, 14)
+        self.assertEqual(self.auth(demo, demo_bet, 15), issued)
+
+
+    def test_the_report_counts_every_bet_booked_when_it_was_booked(self):
+        logon = self.log_on()
+        today = datetime.date.today()
+        span = {"STARTDATE": str(today), "ENDDATE": str(today + datetime.timedelta(days=1))}
+        before = self.command("getreport.asp", logon, span)
+
+        self.assertEqual(self.command("place.asp", logon, coupon("10.00"))["ERRCODE"], "0")
+        generated = self.command("gencgb.asp", logon, {"stake": "5", "win": "50", "cid": "1"})
+        placed = self.command("placecgb.asp", logon, {
+            "CT": "30000", "MCOUNT": generated["ITEM_COUNT"], "CGBID": generated["CGBID"],
+            "CGBPAYOUT": "50.00", "COUPON_TYPE": "30000", "STAKE": "5.00"})
+        self.assertEqual(placed["ERRCODE"], "0")
+        authorised = self.refused_bet(logon)
+        for code in (None, 2, 3, 15):
+            self.auth(logon, authorised, code)
+        # Neither a refused bet nor a repeat is money taken.
+        self.refused_bet(logon)
+        self.assertEqual(self.auth(logon, authorised, 15)["BETID"], str(authorised))
+
+        after = self.command("getreport.asp", logon, span)
+        self.assertEqual(int(after["BCOUNT"]) - int(before["BCOUNT"]), 3)
+        taken = decimal.Decimal(after["STAKES"]) - decimal.Decimal(before["STAKES"])
+        self.assertEqual(taken, decimal.Decimal("40.00"))  # 10.00 + 5.00 + 25.00 authorised
+        self.assertEqual(after["TAX"], before["TAX"])  # the shop's stake tax is 0
+        self.assertEqual(decimal.Decimal(after["BALANCE"]) - decimal.Decimal(before["BALANCE"]),
+                         taken)
+        # Each at the time its bet was booked (the authorised one when it was authorised).
+        with sqlite3.connect(self.db) as db:
+            booked = db.execute("SELECT REPLACE(placed_at, 'T', ' '), stake FROM bets"
+                                " WHERE accepted = 1 ORDER BY id").fetchall()
+            entries = db.execute("SELECT at, printf('%.2f', cents / 100.0) FROM account_entries"
+                                 " WHERE kind = 'bet' AND at >= ?", (str(today),)).fetchall()
+        self.assertEqual(len(booked), 3)
+        for bet in booked:
+            self.assertIn(bet, entries)
 
 
 if __name__ == "__main__":

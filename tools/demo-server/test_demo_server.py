@@ -130,6 +130,20 @@ class DemoServerTest(ServerFixture, unittest.TestCase):
                                       {"logoutlogid": logon["LoginID"]})["STATUS"], "0")
         self.assertEqual(self.command("inttelcodes.asp", logon)["STATUS"], "103")
 
+    def test_login_ids_are_drawn_at_random(self):
+        # The withdrawals page is asked for with the terminal and the login id alone: knowing
+        # one login id must not tell the next.
+        ids = []
+        for _ in range(6):
+            logon = self.log_on()
+            ids.append(int(logon["LoginID"]))
+            self.command("logout.asp", logon, {"logoutlogid": logon["LoginID"]})
+        self.assertEqual(len(set(ids)), len(ids))
+        self.assertTrue(all(1_000_000 <= login_id < 2**31 for login_id in ids), ids)
+        steps = {later - earlier for earlier, later in zip(ids, ids[1:])}
+        self.assertNotEqual(steps, {1}, ids)
+        self.assertGreater(len(steps), 1, ids)
+
     def test_refused_logons_are_error_codes_under_status_0(self):
         wrong = self.log_on(password="demo12345")
         self.assertEqual((wrong["STATUS"], wrong["ERRCODE"]), ("0", "1201"))
