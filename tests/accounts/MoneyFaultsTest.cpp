@@ -56,6 +56,8 @@ enum class TFault {
     Cut,     // the server booked it; half of its reply arrives
     Garbage, // the server booked it; the reply has no status block
     Session, // the server never saw it and says the session has ended (STATUS 103)
+    Short,   // the server booked it; its reply ends inside ERRMSG, without a length: HTTP
+             // cannot tell it is not whole
     Printer, // the server booked it; the receipt printer fails
 };
 
@@ -69,6 +71,8 @@ const char* NameOf(TFault fault) {
         return "unreadable reply";
     case TFault::Session:
         return "STATUS 103";
+    case TFault::Short:
+        return "cut after ERRCODE without a length";
     case TFault::Printer:
         return "printer failure after commit";
     }
@@ -77,7 +81,8 @@ const char* NameOf(TFault fault) {
 
 // Whether the server has booked the action once the fault has struck.
 bool BookedByTheFault(TFault fault) {
-    return fault == TFault::Cut || fault == TFault::Garbage || fault == TFault::Printer;
+    return fault == TFault::Cut || fault == TFault::Garbage || fault == TFault::Printer ||
+           fault == TFault::Short;
 }
 
 const QString MayBeBooked = QStringLiteral("The server may have booked it.");
@@ -180,6 +185,10 @@ public: // the commands' steps below drive the fixture
         case TFault::Session:
             ASSERT_TRUE(proxy->Arm(QStringLiteral("status103"), script));
             break;
+        case TFault::Short:
+            ASSERT_TRUE(
+                proxy->Arm(QStringLiteral("short"), script, QStringLiteral("ERRCODE=0<br>ERRMS")));
+            break;
         case TFault::Printer:
             surface->Refusal = QStringLiteral("The receipt printer is out of paper.");
             restore = [this] { surface->Refusal.clear(); };
@@ -190,8 +199,8 @@ public: // the commands' steps below drive the fixture
     QString Said() const { return (messages.Shown + messages.Questions).join(u'|'); }
 
     void Run(const TCommand& command) {
-        for (const TFault fault :
-             {TFault::NotSent, TFault::Cut, TFault::Garbage, TFault::Session, TFault::Printer}) {
+        for (const TFault fault : {TFault::NotSent, TFault::Cut, TFault::Garbage, TFault::Session,
+                                   TFault::Short, TFault::Printer}) {
             if (fault == TFault::Printer && !command.prints)
                 continue;
             SCOPED_TRACE(NameOf(fault));
@@ -206,7 +215,8 @@ public: // the commands' steps below drive the fixture
             EXPECT_EQ(Bookings(command.bookings) - before, BookedByTheFault(fault) ? 1 : 0)
                 << told.toStdString();
             // Told truly: "may have been booked" exactly when nobody knows.
-            const bool unknown = fault == TFault::Cut || fault == TFault::Garbage;
+            const bool unknown =
+                fault == TFault::Cut || fault == TFault::Garbage || fault == TFault::Short;
             EXPECT_EQ(told.contains(MayBeBooked), unknown) << told.toStdString();
             if (fault == TFault::Printer) {
                 EXPECT_TRUE(told.contains("did not print")) << told.toStdString();
@@ -355,6 +365,38 @@ TEST_F(MoneyFaultsTest, ABetByEventNumber) {
              t.Window<TF_EventNumbers>().btnEnterBetClick();
          },
          "SELECT COUNT(*) FROM bets WHERE accepted = 1", true});
+}
+
+// A bet's reply that ends inside its receipt number ("RECEIPT=10" of 105001), with nothing in
+// HTTP to say so: no receipt numbered 10 is printed or journaled; the check finds the real one.
+TEST_F(MoneyFaultsTest, ABetReplyCutInsideItsReceiptNumberPrintsNothing) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+    auto& w = Window<TF_EventNumbers>();
+    w.edIdx->setText(QStringLiteral("1001"));
+    ASSERT_TRUE(w.GetEvent());
+    ASSERT_TRUE(w.ResultKey(u'1'));
+    QTest::keyClicks(w.edStake, QStringLiteral("5"));
+    ASSERT_TRUE(proxy->Arm(QStringLiteral("short"), QStringLiteral("place.asp"),
+                           QStringLiteral("RECEIPT=10")));
+    PrintedReceipt();
+    w.btnEnterBetClick();
+    EXPECT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    EXPECT_EQ(surface->JobsStarted, 0);
+    EXPECT_TRUE(journal.DayTotals(clock.Now().date()).isEmpty());
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
+
+    messages.Shown.clear();
+    PrintedReceipt();
+    w.btnEnterBetClick();
+    EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
+    ASSERT_EQ(surface->JobsStarted, 1);
+    const QList<TJournalEntry> printed = journal.Day(clock.Now().date());
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_GT(printed[0].Record.Number.toInt(), 100000) << printed[0].Record.Number.toStdString();
 }
 
 TEST_F(MoneyFaultsTest, AGeneratedBet) {

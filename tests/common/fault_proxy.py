@@ -19,6 +19,9 @@ contains P then meets fault K, once:
     drip      the server never sees it; the terminal gets one byte every half second, for
               at most five minutes
     hold      the server books it; its answer is held back for five minutes
+    short     the server books it; the terminal gets its reply up to and with TO (the first
+              place it occurs), without a length, and an orderly close: nothing in HTTP
+              tells it the reply is not whole
 
 GET /__fault/count?path=P answers how many requests with P in their path reached the server.
 """
@@ -34,7 +37,8 @@ import time
 import urllib.parse
 
 CONTROL = "/__fault"
-FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip", "hold", "excess", "reset")
+FAULTS = ("cut", "drop", "garbage", "status103", "redirect", "drip", "hold", "excess", "reset",
+          "short")
 HOP_HEADERS = {"connection", "keep-alive", "transfer-encoding", "content-length", "host"}
 
 
@@ -97,6 +101,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         if kind == "drop":
+            self.close_connection = True
+            return
+        if kind == "short":
+            end = data.find(target.encode("utf-8"))
+            self.send_response(status)
+            self.send_header("Content-Type", headers.get("Content-Type", "text/html"))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(data[: end + len(target)] if end >= 0 else data[: len(data) // 2])
+            self.wfile.flush()
             self.close_connection = True
             return
         if kind in ("cut", "excess", "reset"):
