@@ -375,7 +375,14 @@ bool TF_Kalvio400Main::SessionCheck() {
 }
 
 bool TF_Kalvio400Main::RunUpdateCheck() {
-    return TTerminalUpdate(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName"))).Run();
+    TTerminalUpdate update(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName")));
+    const bool installed = update.Run();
+    // An update that keeps failing is told once, not at every daily check.
+    if (!update.Report.isEmpty() && update.Report != UpdateReportTold) {
+        UpdateReportTold = update.Report;
+        platform::ShowMessage(update.Report);
+    }
+    return installed;
 }
 
 void TF_Kalvio400Main::DailyUpdateCheck() {
