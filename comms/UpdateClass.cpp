@@ -48,6 +48,10 @@ TUpdateClass::TUpdateClass(const QString& folder) {
     UpdateUrl = ini.GetString(QStringLiteral("UpdateURL"));
     AppVersionText = ini.GetString(QStringLiteral("AppVersion"));
     AppName = ini.GetString(QStringLiteral("AppName"));
+    TBaseStringList rolledBack;
+    if (QFileInfo(Folder + QStringLiteral("rolled-back.ini")).isFile() &&
+        rolledBack.LoadFromFile(Folder + QStringLiteral("rolled-back.ini")))
+        RolledBackVersion = rolledBack.GetString(QStringLiteral("Version"));
 }
 
 void TUpdateClass::FetchServerVersion() {
@@ -67,8 +71,12 @@ bool TUpdateClass::IsNewer() {
     // The numbers are for showing the version; the order is Debian's.
     ServerVersion = ParseNumber(ServerVersionText);
     InstalledVersion = ParseNumber(AppVersionText);
-    return TDebianVersion::IsValid(ServerVersionText) && TDebianVersion::IsValid(AppVersionText) &&
-           TDebianVersion::Compare(ServerVersionText, AppVersionText) > 0;
+    const auto after = [this](const QString& version) {
+        return TDebianVersion::IsValid(version) &&
+               TDebianVersion::Compare(ServerVersionText, version) > 0;
+    };
+    return TDebianVersion::IsValid(ServerVersionText) && after(AppVersionText) &&
+           (RolledBackVersion.isEmpty() || after(RolledBackVersion));
 }
 
 QString TUpdateClass::UpdaterPath() const {

@@ -41,7 +41,8 @@ public:
     // installed (the updater says so and "uninstall.ini" names it).
     bool CheckAndRun();
     void FetchServerVersion();
-    // Versions in Debian's order; an empty or malformed text on either side is never newer.
+    // Versions in Debian's order; an empty or malformed text on either side is never newer,
+    // nor is a version that was rolled back, or one before it.
     bool IsNewer();
     bool RunUpdater();
     // What the agent is told when the updater ran and the installed version stayed; empty
@@ -59,6 +60,9 @@ public:
     QString ServerVersionText;
     QString AppVersionText;
     QString UpdateUrl;
+    // "Version" of the package folder's "rolled-back.ini": a version that was installed and
+    // never started, put back by the version before it.
+    QString RolledBackVersion;
     // Of the last updater run: what its exit code said, confirmed against "uninstall.ini".
     TUpdateExit Outcome = TUpdateExit::UpToDate;
 };

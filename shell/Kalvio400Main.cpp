@@ -21,6 +21,7 @@
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
+#include "shell/StartProof.h"
 #include "shell/TerminalUpdate.h"
 
 #include <QApplication>
@@ -175,6 +176,10 @@ void TF_Kalvio400Main::FormShow() {
         Closing = true;
         platform::ShowMessage(QString::fromUtf8(error.what()) + CloseSuffix);
     }
+    // Told after the start's own messages, before the logon.
+    const QString notice = TStartProof::Notice();
+    if (!Closing && !notice.isEmpty())
+        platform::ShowMessage(notice);
     if (Closing || AutoLogon)
         Timer1.start();
 }
@@ -271,12 +276,16 @@ void TF_Kalvio400Main::CloseLater(int seconds) {
 }
 
 bool TF_Kalvio400Main::LogonSequence() {
+    const bool firstLogon = AutoLogon;
     AutoLogon = false;
     LoggedOn = false;
     LoginLogId = 0;
     EnableButtons(false);
     {
         TF_LogonHttps dialog(this, AgentData.AppVersion.ToText());
+        // This version starts: its configuration is read and the logon is reached.
+        if (firstLogon)
+            TStartProof::Reached();
         if (platform::RunModal(dialog) == QDialog::Accepted && AgentData.LoginId > 0) {
             LoginLogId = AgentData.LoginId;
             LoggedOn = true;

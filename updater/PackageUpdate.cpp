@@ -158,14 +158,21 @@ TPackageUpdate::TResult TPackageUpdate::Run(const TPrivileges& privileges) {
                 .arg(setup.DownloadDir));
         return TResult::Failed;
     }
+    // The helper checks the signature again on its own copy: it lies beside the package.
     const QString file = QDir(setup.DownloadDir).filePath(fileName);
+    if (!Save(file, package) || !Save(file + QStringLiteral(".sig"), signature))
+        return TResult::Failed;
+    return Install(file, privileges, installed.ServerVersionText);
+}
+
+bool TPackageUpdate::Save(const QString& file, const QByteArray& bytes) {
     QSaveFile saved(file);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(package) != package.size() ||
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() ||
         !saved.commit()) {
         say(QStringLiteral("The package cannot be saved as %1: nothing was installed.").arg(file));
-        return TResult::Failed;
+        return false;
     }
-    return Install(file, privileges, installed.ServerVersionText);
+    return true;
 }
 
 TPackageUpdate::TResult TPackageUpdate::Install(const QString& file, const TPrivileges& privileges,
@@ -189,9 +196,11 @@ TPackageUpdate::TResult TPackageUpdate::Install(const QString& file, const TPriv
                 .arg(outcome.ExitCode)
                 .arg(LastLines(outcome.Output, OutputLinesTold)));
         say(QStringLiteral("The package stays in %1.").arg(file));
-        return TResult::Failed;
+        return outcome.ExitCode == TPackageInstall::HelperRefused ? TResult::Refused
+                                                                  : TResult::Failed;
     }
     QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".sig"));
     const TUpdateClass now(setup.Folder);
     if (now.AppVersionText != version) {
         say(QStringLiteral("The package manager finished, but %1uninstall.ini names version %2, "

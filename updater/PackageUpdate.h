@@ -41,6 +41,7 @@ private:
     std::optional<THttpOutcome> Fetch(const QString& url, qsizetype limit, const QString& what,
                                       THttpTransport::TBody kind = THttpTransport::TBody::Bytes);
     QString OfferedVersion(const QString& updateUrl, bool& fetched);
+    bool Save(const QString& file, const QByteArray& bytes);
     TResult Install(const QString& file, const TPrivileges& privileges, const QString& version);
 
     TSetup setup;

@@ -112,6 +112,22 @@ TEST_F(UpdateClassTest, TheVersionFileIsReadAsAReplyPage) {
     }
 }
 
+// A version that was installed and never started is not offered again, until a newer one is.
+TEST_F(UpdateClassTest, ARolledBackVersionIsNotOfferedAgain) {
+    QFile note(package.filePath("rolled-back.ini"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("Version=4.12\r\nPrevious=4.11\r\n");
+    note.close();
+    launcher.Answer = FakeUpdater(TUpdateExit::Installed);
+    for (const auto& [offered, runs] :
+         {std::pair{"4.12", false}, {"4.12~rc1", false}, {"4.12.1", true}, {"4.13", true}}) {
+        TUpdateClass update(
+            Package(QString("AppVersion=4.11\r\nUpdateURL=%1\r\n").arg(VersionFile(offered))));
+        EXPECT_EQ(update.RolledBackVersion, "4.12");
+        EXPECT_EQ(update.CheckAndRun(), runs) << offered;
+    }
+}
+
 // Only an updater that says it installed, and whose package file then names a newer version,
 // makes the caller close for its restart.
 TEST_F(UpdateClassTest, OnlyAConfirmedInstallIsAnUpdate) {

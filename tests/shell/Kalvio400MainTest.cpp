@@ -530,6 +530,26 @@ TEST_F(MainWindowTest, AFailedUpdateIsToldOnce) {
     EXPECT_FALSE(window->Closing);
 }
 
+// The launcher learns that a new version starts from the file it names, made when the logon
+// dialog is reached; its notice (an update rolled back) is told once, before the logon.
+TEST_F(MainWindowTest, TheStartIsProvedToTheLauncherAtTheLogon) {
+    QTemporaryDir state;
+    const QString mark = state.filePath("started-1");
+    qputenv("KALVIO_START_MARK", mark.toLocal8Bit());
+    qputenv("KALVIO_NOTICE", "Kalvio 4.12 did not start and was rolled back to 4.11.");
+    InstallCurrent();
+    Start();
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(messages.Shown,
+              QStringList{"Kalvio 4.12 did not start and was rolled back to 4.11."});
+    QueueLogon();
+    window->Timer1Timer();
+    qunsetenv("KALVIO_START_MARK");
+    qunsetenv("KALVIO_NOTICE");
+    EXPECT_TRUE(QFile::exists(mark));
+    EXPECT_TRUE(window->LoggedOn);
+}
+
 TEST_F(MainWindowTest, TheUpdatersPackageIsCheckedInItsSubFolder) {
     InstallCurrent();
     Install(Folder() + "Pellam/", "1.00", Updates("pellam.txt"));

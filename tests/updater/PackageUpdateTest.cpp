@@ -81,16 +81,10 @@ TEST(PackageSignatureTest, OnlyTheUpdateKeysSignatureOfTheWholeFileIsAccepted) {
     }
 }
 
+// Root is asked for the package's helper alone, never for apt-get with options of the caller's.
 TEST(PackageInstallTest, RootComesFromBeingRootSudoOrPkexecInThatOrder) {
     const QString file = QStringLiteral("/home/agent/.cache/kalvio/updates/kalvio_4.12_amd64.deb");
-    const QStringList apt{"/usr/bin/env",
-                          "DEBIAN_FRONTEND=noninteractive",
-                          "/usr/bin/apt-get",
-                          "install",
-                          "-y",
-                          "-o",
-                          "Dpkg::Options::=--force-confold",
-                          file};
+    const QStringList apt{"/usr/lib/kalvio/install-update", file};
     struct TCase {
         TPrivileges privileges;
         QStringList command;
@@ -157,6 +151,10 @@ protected:
             QFile file(command.last());
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), Package) << "only the verified package is installed";
+            // The helper checks the signature again on its own copy.
+            QFile signature(command.last() + ".sig");
+            EXPECT_TRUE(signature.open(QIODevice::ReadOnly));
+            EXPECT_EQ(signature.readAll(), vendor.Sign(Package));
             if (managerExitCode == 0)
                 Install("4.12");
             return platform::TCommandOutcome{true, managerExitCode,
@@ -199,10 +197,9 @@ protected:
 TEST_F(PackageUpdateTest, ASignedNewerPackageIsInstalledAndTheDownloadRemoved) {
     EXPECT_EQ(Run(), TPackageUpdate::TResult::Installed) << report.toStdString();
     ASSERT_EQ(runner.Commands.size(), 1);
-    EXPECT_EQ(runner.Commands[0].mid(0, 3),
-              QStringList({"/usr/bin/env", "DEBIAN_FRONTEND=noninteractive", "/usr/bin/apt-get"}));
-    EXPECT_EQ(runner.Commands[0].last(), Downloaded());
+    EXPECT_EQ(runner.Commands[0], QStringList({"/usr/lib/kalvio/install-update", Downloaded()}));
     EXPECT_FALSE(QFile::exists(Downloaded()));
+    EXPECT_FALSE(QFile::exists(Downloaded() + ".sig"));
     EXPECT_EQ(QFile(setup.DownloadDir).permissions() &
                   (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               0);
@@ -307,6 +304,10 @@ TEST_F(PackageUpdateTest, APackageThatCannotBeInstalledStaysAndIsNamed) {
     EXPECT_TRUE(report.contains("ended with code 100")) << report.toStdString();
     EXPECT_TRUE(report.contains("E: dpkg was interrupted"));
     EXPECT_TRUE(QFile::exists(Downloaded()));
+
+    // The helper did not believe its copy.
+    managerExitCode = TPackageInstall::HelperRefused;
+    EXPECT_EQ(Run(), TPackageUpdate::TResult::Refused);
 }
 
 TEST_F(PackageUpdateTest, TheWindowReportsWhileTheWorkRunsAndClosesUnattended) {
