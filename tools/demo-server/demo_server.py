@@ -32,9 +32,11 @@ SCRIPT_PATH = "/kalvio/"  # ASPPATH of the sample configuration
 WEB_PATH = "/web/"  # WEB_ROOT_PATH of the sample configuration
 UPDATE_PATH = "/updates/"
 TEST_PATH = "/test/"
-# A package file or its detached signature, as the updater asks for them: a plain name that
+# A package file or its detached signature, as the updater asks for them, or an index of the
+# apt repository that scripts/publish-updates.sh makes of the folder: a plain name that
 # cannot leave the update folder.
-PACKAGE_FILE = re.compile(r"[A-Za-z0-9][A-Za-z0-9._+~-]{0,127}\.deb(\.sig)?")
+PACKAGE_FILE = re.compile(r"[A-Za-z0-9][A-Za-z0-9._+~-]{0,127}\.deb(\.sig)?"
+                          r"|Packages(\.gz)?|Release|Release\.gpg|InRelease")
 WEB_FOLDER = pathlib.Path(__file__).resolve().parent / "web"
 MAX_BODY = 1 << 20
 CONTENT_TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
