@@ -31,6 +31,11 @@ if [ -n "$rolled" ] && mkdir -p "$own" 2>/dev/null && [ ! -e "$own/told-rollback
   : >"$own/told-rollback-$rolled"
 fi
 
+# Asked only what it is, the program starts no terminal: no start to count.
+for argument in "$@"; do
+  case "$argument" in -h|--help|-v|--version) exec "$folder/kalvio" "$@" ;; esac
+done
+
 version=$(value Version "$state/trial")
 if [ -z "$version" ] || [ "$version" != "$(dpkg-query -W -f='${Version}' kalvio 2>/dev/null)" ] ||
   ! mkdir -p "$own" 2>/dev/null; then
@@ -38,8 +43,11 @@ if [ -z "$version" ] || [ "$version" != "$(dpkg-query -W -f='${Version}' kalvio 
 fi
 
 counted="$own/failed-starts-$version"
+mark="$own/started-$$"
+trap 'rm -f "$mark"' EXIT
+trap 'kill "$pid" 2>/dev/null; exit 143' TERM INT HUP
+pid=
 while :; do
-  mark="$own/started-$$"
   rm -f "$mark"
   KALVIO_START_MARK=$mark "$folder/kalvio" "$@" &
   pid=$!
@@ -51,6 +59,7 @@ while :; do
   if [ -e "$mark" ]; then
     rm -f "$mark" "$counted"
     as_root --good "$version" >/dev/null 2>&1 || true
+    # The terminal runs on; a signal to the launcher goes on to it.
     wait "$pid"
     exit $?
   fi

@@ -136,6 +136,7 @@ terminal_shows() { # text [seconds]
   for _ in $(seq 1 $((${2:-60} * 5))); do
     if DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -qF -- "$1"; then
       seen=true
+      sleep 2 # the launcher looks for the start's proof once a second
       break
     fi
     sleep 0.2
@@ -199,7 +200,8 @@ hex() { od -An -v -tx1 | tr -d ' \n'; }
 utf16=$(printf '%s\r\n' "$newer" | iconv -f UTF-8 -t UTF-16 | hex)
 for case in "$(printf '%s<br>' "$newer" | hex)" "$utf16&charset=utf-16" \
   "$(printf '%s\r\n' "$older" | hex)" "$(printf '4.9\r\n' | hex)"; do
-  sed -i "s|^UpdateURL=.*|UpdateURL=http://127.0.0.1:$port/test/bytes?hex=$case|" /var/lib/kalvio/uninstall.ini
+  sed -i "s|^UpdateURL=.*|UpdateURL=http://127.0.0.1:$port/test/bytes?hex=${case//&/\\&}|" \
+    /var/lib/kalvio/uninstall.ini
   check "the terminal goes on to its logon with the version file ${case%%&*}" \
     terminal_shows ", Ver. $newer" 30
 done
@@ -292,9 +294,10 @@ DEBIAN_FRONTEND=noninteractive dpkg-reconfigure kalvio
 check "the package writes the repository's source, trusting only its key" grep -qx \
   "deb \[signed-by=/usr/share/keyrings/kalvio-archive-keyring.gpg\] http://127.0.0.1:$repo_port/updates/ ./" \
   /etc/apt/sources.list.d/kalvio.list
-apt_update() { # sources file
+apt_update() { # sources file; only that source is read again
   apt-get update -o Dir::Etc::sourcelist="$1" -o Dir::Etc::sourceparts=- \
-    -o APT::Get::List-Cleanup=0 >"$work/apt-update.log" 2>&1
+    -o APT::Get::List-Cleanup=0 >"$work/apt-update.log" 2>&1 &&
+    ! grep -q "^[WE]:" "$work/apt-update.log" || { cat "$work/apt-update.log" >&2; return 1; }
 }
 check "apt-get update reads the repository" apt_update /etc/apt/sources.list.d/kalvio.list
 check "apt-get install kalvio reaches $newer" apt_install kalvio
@@ -303,7 +306,7 @@ check "a version that came through apt is on trial too" grep -q "^Previous=$olde
 
 cp "$work/updates/kalvio_${aborts}_$arch.deb" "$work/repo/"
 bash "$root/scripts/publish-updates.sh" "$work/repo" 2>/dev/null
-apt_update /etc/apt/sources.list.d/kalvio.list
+check "apt-get update reads the new index" apt_update /etc/apt/sources.list.d/kalvio.list
 check "the broken $aborts arrives through apt" apt_install kalvio
 export KALVIO_START_TRIES=2 KALVIO_START_SECONDS=10
 check "it is rolled back from the repository, which still holds $newer" \
@@ -326,9 +329,10 @@ bash "$root/scripts/publish-updates.sh" --key "$work/stranger.asc" "$work/strang
 start_demo_server "$work/stranger-repo" stranger
 echo "deb [signed-by=/usr/share/keyrings/kalvio-archive-keyring.gpg] http://127.0.0.1:$port/updates/ ./" \
   >/etc/apt/sources.list.d/kalvio-stranger.list
-check "apt-get update refuses it" bash -c "! apt-get update -o Dir::Etc::sourcelist=/etc/apt/sources.list.d/kalvio-stranger.list \
-  -o Dir::Etc::sourceparts=- -o APT::Get::List-Cleanup=0 >'$work/stranger-update.log' 2>&1"
-check "apt says why" grep -qE "NO_PUBKEY|not signed" "$work/stranger-update.log"
+apt-get update -o Dir::Etc::sourcelist=/etc/apt/sources.list.d/kalvio-stranger.list \
+  -o Dir::Etc::sourceparts=- -o APT::Get::List-Cleanup=0 >"$work/stranger-update.log" 2>&1 || true
+check "apt-get update refuses it, and says why" grep -qE "NO_PUBKEY|not signed" "$work/stranger-update.log"
+check "apt knows no package from it" bash -c "! apt-cache policy kalvio | grep -qF '127.0.0.1:$port'"
 rm -f /etc/apt/sources.list.d/kalvio-stranger.list
 
 echo "== Remove"

@@ -188,6 +188,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_text(404, "Not found")
 
     def serve_package(self, name):
+        # apt asks for the files of a flat repository ("deb URL ./") as ./NAME.
+        if name.startswith("./"):
+            name = name[2:]
         if not PACKAGE_FILE.fullmatch(name):
             self.send_text(404, "Not found")
             return
