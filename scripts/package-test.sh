@@ -304,13 +304,17 @@ check "apt-get install kalvio reaches $newer" apt_install kalvio
 check "$newer is installed through apt" test "$(installed_version)" = "$newer"
 check "a version that came through apt is on trial too" grep -q "^Previous=$older" /var/lib/kalvio/trial
 
-cp "$work/updates/kalvio_${aborts}_$arch.deb" "$work/repo/"
+# Another version than the rolled back ones: each agent hears of a version's rollback once.
+broken=$newer.3
+broken_package "$new_deb" "$broken" abort "$work/repo"
 bash "$root/scripts/publish-updates.sh" "$work/repo" 2>/dev/null
 check "apt-get update reads the new index" apt_update /etc/apt/sources.list.d/kalvio.list
-check "the broken $aborts arrives through apt" apt_install kalvio
+check "the broken $broken arrives through apt" apt_install kalvio
 export KALVIO_START_TRIES=2 KALVIO_START_SECONDS=10
 check "it is rolled back from the repository, which still holds $newer" \
   terminal_shows "\"Kalvio\": (" 60
+check "that rollback is logged with both versions" \
+  grep -q "rolled back Kalvio $broken to $newer" /var/log/kalvio-update.log
 unset KALVIO_START_TRIES KALVIO_START_SECONDS
 check "$newer is installed again" test "$(installed_version)" = "$newer"
 check "IT goes back by naming the version" apt_install --allow-downgrades "kalvio=$older"
