@@ -5,6 +5,8 @@
 
 set(KALVIO_UPDATE_PUBLIC_KEY ${CMAKE_SOURCE_DIR}/packaging/test-keys/TEST-ONLY-update-signing-key.pub.pem
     CACHE FILEPATH "Public key the package trusts for its updates (the default is the test key)")
+set(KALVIO_ARCHIVE_KEYRING ${CMAKE_SOURCE_DIR}/packaging/test-keys/TEST-ONLY-archive-keyring.gpg
+    CACHE FILEPATH "OpenPGP keyring of the apt repository the package trusts (the default is the test key)")
 
 set(kalvio_folder lib/kalvio)
 set(kalvio_doc ${CMAKE_BINARY_DIR}/packaging/doc)
@@ -13,6 +15,12 @@ set(pellam_folder ${kalvio_folder}/Pellam) # PellamName of the sample Kalvio40.i
 
 install(TARGETS kalvio kalvio-update kalvio-check RUNTIME DESTINATION ${kalvio_folder})
 install(TARGETS pellam RUNTIME DESTINATION ${pellam_folder})
+# The only program of the package that runs as root: it installs one checked package.
+install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/install-update DESTINATION ${kalvio_folder})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.kalvio.install-update.policy
+        DESTINATION share/polkit-1/actions)
+install(FILES ${KALVIO_ARCHIVE_KEYRING} DESTINATION share/keyrings
+        RENAME kalvio-archive-keyring.gpg)
 if(TARGET kalvio-webengine)
   install(TARGETS kalvio-webengine LIBRARY DESTINATION ${kalvio_folder}/plugins)
 endif()
@@ -49,6 +57,7 @@ set(kalvio_links
     "${kalvio_folder}/Kalvio40.ini=/etc/kalvio/Kalvio40.ini"
     "${kalvio_folder}/MerrowParams.ini=/etc/kalvio/MerrowParams.ini"
     "${kalvio_folder}/uninstall.ini=/var/lib/kalvio/uninstall.ini"
+    "${kalvio_folder}/rolled-back.ini=/var/lib/kalvio/rolled-back.ini"
     "${kalvio_folder}/Updater.exe=kalvio-update"
     "${pellam_folder}/uninstall.ini=/var/lib/kalvio/pellam-uninstall.ini"
     "${pellam_folder}/Updater.exe=../kalvio-update")

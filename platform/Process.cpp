@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -17,17 +18,24 @@ TProcessLauncher& ProcessLauncher() {
     return InForce<TProcessLauncher, TSpawnLauncher>();
 }
 
-TProcessResult TSpawnLauncher::Start(const QString& program, bool wait) {
+TProcessResult TSpawnLauncher::Start(const QString& program, const QStringList& arguments,
+                                     bool wait) {
     TProcessResult result;
     if (!QDir::isAbsolutePath(program)) {
         result.ErrorCode = ENOENT;
         return result;
     }
     const QByteArray path = QFile::encodeName(program);
-    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    QList<QByteArray> encoded;
+    for (const QString& argument : arguments)
+        encoded.append(argument.toLocal8Bit());
+    std::vector<char*> argv{const_cast<char*>(path.constData())};
+    for (QByteArray& argument : encoded)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     // posix_spawn, not posix_spawnp: the path is used as given, never searched.
-    const int error = posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ);
+    const int error = posix_spawn(&pid, path.constData(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) {
         result.ErrorCode = error;
         return result;
@@ -42,10 +50,12 @@ TProcessResult TSpawnLauncher::Start(const QString& program, bool wait) {
     return result;
 }
 
-TProcessResult TRecordingLauncher::Start(const QString& program, bool wait) {
+TProcessResult TRecordingLauncher::Start(const QString& program, const QStringList& arguments,
+                                         bool wait) {
     Started.append(program);
+    Arguments.append(arguments);
     Waited.append(wait);
-    return Result;
+    return Answer ? Answer(program, arguments) : Result;
 }
 
 TCommandRunner& CommandRunner() {

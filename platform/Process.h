@@ -19,8 +19,10 @@ struct TProcessResult {
 class TProcessLauncher {
 public:
     virtual ~TProcessLauncher() = default;
-    // Starts the program and, when wait is set, blocks until it has ended.
-    virtual TProcessResult Start(const QString& program, bool wait) = 0;
+    // Starts the program with its arguments (handed over as they are, no shell reads them)
+    // and, when wait is set, blocks until it has ended.
+    virtual TProcessResult Start(const QString& program, const QStringList& arguments,
+                                 bool wait) = 0;
 };
 
 // The launcher in force: posix_spawn unless a test installed a recorder.
@@ -28,17 +30,20 @@ TProcessLauncher& ProcessLauncher();
 
 class TSpawnLauncher : public TProcessLauncher {
 public:
-    TProcessResult Start(const QString& program, bool wait) override;
+    TProcessResult Start(const QString& program, const QStringList& arguments, bool wait) override;
 };
 
-// For tests: installs itself while it lives, records every start and answers with Result.
+// For tests: installs itself while it lives, records every start and answers from Answer
+// (which may also do what the program would), else with Result.
 class TRecordingLauncher : public TProcessLauncher {
 public:
-    TProcessResult Start(const QString& program, bool wait) override;
+    TProcessResult Start(const QString& program, const QStringList& arguments, bool wait) override;
 
-    QStringList Started; // programs, in order
-    QList<bool> Waited;  // whether each start waited
+    QStringList Started;          // programs, in order
+    QList<QStringList> Arguments; // the arguments of each start
+    QList<bool> Waited;           // whether each start waited
     TProcessResult Result{true, 0};
+    std::function<TProcessResult(const QString& program, const QStringList& arguments)> Answer;
 
 private:
     ScopedAppObject<TProcessLauncher> installed{*this};

@@ -25,7 +25,7 @@ for option in "$@"; do
     --with-webengine) packages+=(qt6-webengine-dev) ;;
     --with-vnc) packages+=(tigervnc-standalone-server) ;;
     --with-tsan) packages+=(clang-16) ;;
-    --with-packaging) packages+=(dpkg-dev fakeroot file lintian x11-utils) ;;
+    --with-packaging) packages+=(dpkg-dev fakeroot file lintian x11-utils sudo apt-utils gnupg) ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac
 done

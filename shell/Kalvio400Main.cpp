@@ -24,6 +24,7 @@
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
 #include "shell/OpenMoneyLine.h"
+#include "shell/StartProof.h"
 #include "shell/TerminalUpdate.h"
 #include "shift/ShiftCounter.h"
 
@@ -192,6 +193,10 @@ void TF_Kalvio400Main::FormShow() {
         Closing = true;
         platform::ShowMessage(QString::fromUtf8(error.what()) + CloseSuffix);
     }
+    // Told after the start's own messages, before the logon.
+    const QString notice = TStartProof::Notice();
+    if (!Closing && !notice.isEmpty())
+        platform::ShowMessage(notice);
     if (Closing || AutoLogon)
         Timer1.start();
 }
@@ -288,12 +293,16 @@ void TF_Kalvio400Main::CloseLater(int seconds) {
 }
 
 bool TF_Kalvio400Main::LogonSequence() {
+    const bool firstLogon = AutoLogon;
     AutoLogon = false;
     LoggedOn = false;
     LoginLogId = 0;
     EnableButtons(false);
     {
         TF_LogonHttps dialog(this, AgentData.AppVersion.ToText());
+        // This version starts: its configuration is read and the logon is reached.
+        if (firstLogon)
+            TStartProof::Reached();
         if (platform::RunModal(dialog) == QDialog::Accepted && AgentData.LoginId > 0) {
             LoginLogId = AgentData.LoginId;
             LoggedOn = true;
@@ -411,7 +420,14 @@ bool TF_Kalvio400Main::SessionCheck() {
 }
 
 bool TF_Kalvio400Main::RunUpdateCheck() {
-    return TTerminalUpdate(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName"))).Run();
+    TTerminalUpdate update(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName")));
+    const bool installed = update.Run();
+    // An update that keeps failing is told once, not at every daily check.
+    if (!update.Report.isEmpty() && update.Report != UpdateReportTold) {
+        UpdateReportTold = update.Report;
+        platform::ShowMessage(update.Report);
+    }
+    return installed;
 }
 
 void TF_Kalvio400Main::DailyUpdateCheck() {

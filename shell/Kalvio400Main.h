@@ -77,6 +77,7 @@ public:
     bool LoggedOn = false;
     qint32 LoginLogId = 0;
     QDateTime LastUpdateCheck;
+    QString UpdateReportTold; // the last update failure the agent was told of
     QString Title;
     QString TitleSuffix;
     QString ProgramFolder;

@@ -19,15 +19,21 @@ QString TTerminalUpdate::CompanionFolder() const {
     return programFolder + pellamName + u'/';
 }
 
-bool TTerminalUpdate::Run() const {
+bool TTerminalUpdate::Run() {
     TUpdateClass own(programFolder);
     const bool updated = own.CheckAndRun();
     AgentData.AppVersion.SetValue(own.InstalledVersion);
+    Report = own.Report();
     if (updated)
         return true;
     const QString companion = CompanionFolder();
-    if (!companion.isEmpty())
-        TUpdateClass(companion).CheckAndRun();
+    if (!companion.isEmpty()) {
+        TUpdateClass other(companion);
+        other.CheckAndRun();
+        const QString told = other.Report();
+        if (!told.isEmpty())
+            Report += (Report.isEmpty() ? QString() : QStringLiteral("\n")) + told;
+    }
     return false;
 }
 

@@ -11,9 +11,13 @@ public:
     // programFolder ends with "/"; pellamName is the sub-folder of the updater's package.
     TTerminalUpdate(const QString& programFolder, const QString& pellamName);
 
-    // Runs both checks. True when the terminal's own updater ran: the terminal must close.
-    // Sets AgentData.AppVersion to the installed version whatever the outcome.
-    bool Run() const;
+    // Runs both checks. True when the terminal's own updater installed a newer version: the
+    // terminal must close for its restart. Sets AgentData.AppVersion to the installed version
+    // whatever the outcome, and Report to what the agent is to be told of an update that was
+    // not installed.
+    bool Run();
+
+    QString Report;
 
     // The updater's package folder; empty when the name is not a plain folder name (so
     // nothing outside the program's folder is ever checked).

@@ -40,7 +40,9 @@ void TF_AppUpdater::FormShow() {
     {
         TUpdateClass update(folder);
         AppName = update.AppName;
-        if (update.CheckAndRun()) {
+        const bool installed = update.CheckAndRun();
+        Outcome = update.Outcome;
+        if (installed) {
             // The first run has installed; the second one, not awaited, lets the installer
             // finish what needs the updater itself to be gone.
             TExecProcess(update.UpdaterPath()).Start();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comms/UpdateExit.h"
+
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -25,6 +27,8 @@ public:
     QTimer Timer1;
     bool AutoClose = true;
     QString AppName;
+    // What the check came to, the program's exit code.
+    TUpdateExit Outcome = TUpdateExit::UpToDate;
 
     void FormShow();
     void Timer1Timer();

@@ -18,15 +18,18 @@ bool IsProgram(const QString& path) {
 
 } // namespace
 
+const QString TPackageInstall::HelperPath = QStringLiteral("/usr/lib/kalvio/install-update");
+
 TPrivileges TPrivileges::OfThisProcess() {
     TPrivileges privileges;
     privileges.Root = geteuid() == 0;
     if (privileges.Root)
         return privileges;
-    privileges.Sudo = IsProgram(SudoPath) &&
-                      platform::CommandRunner()
-                              .Run(SudoPath, {QStringLiteral("-n"), QStringLiteral("true")})
-                              .ExitCode == 0;
+    privileges.Sudo =
+        IsProgram(SudoPath) && platform::CommandRunner()
+                                       .Run(SudoPath, {QStringLiteral("-n"), QStringLiteral("-l"),
+                                                       TPackageInstall::HelperPath})
+                                       .ExitCode == 0;
     // pkexec asks for the password through the desktop's agent: only where there is a desktop.
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     privileges.Pkexec = IsProgram(PkexecPath) && (env.contains(QStringLiteral("DISPLAY")) ||
@@ -36,16 +39,8 @@ TPrivileges TPrivileges::OfThisProcess() {
 
 std::optional<QStringList> TPackageInstall::Command(const QString& packageFile,
                                                     const TPrivileges& privileges, QString& why) {
-    // Through env, because sudo and pkexec both clear the caller's environment: the package
-    // manager must not stop to ask anything, and an upgrade keeps changed configuration files.
-    const QStringList install{QStringLiteral("/usr/bin/env"),
-                              QStringLiteral("DEBIAN_FRONTEND=noninteractive"),
-                              QStringLiteral("/usr/bin/apt-get"),
-                              QStringLiteral("install"),
-                              QStringLiteral("-y"),
-                              QStringLiteral("-o"),
-                              QStringLiteral("Dpkg::Options::=--force-confold"),
-                              packageFile};
+    // The helper takes the file's name and nothing else: apt-get's options are its own.
+    const QStringList install{HelperPath, packageFile};
     if (privileges.Root)
         return install;
     if (privileges.Sudo)
@@ -53,7 +48,7 @@ std::optional<QStringList> TPackageInstall::Command(const QString& packageFile,
     if (privileges.Pkexec)
         return QStringList{PkexecPath} + install;
     why = QStringLiteral("Installing needs administrator rights, and neither sudo nor pkexec can "
-                         "grant them here. Ask your IT to install %1 with apt-get.")
-              .arg(packageFile);
+                         "grant them here for %1. Ask your IT to install %2 with it.")
+              .arg(HelperPath, packageFile);
     return std::nullopt;
 }

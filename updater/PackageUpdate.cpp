@@ -1,8 +1,8 @@
 #include "updater/PackageUpdate.h"
 
-#include "comms/HttpTransport.h"
+#include "comms/DebianVersion.h"
 #include "comms/UpdateClass.h"
-#include "foundation/BaseStringList.h"
+#include "comms/VersionFile.h"
 #include "platform/Process.h"
 #include "updater/PackageSignature.h"
 
@@ -42,28 +42,51 @@ TPackageUpdate::TPackageUpdate(TSetup setup, std::function<void(const QString&)>
 
 QString TPackageUpdate::PackageFileName(const QString& version, const QString& architecture) {
     // Anchored whole: "$" alone would let a final line break through.
-    static const QRegularExpression number(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"([0-9]{1,6}(\.[0-9]{1,6}){0,3})")));
     static const QRegularExpression arch(
         QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9]{1,16}")));
-    if (!number.match(version).hasMatch() || !arch.match(architecture).hasMatch())
+    if (!TDebianVersion::IsValid(version) || !arch.match(architecture).hasMatch())
         return {};
-    return QStringLiteral("kalvio_%1_%2.deb").arg(version, architecture);
+    return QStringLiteral("kalvio_%1_%2.deb")
+        .arg(TDebianVersion::WithoutEpoch(version), architecture);
 }
 
-bool TPackageUpdate::Fetch(const QString& url, qsizetype limit, QByteArray& bytes,
-                           const QString& what) {
+TUpdateExit TPackageUpdate::ExitOf(TResult result) {
+    switch (result) {
+    case TResult::NothingToDo:
+        return TUpdateExit::UpToDate;
+    case TResult::Installed:
+        return TUpdateExit::Installed;
+    case TResult::Refused:
+        return TUpdateExit::Refused;
+    case TResult::Failed:
+        break;
+    }
+    return TUpdateExit::Failed;
+}
+
+std::optional<THttpOutcome> TPackageUpdate::Fetch(const QString& url, qsizetype limit,
+                                                  const QString& what, THttpTransport::TBody kind) {
     THttpLimits limits;
     limits.MaxReplyBytes = limit;
     limits.TotalSeconds = 600;
-    const THttpOutcome outcome = THttpTransport().Get(url, limits, THttpTransport::TBody::Bytes);
+    THttpOutcome outcome = THttpTransport().Get(url, limits, kind);
     if (!outcome.Ok) {
         say(QStringLiteral("The %1 could not be fetched from %2: %3")
                 .arg(what, url, outcome.ErrorMessage));
-        return false;
+        return std::nullopt;
     }
-    bytes = outcome.Bytes;
-    return true;
+    return outcome;
+}
+
+QString TPackageUpdate::OfferedVersion(const QString& updateUrl, bool& fetched) {
+    fetched = true;
+    if (!setup.Wanted.isEmpty())
+        return setup.Wanted;
+    const std::optional<THttpOutcome> page =
+        Fetch(updateUrl, MaxVersionFileBytes, QStringLiteral("version file"),
+              THttpTransport::TBody::Text);
+    fetched = page.has_value();
+    return page ? TVersionFile::Version(page->Body) : QString();
 }
 
 TPackageUpdate::TResult TPackageUpdate::Run(const TPrivileges& privileges) {
@@ -74,39 +97,46 @@ TPackageUpdate::TResult TPackageUpdate::Run(const TPrivileges& privileges) {
                 .arg(installed.Folder));
         return TResult::NothingToDo;
     }
-    say(QStringLiteral("%1 %2 is installed. Asking %3 for the newest version.")
-            .arg(name, installed.AppVersionText, installed.UpdateUrl));
-    QByteArray versionFile;
-    if (!Fetch(installed.UpdateUrl, MaxVersionFileBytes, versionFile,
-               QStringLiteral("version file")))
+    if (setup.Wanted.isEmpty())
+        say(QStringLiteral("%1 %2 is installed. Asking %3 for the newest version.")
+                .arg(name, installed.AppVersionText, installed.UpdateUrl));
+    else
+        say(QStringLiteral("%1 %2 is installed; version %3 is asked for.")
+                .arg(name, installed.AppVersionText, setup.Wanted));
+    bool fetched = false;
+    installed.ServerVersionText = OfferedVersion(installed.UpdateUrl, fetched);
+    if (!fetched)
         return TResult::Failed;
-    TBaseStringList lines;
-    lines.SetText(QString::fromUtf8(versionFile));
-    installed.ServerVersionText = lines.Count() > 0 ? lines.GetLine(0).trimmed() : QString();
+    const QString fileName = PackageFileName(installed.ServerVersionText, setup.Architecture);
+    if (!installed.ServerVersionText.isEmpty() && fileName.isEmpty()) {
+        say(QStringLiteral("The version \"%1\" is not a version number: nothing was installed.")
+                .arg(installed.ServerVersionText));
+        return TResult::Refused;
+    }
     if (!installed.IsNewer()) {
-        say(QStringLiteral("The server offers %1: %2 is up to date.")
+        say(QStringLiteral("The server offers %1: %2 %3 is up to date.")
                 .arg(installed.ServerVersionText.isEmpty() ? QStringLiteral("no version")
                                                            : installed.ServerVersionText,
-                     name));
+                     name, installed.AppVersionText));
         return TResult::NothingToDo;
-    }
-    const QString fileName = PackageFileName(installed.ServerVersionText, setup.Architecture);
-    if (fileName.isEmpty()) {
-        say(QStringLiteral("The server's version \"%1\" is not a version number: nothing was "
-                           "installed.")
-                .arg(installed.ServerVersionText));
-        return TResult::Failed;
     }
     // The package and its signature lie beside the version file.
     const QUrl base(installed.UpdateUrl);
     const QString packageUrl = base.resolved(QUrl(fileName)).toString();
     say(QStringLiteral("Version %1 is on the server. Fetching %2.")
             .arg(installed.ServerVersionText, packageUrl));
-    QByteArray package, signature, key;
-    if (!Fetch(packageUrl, MaxPackageBytes, package, QStringLiteral("package")) ||
-        !Fetch(packageUrl + QStringLiteral(".sig"), MaxSignatureBytes, signature,
-               QStringLiteral("package's signature")))
+    const std::optional<THttpOutcome> fetchedPackage =
+        Fetch(packageUrl, MaxPackageBytes, QStringLiteral("package"));
+    if (!fetchedPackage)
         return TResult::Failed;
+    const std::optional<THttpOutcome> fetchedSignature =
+        Fetch(packageUrl + QStringLiteral(".sig"), MaxSignatureBytes,
+              QStringLiteral("package's signature"));
+    if (!fetchedSignature)
+        return TResult::Failed;
+    const QByteArray& package = fetchedPackage->Bytes;
+    const QByteArray& signature = fetchedSignature->Bytes;
+    QByteArray key;
     if (!ReadFile(setup.KeyFile, key)) {
         say(QStringLiteral("The update key %1 cannot be read: nothing was installed.")
                 .arg(setup.KeyFile));
@@ -115,7 +145,7 @@ TPackageUpdate::TResult TPackageUpdate::Run(const TPrivileges& privileges) {
     QString why;
     if (!TPackageSignature::Verify(package, signature, key, why)) {
         say(why + QStringLiteral(" The package was refused: nothing was installed."));
-        return TResult::Failed;
+        return TResult::Refused;
     }
     say(QStringLiteral("The package's signature matches the update key."));
 
@@ -128,14 +158,21 @@ TPackageUpdate::TResult TPackageUpdate::Run(const TPrivileges& privileges) {
                 .arg(setup.DownloadDir));
         return TResult::Failed;
     }
+    // The helper checks the signature again on its own copy: it lies beside the package.
     const QString file = QDir(setup.DownloadDir).filePath(fileName);
+    if (!Save(file, package) || !Save(file + QStringLiteral(".sig"), signature))
+        return TResult::Failed;
+    return Install(file, privileges, installed.ServerVersionText);
+}
+
+bool TPackageUpdate::Save(const QString& file, const QByteArray& bytes) {
     QSaveFile saved(file);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(package) != package.size() ||
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() ||
         !saved.commit()) {
         say(QStringLiteral("The package cannot be saved as %1: nothing was installed.").arg(file));
-        return TResult::Failed;
+        return false;
     }
-    return Install(file, privileges, installed.ServerVersionText);
+    return true;
 }
 
 TPackageUpdate::TResult TPackageUpdate::Install(const QString& file, const TPrivileges& privileges,
@@ -159,9 +196,11 @@ TPackageUpdate::TResult TPackageUpdate::Install(const QString& file, const TPriv
                 .arg(outcome.ExitCode)
                 .arg(LastLines(outcome.Output, OutputLinesTold)));
         say(QStringLiteral("The package stays in %1.").arg(file));
-        return TResult::Failed;
+        return outcome.ExitCode == TPackageInstall::HelperRefused ? TResult::Refused
+                                                                  : TResult::Failed;
     }
     QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".sig"));
     const TUpdateClass now(setup.Folder);
     if (now.AppVersionText != version) {
         say(QStringLiteral("The package manager finished, but %1uninstall.ini names version %2, "

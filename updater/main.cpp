@@ -1,3 +1,4 @@
+#include "comms/UpdateExit.h"
 #include "foundation/BaseStringList.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Errors.h"
@@ -17,7 +18,8 @@ const char* const Usage =
     "\n"
     "Options:\n"
     "  -h, --help       show this text and end\n"
-    "  -v, --version    show the program's version and end\n";
+    "  -v, --version    show the program's version and end\n"
+    "\n" KALVIO_UPDATE_EXIT_HELP;
 
 } // namespace
 
@@ -31,11 +33,13 @@ int main(int argc, char** argv) {
         const TBaseStringList program;
         TF_AppUpdater window(program.AppFolder);
         window.show();
-        return QApplication::exec();
+        if (QApplication::exec() != 0)
+            return int(TUpdateExit::Failed);
+        return int(window.Outcome);
     } catch (const EKalvioError& e) {
         platform::ShowMessage(e.Message);
     } catch (const std::exception& e) {
         platform::ShowMessage(QString::fromUtf8(e.what()));
     }
-    return 1;
+    return int(TUpdateExit::Failed);
 }

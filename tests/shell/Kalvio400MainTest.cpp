@@ -18,6 +18,7 @@
 #include "shift/OpenShift.h"
 
 #include "tests/common/DemoServer.h"
+#include "tests/common/FakeUpdater.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,6 +48,8 @@ protected:
         for (const char* name : {"Kalvio40.ini", "MerrowParams.ini"})
             ASSERT_TRUE(QFile::copy(server->TerminalFolder() + name, Folder() + name));
         CopyPictures(Folder());
+        // An updater that installs what it is asked for, unless a test says otherwise.
+        launcher.Answer = FakeUpdater(TUpdateExit::Installed);
     }
     void TearDown() override { window.reset(); }
 
@@ -535,6 +538,107 @@ TEST_F(MainWindowTest, TheUpdateCheckAtStartUp) {
         }
         window.reset();
     }
+}
+
+// The terminal closes for its restart only when a newer version is installed; otherwise it
+// goes on to its logon, and an update that failed is told once.
+TEST_F(MainWindowTest, TheStartGoesOnUnlessANewerVersionIsInstalled) {
+    QByteArray utf16 = "\xFF\xFE";
+    for (const QChar c : QString("4.12\r\n"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    const QString utf16File = Bytes(utf16) + "&charset=utf-16";
+    const struct {
+        const char* name;
+        QString installed, versionFile;
+        TUpdateExit updater;
+        bool changesVersion;
+        QString asked; // the version the updater is told to install; empty: not run
+        bool closes;
+        const char* told;
+    } cases[] = {
+        {"4.12<br>, installed", "4.11", Bytes("4.12<br>"), TUpdateExit::Installed, true, "4.12",
+         true, ""},
+        {"4.12<br>, up to date after all", "4.11", Bytes("4.12<br>"), TUpdateExit::UpToDate, true,
+         "4.12", false, ""},
+        {"UTF-16, installed", "4.11", utf16File, TUpdateExit::Installed, true, "4.12", true, ""},
+        {"UTF-16, up to date after all", "4.11", utf16File, TUpdateExit::UpToDate, true, "4.12",
+         false, ""},
+        // A rolling deployment: the terminal was told 4.12, the updater's request met a machine
+        // still offering 4.11.
+        {"rolling 4.12 then 4.11", "4.11", Bytes("4.12\r\n"), TUpdateExit::UpToDate, true, "4.12",
+         false, ""},
+        {"4.12.1 over 4.12", "4.12", Bytes("4.12.1\r\n"), TUpdateExit::Installed, true, "4.12.1",
+         true, ""},
+        {"4.10 over 4.9", "4.9", Bytes("4.10\r\n"), TUpdateExit::Installed, true, "4.10", true, ""},
+        {"4.9 is older than 4.10", "4.10", Bytes("4.9\r\n"), TUpdateExit::Installed, true, "",
+         false, ""},
+        {"refused", "4.11", Bytes("4.12<br>"), TUpdateExit::Refused, true, "4.12", false,
+         "The update to Kalvio 4.12 was refused"},
+        {"failed", "4.11", Bytes("4.12<br>"), TUpdateExit::Failed, true, "4.12", false,
+         "The update to Kalvio 4.12 was not installed"},
+        {"says installed, but is not", "4.11", Bytes("4.12<br>"), TUpdateExit::Installed, false,
+         "4.12", false, "but 4.11 is still installed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install(Folder(), c.installed, c.versionFile);
+        launcher.Answer = FakeUpdater(c.updater, c.changesVersion);
+        launcher.Arguments.clear();
+        messages.Shown.clear();
+        Start();
+        const QList<QStringList> asked =
+            c.asked.isEmpty() ? QList<QStringList>{} : QList<QStringList>{{"--install", c.asked}};
+        EXPECT_EQ(launcher.Arguments, asked);
+        EXPECT_EQ(window->Closing, c.closes);
+        EXPECT_EQ(messages.Shown.size(), *c.told ? 1 : 0) << messages.Shown.join('|').toStdString();
+        if (*c.told && !messages.Shown.isEmpty()) {
+            EXPECT_TRUE(messages.Shown[0].contains(c.told)) << messages.Shown[0].toStdString();
+        }
+        if (!c.closes) {
+            QueueLogon();
+            window->Timer1Timer();
+            EXPECT_TRUE(window->LoggedOn);
+        }
+        window.reset();
+    }
+}
+
+// A failure that stays is told at the start, not again at each daily check.
+TEST_F(MainWindowTest, AFailedUpdateIsToldOnce) {
+    Install(Folder(), "4.10", Updates("kalvio.txt"));
+    launcher.Answer = FakeUpdater(TUpdateExit::Failed);
+    Start();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    QueueLogon();
+    window->Timer1Timer();
+    ASSERT_TRUE(window->LoggedOn);
+    messages.Shown.clear();
+    clock.AdvanceSeconds(25 * 3600);
+    RegisterWindow(ButtonTag::Deposit, Bytes("STATUS=0<br>ERRCODE=0<br>"));
+    Press(ButtonTag::Deposit);
+    EXPECT_EQ(launcher.Started.size(), 2);
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+    EXPECT_FALSE(window->Closing);
+}
+
+// The launcher learns that a new version starts from the file it names, made when the logon
+// dialog is reached; its notice (an update rolled back) is told once, before the logon.
+TEST_F(MainWindowTest, TheStartIsProvedToTheLauncherAtTheLogon) {
+    QTemporaryDir state;
+    const QString mark = state.filePath("started-1");
+    qputenv("KALVIO_START_MARK", mark.toLocal8Bit());
+    qputenv("KALVIO_NOTICE", "Kalvio 4.12 did not start and was rolled back to 4.11.");
+    InstallCurrent();
+    Start();
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(messages.Shown,
+              QStringList{"Kalvio 4.12 did not start and was rolled back to 4.11."});
+    QueueLogon();
+    window->Timer1Timer();
+    qunsetenv("KALVIO_START_MARK");
+    qunsetenv("KALVIO_NOTICE");
+    EXPECT_TRUE(QFile::exists(mark));
+    EXPECT_TRUE(window->LoggedOn);
 }
 
 TEST_F(MainWindowTest, TheUpdatersPackageIsCheckedInItsSubFolder) {

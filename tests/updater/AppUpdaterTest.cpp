@@ -3,6 +3,7 @@
 #include "platform/Process.h"
 
 #include "tests/common/DemoServer.h"
+#include "tests/common/FakeUpdater.h"
 #include "tests/common/QtPrinters.h"
 
 #include <QElapsedTimer>
@@ -52,12 +53,30 @@ TEST_F(AppUpdaterTest, NewerVersionRunsTheUpdaterTwiceThenCloses) {
     ASSERT_TRUE(server.IsRunning());
     WriteIni("AppName=Pellam\r\nAppVersion=1.00\r\nUpdateURL=" + server.Origin() +
              "/updates/pellam.txt\r\n");
+    launcher.Answer = FakeUpdater(TUpdateExit::Installed);
     TF_AppUpdater window(package.path() + "/");
     ShowUntilClosed(window);
     const QString updater = package.path() + "/Updater.exe";
     EXPECT_EQ(launcher.Started, QStringList({updater, updater}));
     EXPECT_EQ(launcher.Waited, QList<bool>({true, false}));
     EXPECT_EQ(window.AppName, "Pellam");
+    EXPECT_EQ(window.Outcome, TUpdateExit::Installed);
+}
+
+// An updater that installed nothing is not started again, and Pellam's own code says why.
+TEST_F(AppUpdaterTest, AnUpdaterThatInstalledNothingRunsOnce) {
+    TDemoServer server;
+    ASSERT_TRUE(server.IsRunning());
+    WriteIni("AppName=Pellam\r\nAppVersion=1.00\r\nUpdateURL=" + server.Origin() +
+             "/updates/pellam.txt\r\n");
+    for (const TUpdateExit exit : {TUpdateExit::UpToDate, TUpdateExit::Refused}) {
+        launcher.Started.clear();
+        launcher.Answer = FakeUpdater(exit);
+        TF_AppUpdater window(package.path() + "/");
+        ShowUntilClosed(window);
+        EXPECT_EQ(launcher.Started.size(), 1);
+        EXPECT_EQ(window.Outcome, exit);
+    }
 }
 
 } // namespace

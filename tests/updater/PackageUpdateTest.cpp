@@ -81,16 +81,10 @@ TEST(PackageSignatureTest, OnlyTheUpdateKeysSignatureOfTheWholeFileIsAccepted) {
     }
 }
 
+// Root is asked for the package's helper alone, never for apt-get with options of the caller's.
 TEST(PackageInstallTest, RootComesFromBeingRootSudoOrPkexecInThatOrder) {
     const QString file = QStringLiteral("/home/agent/.cache/kalvio/updates/kalvio_4.12_amd64.deb");
-    const QStringList apt{"/usr/bin/env",
-                          "DEBIAN_FRONTEND=noninteractive",
-                          "/usr/bin/apt-get",
-                          "install",
-                          "-y",
-                          "-o",
-                          "Dpkg::Options::=--force-confold",
-                          file};
+    const QStringList apt{"/usr/lib/kalvio/install-update", file};
     struct TCase {
         TPrivileges privileges;
         QStringList command;
@@ -110,9 +104,20 @@ TEST(PackageInstallTest, RootComesFromBeingRootSudoOrPkexecInThatOrder) {
 }
 
 TEST(PackageFileNameTest, OnlyAVersionNumberBecomesAFileName) {
-    EXPECT_EQ(TPackageUpdate::PackageFileName("4.12", "amd64"), "kalvio_4.12_amd64.deb");
+    const struct {
+        const char* version;
+        const char* file;
+    } names[] = {
+        {"4.12", "kalvio_4.12_amd64.deb"},
+        {"4.12.1", "kalvio_4.12.1_amd64.deb"},
+        {"4.12~rc1", "kalvio_4.12~rc1_amd64.deb"},
+        {"1:4.12", "kalvio_4.12_amd64.deb"}, // a file name carries no epoch
+        {"1.2.3.4.5", "kalvio_1.2.3.4.5_amd64.deb"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(TPackageUpdate::PackageFileName(n.version, "amd64"), n.file);
     for (const char* version :
-         {"", "4,12", "../../etc/passwd", "4.12/x", "4.12 ", "v4.12", "4.12\n", "1.2.3.4.5"})
+         {"", "4,12", "../../etc/passwd", "4.12/x", "4.12 ", "v4.12", "4.12\n", "4.12<br>"})
         EXPECT_TRUE(TPackageUpdate::PackageFileName(version, "amd64").isEmpty()) << version;
     EXPECT_TRUE(TPackageUpdate::PackageFileName("4.12", "../x").isEmpty());
 }
@@ -123,7 +128,9 @@ TEST(PackageFileNameTest, OnlyAVersionNumberBecomesAFileName) {
 class PackageUpdateTest : public TWithDemoServer<PackageUpdateTest> {
 public:
     static QStringList ServerArguments() {
-        return {"--server-version", "4.12", "--update-folder", Updates().path()};
+        // pellam.txt stands for a machine of the update server still offering 4.11.
+        return {"--test-endpoints", "--server-version", "4.12", "--pellam-version", "4.11",
+                "--update-folder",  Updates().path()};
     }
     static QTemporaryDir& Updates() {
         static QTemporaryDir folder;
@@ -144,6 +151,10 @@ protected:
             QFile file(command.last());
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), Package) << "only the verified package is installed";
+            // The helper checks the signature again on its own copy.
+            QFile signature(command.last() + ".sig");
+            EXPECT_TRUE(signature.open(QIODevice::ReadOnly));
+            EXPECT_EQ(signature.readAll(), vendor.Sign(Package));
             if (managerExitCode == 0)
                 Install("4.12");
             return platform::TCommandOutcome{true, managerExitCode,
@@ -156,11 +167,17 @@ protected:
         if (!signature.isNull())
             WriteFile(Updates().filePath("kalvio_4.12_amd64.deb.sig"), signature);
     }
-    void Install(const QString& version) {
-        WriteFile(package.filePath("uninstall.ini"),
-                  ("AppName=Kalvio\r\nAppVersion=" + version + "\r\nUpdateURL=" + server->Origin() +
-                   "/updates/kalvio.txt\r\n")
-                      .toUtf8());
+    void Install(const QString& version, const QString& updateUrl = {}) {
+        if (!updateUrl.isEmpty())
+            versionFile = updateUrl;
+        WriteFile(package.filePath("uninstall.ini"), ("AppName=Kalvio\r\nAppVersion=" + version +
+                                                      "\r\nUpdateURL=" + versionFile + "\r\n")
+                                                         .toUtf8());
+    }
+    // A version file of the test's own, with the charset it declares.
+    QString Page(const QByteArray& body, const QString& charset = {}) const {
+        return server->Origin() + "/test/bytes?hex=" + QString::fromLatin1(body.toHex()) +
+               (charset.isEmpty() ? QString() : "&charset=" + charset);
     }
     TPackageUpdate::TResult Run(const TPrivileges& privileges = {true, false, false}) {
         TPackageUpdate update(setup, [this](const QString& line) { report += line + u'\n'; });
@@ -172,6 +189,7 @@ protected:
     QTemporaryDir package, cache;
     TPackageUpdate::TSetup setup;
     platform::TRecordingCommandRunner runner;
+    QString versionFile = server->Origin() + "/updates/kalvio.txt";
     int managerExitCode = 0;
     QString report;
 };
@@ -179,10 +197,9 @@ protected:
 TEST_F(PackageUpdateTest, ASignedNewerPackageIsInstalledAndTheDownloadRemoved) {
     EXPECT_EQ(Run(), TPackageUpdate::TResult::Installed) << report.toStdString();
     ASSERT_EQ(runner.Commands.size(), 1);
-    EXPECT_EQ(runner.Commands[0].mid(0, 3),
-              QStringList({"/usr/bin/env", "DEBIAN_FRONTEND=noninteractive", "/usr/bin/apt-get"}));
-    EXPECT_EQ(runner.Commands[0].last(), Downloaded());
+    EXPECT_EQ(runner.Commands[0], QStringList({"/usr/lib/kalvio/install-update", Downloaded()}));
     EXPECT_FALSE(QFile::exists(Downloaded()));
+    EXPECT_FALSE(QFile::exists(Downloaded() + ".sig"));
     EXPECT_EQ(QFile(setup.DownloadDir).permissions() &
                   (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               0);
@@ -203,11 +220,63 @@ TEST_F(PackageUpdateTest, ABadOrMissingSignatureInstallsNothing) {
     for (const TCase& c : cases) {
         report.clear();
         Offer(c.package, c.signature);
-        EXPECT_EQ(Run(), TPackageUpdate::TResult::Failed) << c.name;
+        EXPECT_EQ(Run(), c.signature.isNull() ? TPackageUpdate::TResult::Failed
+                                              : TPackageUpdate::TResult::Refused)
+            << c.name;
         EXPECT_TRUE(runner.Commands.isEmpty()) << c.name;
         EXPECT_FALSE(QFile::exists(Downloaded())) << c.name;
         EXPECT_TRUE(report.contains(c.told)) << c.name << ": " << report.toStdString();
     }
+}
+
+// The version file is read as the terminal reads it: a reply page in its declared charset.
+TEST_F(PackageUpdateTest, TheVersionFileIsReadAsTheTerminalReadsIt) {
+    QByteArray utf16 = "\xFF\xFE";
+    for (const QChar c : QString("4.12\r\n"))
+        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    const struct {
+        const char* name;
+        QString url;
+    } cases[] = {
+        {"a line ended by <br>", Page("4.12<br>")},
+        {"declared UTF-16", Page(utf16, "utf-16")},
+    };
+    for (const auto& c : cases) {
+        Install("4.11", c.url);
+        report.clear();
+        Run(); // the package is not beside a test page: that it is looked for shows the reading
+        EXPECT_TRUE(report.contains("Version 4.12 is on the server. Fetching " + server->Origin() +
+                                    "/test/kalvio_4.12_amd64.deb"))
+            << c.name << ": " << report.toStdString();
+    }
+}
+
+// Told which version to install, the updater installs that one, whatever the version file
+// says by now (a rolling deployment answers 4.12 and then 4.11), and only when it is newer.
+TEST_F(PackageUpdateTest, TheVersionAskedForIsTheOneInstalled) {
+    setup.Wanted = "4.12";
+    versionFile = server->Origin() + "/updates/pellam.txt";
+    Install("4.11");
+    EXPECT_EQ(Run(), TPackageUpdate::TResult::Installed) << report.toStdString();
+    EXPECT_EQ(runner.Commands.size(), 1);
+    report.clear();
+    setup.Wanted = "4.12";
+    EXPECT_EQ(Run(), TPackageUpdate::TResult::NothingToDo); // 4.12 is installed by now
+    EXPECT_TRUE(report.contains("up to date")) << report.toStdString();
+    setup.Wanted = "../4.13";
+    EXPECT_EQ(Run(), TPackageUpdate::TResult::Refused);
+    EXPECT_EQ(runner.Commands.size(), 1);
+}
+
+TEST(PackageUpdateExitTest, EachResultHasItsOwnCode) {
+    EXPECT_EQ(TPackageUpdate::ExitOf(TPackageUpdate::TResult::NothingToDo), TUpdateExit::UpToDate);
+    EXPECT_EQ(TPackageUpdate::ExitOf(TPackageUpdate::TResult::Installed), TUpdateExit::Installed);
+    EXPECT_EQ(TPackageUpdate::ExitOf(TPackageUpdate::TResult::Refused), TUpdateExit::Refused);
+    EXPECT_EQ(TPackageUpdate::ExitOf(TPackageUpdate::TResult::Failed), TUpdateExit::Failed);
+    for (const int code : {1, 2, 100, -1, 255})
+        EXPECT_EQ(UpdateExitOf(code), TUpdateExit::Failed) << code;
+    EXPECT_EQ(UpdateExitOf(0), TUpdateExit::UpToDate);
+    EXPECT_EQ(UpdateExitOf(10), TUpdateExit::Installed);
 }
 
 TEST_F(PackageUpdateTest, UpToDateOrWithoutAddressNothingIsFetched) {
@@ -235,6 +304,10 @@ TEST_F(PackageUpdateTest, APackageThatCannotBeInstalledStaysAndIsNamed) {
     EXPECT_TRUE(report.contains("ended with code 100")) << report.toStdString();
     EXPECT_TRUE(report.contains("E: dpkg was interrupted"));
     EXPECT_TRUE(QFile::exists(Downloaded()));
+
+    // The helper did not believe its copy.
+    managerExitCode = TPackageInstall::HelperRefused;
+    EXPECT_EQ(Run(), TPackageUpdate::TResult::Refused);
 }
 
 TEST_F(PackageUpdateTest, TheWindowReportsWhileTheWorkRunsAndClosesUnattended) {

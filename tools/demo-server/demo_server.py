@@ -33,9 +33,11 @@ SCRIPT_PATH = "/kalvio/"  # ASPPATH of the sample configuration
 WEB_PATH = "/web/"  # WEB_ROOT_PATH of the sample configuration
 UPDATE_PATH = "/updates/"
 TEST_PATH = "/test/"
-# A package file or its detached signature, as the updater asks for them: a plain name that
+# A package file or its detached signature, as the updater asks for them, or an index of the
+# apt repository that scripts/publish-updates.sh makes of the folder: a plain name that
 # cannot leave the update folder.
-PACKAGE_FILE = re.compile(r"[A-Za-z0-9][A-Za-z0-9._+~-]{0,127}\.deb(\.sig)?")
+PACKAGE_FILE = re.compile(r"[A-Za-z0-9][A-Za-z0-9._+~-]{0,127}\.deb(\.sig)?"
+                          r"|Packages(\.gz)?|Release|Release\.gpg|InRelease")
 WEB_FOLDER = pathlib.Path(__file__).resolve().parent / "web"
 LEDGER_PAGE = "ledger.html"
 MAX_BODY = 1 << 20
@@ -188,6 +190,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_text(404, "Not found")
 
     def serve_package(self, name):
+        # apt asks for the files of a flat repository ("deb URL ./") as ./NAME.
+        if name.startswith("./"):
+            name = name[2:]
         if not PACKAGE_FILE.fullmatch(name):
             self.send_text(404, "Not found")
             return

@@ -251,7 +251,8 @@ if __name__ == "__main__":
 
 
 class UpdateFolderTest(ServerFixture, unittest.TestCase):
-    """Packages and signatures are served from the update folder and from nowhere else."""
+    """Packages, signatures and apt's indexes are served from the update folder and from
+    nowhere else."""
 
     def setUp(self):
         self.updates = tempfile.TemporaryDirectory()
@@ -259,6 +260,7 @@ class UpdateFolderTest(ServerFixture, unittest.TestCase):
         (folder / "kalvio_4.12_amd64.deb").write_bytes(b"!<arch>\npackage")
         (folder / "kalvio_4.12_amd64.deb.sig").write_bytes(bytes(64))
         (folder / "secret.txt").write_bytes(b"not offered")
+        (folder / "InRelease").write_bytes(b"signed index")
         self.extra_arguments = ["--server-version", "4.12", "--update-folder", str(folder)]
         super().setUp()
 
@@ -278,6 +280,13 @@ class UpdateFolderTest(ServerFixture, unittest.TestCase):
         self.assertEqual(self.fetch("kalvio_4.12_amd64.deb.sig"), (200, bytes(64)))
         self.assertEqual(self.fetch("kalvio.txt")[1].splitlines()[0], b"4.12")
         for name in ["secret.txt", "kalvio_4.13_amd64.deb", "..%2Fsecret.txt",
-                     "%2E%2E/demo.sqlite", ".hidden.deb"]:
+                     "%2E%2E/demo.sqlite", ".hidden.deb", "./secret.txt", "././InRelease",
+                     "Release"]:
             with self.subTest(name=name):
                 self.assertEqual(self.fetch(name)[0], 404)
+
+    def test_offers_the_indexes_of_a_flat_apt_repository(self):
+        # apt names the files of "deb URL ./" as ./NAME.
+        for name in ["InRelease", "./InRelease", "./kalvio_4.12_amd64.deb"]:
+            with self.subTest(name=name):
+                self.assertEqual(self.fetch(name)[0], 200)
