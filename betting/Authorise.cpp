@@ -3,11 +3,14 @@
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
 #include "comms/HttpConnection.h"
+#include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
+#include "ledger/MoneyReplies.h"
+#include "ledger/MoneyRequest.h"
 #include "platform/Messages.h"
 #include "settings/Caption.h"
 
@@ -180,9 +183,44 @@ void TF_Authorise::btnAcceptBetClick() {
     AcceptButton->SetEnabled(false);
     CancelButton->SetEnabled(false);
     if (State.OfferReceived)
-        HandleStatus(TAuthorisation::AcceptOffer);
+        AcceptOffer();
     else
         accept();
+}
+
+void TF_Authorise::AcceptOffer() {
+    TMoneyRequestRecord request;
+    request.Kind = TMoneyKind::AuthorisedBet;
+    request.Command = QStringLiteral("BABAUTHURL");
+    request.Fields = TAuthorisation::RequestFields(betId, TAuthorisation::AcceptOffer);
+    // A bet is authorised once: its id is the request's number.
+    request.RequestNumber = QString::number(betId);
+    request.Content = request.Fields.join(u'\n');
+    request.Description = QStringLiteral("Authorised bet of ") + State.AuthAmount.ToText();
+    request.AmountCents = qRound64(State.AuthAmount.Value() * 100);
+    const TMoneyOutcome sent = TMoneyRequest::Send(request);
+    Acceptance = sent.Entry;
+    if (sent.Held) {
+        AcceptButton->SetEnabled(true);
+        CancelButton->SetEnabled(true);
+        return;
+    }
+    if (!sent.Answered) {
+        // Accepting again asks the server for the state of this very bet: it books it once.
+        platform::BeepAndShow(
+            sent.Unknown()
+                ? OutcomeUnknownMessage(
+                      sent.Entry.Answer.Message, QStringLiteral("The acceptance of the stake"),
+                      QStringLiteral("Press Accept again to find out: the server books the "
+                                     "authorised bet only once."),
+                      QStringLiteral("The ledger shows the bets taken."))
+                : AppTextStrings().Text(ConnectionFailedText));
+        AcceptButton->SetEnabled(true);
+        CancelButton->SetEnabled(true);
+        return;
+    }
+    State.ReadReply(HttpConnection().ReplyList());
+    Perform(State.React());
 }
 
 void TF_Authorise::btnCancelClick() {
@@ -218,5 +256,11 @@ void TF_Authorise::FinishAuthorisation() {
         return;
     }
     AuthorisationTime = betRecord.TransTimeText();
+    // The final answer books the accepted stake: its receipt, bet id and time are the proof.
+    if (Acceptance.Id != 0) {
+        const TMoneyAnswer answer = TMoneyReplies::Read(Acceptance.Request, State.AuthReply);
+        if (answer.State == TMoneyState::Booked && MoneyLedger().Answer(Acceptance.Id, answer))
+            Acceptance.Answer = answer;
+    }
     accept();
 }

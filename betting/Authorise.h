@@ -2,6 +2,8 @@
 
 #include "betting/Authorisation.h"
 
+#include "ledger/MoneyLedger.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -56,6 +58,10 @@ public:
     void btnCancelClick();
     void Timer1Timer();
     void HandleStatus(int code);
+    // Accepts the server's offer through the money ledger: the acceptance books the bet.
+    void AcceptOffer();
+    // The ledger's entry of the acceptance (0 while none was sent).
+    TLedgerEntry Acceptance;
     // False when the request failed (the state is then as it was).
     bool RequestStatus(int code);
     void ShowStatus(int n, const QString& text);

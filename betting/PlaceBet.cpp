@@ -184,6 +184,9 @@ int TF_PlaceBet::OfferAuthorisation() {
         const TPlaceReply issued(window.State.AuthReply);
         ReceiptNumber = issued.Receipt;
         PlacedBetId = issued.BetId;
+        // The receipt now belongs to the authorised bet's entry.
+        if (window.Acceptance.Id != 0)
+            Placement = window.Acceptance;
         return Accepted;
     }
     const double allowed = ParseNumber(allowedStake);

@@ -5,6 +5,7 @@
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
 #include "controls/TerminalButton.h"
+#include "ledger/MoneyRequest.h"
 #include "tests/common/Replies.h"
 
 #include <QLabel>
@@ -169,6 +170,20 @@ TEST_F(AuthoriseServerTest, RequestPollOfferAcceptAndTheAuthorisedBet) {
     EXPECT_FALSE(window.AuthorisationTime.isEmpty());
     const QString log = server->Log();
     EXPECT_TRUE(log.contains(QStringLiteral("bet=%1 code=15").arg(betId))) << log.toStdString();
+
+    // The acceptance booked the bet: the ledger holds it with the receipt of the final answer,
+    // and checking it again is answered with that same bet.
+    ASSERT_NE(window.Acceptance.Id, 0);
+    const auto entry = ledger.Entry(window.Acceptance.Id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->Request.Kind, TMoneyKind::AuthorisedBet);
+    EXPECT_EQ(entry->Answer.State, TMoneyState::Booked);
+    EXPECT_EQ(entry->Answer.ServerId, QString::number(betId));
+    EXPECT_GT(entry->Answer.Number.toInt(), 0);
+    EXPECT_EQ(entry->Answer.AmountCents, 2500);
+    const TMoneyOutcome again = TMoneyRequest::Resend(*entry);
+    EXPECT_EQ(again.State, TMoneyState::Booked);
+    EXPECT_EQ(again.Entry.Answer.Number, entry->Answer.Number);
 }
 
 TEST_F(AuthoriseServerTest, ARefusalClosesAndACancelWithdraws) {
