@@ -15,9 +15,6 @@ constexpr int BoldBit = 0x08;
 constexpr int TallBit = 0x10;
 // The most rows one raster command sends: small enough for any printer's buffer.
 constexpr int RasterRows = 128;
-// The most an ESC J feed moves.
-constexpr int MostFeed = 255;
-constexpr int SmallestGap = TEscPosGrid::LineDots / 4;
 // A Code 128 module of this many dots is about a quarter of a millimetre.
 constexpr int ModuleDots = 2;
 
@@ -30,6 +27,11 @@ bool Raster(const TPrintOp& op) {
     return op.Kind == TKind::Fill || op.Kind == TKind::Picture;
 }
 
+// Black and the greys near it; colours are shading.
+bool Dark(const QColor& colour) {
+    return colour.alpha() > 0 && colour.hsvSaturation() < 64 && colour.value() < 96;
+}
+
 class TJobWriter {
 public:
     TJobWriter(const TEscPosOptions& options)
@@ -39,7 +41,9 @@ public:
     }
 
     void Write(std::vector<TPrintOp> ops) {
-        std::erase_if(ops, [](const TPrintOp& op) { return !Drawn(op); });
+        std::erase_if(ops, [](const TPrintOp& op) {
+            return !Drawn(op) || (op.Kind == TKind::Fill && !Dark(op.Color));
+        });
         std::stable_sort(ops.begin(), ops.end(), [](const TPrintOp& a, const TPrintOp& b) {
             return a.Rect.top() < b.Rect.top();
         });
@@ -67,15 +71,11 @@ public:
     QByteArray Bytes() const { return out; }
 
 private:
-    // Moves the paper down to y, when y lies below what is printed; a gap of a few dots is
-    // the layout's rounding, not room it asked for.
+    // Moves the paper down to y with blank lines, when y lies a line or more below what is
+    // printed; less is the layout's rounding, not room it asked for.
     void FeedTo(int y) {
-        if (y - printed < SmallestGap) {
-            printed = std::max(printed, y);
-            return;
-        }
-        for (int gap = y - printed; gap > 0; gap -= MostFeed)
-            out += EscPos::Command({EscPos::ESC, 'J', char(std::min(gap, MostFeed))});
+        for (; y - printed >= TEscPosGrid::LineUnits / 2; printed += TEscPosGrid::LineUnits)
+            out += '\n';
         printed = std::max(printed, y);
     }
 
@@ -84,16 +84,28 @@ private:
         FeedTo(y);
         QByteArray chars(options.Columns, ' ');
         QList<int> modes(options.Columns, 0);
-        int height = TEscPosGrid::LineDots;
-        for (size_t i = from; i < to; ++i) {
-            const TPrintOp& op = ops[i];
+        int height = TEscPosGrid::LineUnits;
+        // Where the text before on this line ends: a text close behind it keeps one blank
+        // between them, as the layout kept a gap narrower than a character.
+        int end = 0;
+        std::vector<const TPrintOp*> texts;
+        for (size_t i = from; i < to; ++i)
+            texts.push_back(&ops[i]);
+        std::stable_sort(texts.begin(), texts.end(), [](const TPrintOp* a, const TPrintOp* b) {
+            return a->Rect.left() < b->Rect.left();
+        });
+        for (const TPrintOp* placed : texts) {
+            const TPrintOp& op = *placed;
             const bool tall = TEscPosGrid::Tall(op.Font);
             const int mode = (op.Font.Bold || tall ? BoldBit : 0) | (tall ? TallBit : 0);
             if (tall)
-                height = 2 * TEscPosGrid::LineDots;
+                height = 2 * TEscPosGrid::LineUnits;
             const QByteArray text = page.Encode(op.Text);
-            const int column =
-                std::max(0, (op.Rect.left() + TEscPosGrid::CharDots / 2) / TEscPosGrid::CharDots);
+            int column =
+                std::max(0, (op.Rect.left() + TEscPosGrid::CharUnits / 2) / TEscPosGrid::CharUnits);
+            if (end > 0 && column <= end)
+                column = end + 1;
+            end = column + int(text.size());
             // What would run past the grid goes on: the printer wraps it rather than lose it.
             if (column + text.size() > chars.size()) {
                 chars.resize(column + text.size(), ' ');
@@ -129,10 +141,12 @@ private:
         // A picture may not reach back over a line already printed.
         const int start = std::max(top, printed);
         FeedTo(start);
-        QImage band(width, bottom - start, QImage::Format_RGB32);
+        const double scale = double(TEscPosGrid::DotsPerInch) / TEscPosGrid::UnitsPerInch;
+        QImage band(width, std::max(1, TEscPosGrid::Dots(bottom - start)), QImage::Format_RGB32);
         band.fill(Qt::white);
         {
             QPainter painter(&band);
+            painter.scale(scale, scale);
             painter.translate(0, -start);
             for (size_t i = from; i < to; ++i) {
                 const TPrintOp& op = ops[i];
@@ -168,7 +182,7 @@ private:
 
     void Barcode(const TPrintOp& op) {
         FeedTo(op.Rect.top());
-        out += EscPos::Code128(op.Text.toLatin1(), ModuleDots, op.Rect.height());
+        out += EscPos::Code128(op.Text.toLatin1(), ModuleDots, TEscPosGrid::Dots(op.Rect.height()));
         printed = op.Rect.top() + op.Rect.height();
     }
 

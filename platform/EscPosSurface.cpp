@@ -23,11 +23,11 @@ void TEscPosSurface::EndDoc() {
 }
 
 int TEscPosSurface::TextWidth(const QString& text) {
-    return int(text.size()) * TEscPosGrid::CharDots;
+    return int(text.size()) * TEscPosGrid::CharUnits;
 }
 
 int TEscPosSurface::TextHeight(const QString&) {
-    return TEscPosGrid::Tall(font) ? 2 * TEscPosGrid::LineDots : TEscPosGrid::LineDots;
+    return TEscPosGrid::Tall(font) ? 2 * TEscPosGrid::LineUnits : TEscPosGrid::LineUnits;
 }
 
 void TEscPosSurface::Draw(TPrintOp op) {

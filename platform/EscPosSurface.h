@@ -26,8 +26,8 @@ public:
     QString PrinterName() override { return options.Address; }
     bool RollPaper() const override { return true; }
     void SetRollPaper(bool) override {}
-    int PageWidth() override { return options.Columns * TEscPosGrid::CharDots; }
-    int Resolution() const override { return TEscPosGrid::Dpi; }
+    int PageWidth() override { return options.Columns * TEscPosGrid::CharUnits; }
+    int Resolution() const override { return TEscPosGrid::UnitsPerInch; }
     int PageHeight() override { return LongestRoll; }
 
     bool Printing() const override { return printing; }

@@ -118,15 +118,21 @@ TEST_F(EscPosSurfaceTest, AReceiptBecomesLinesOfTheGridABarcodeAndOneCut) {
         for (const char* text : {"Deposit Receipt", "Amount deposited:", "12,50", "Mönchengladbach",
                                  "Football Club XI", "R1000123"})
             EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text << " in " << columns;
-        ASSERT_FALSE(job.Lines.isEmpty());
-        EXPECT_EQ(job.Lines[0].Text.trimmed(), QStringLiteral("Deposit Receipt"));
-        EXPECT_TRUE(job.Lines[0].Tall);
-        EXPECT_TRUE(job.Lines[0].Bold);
-        EXPECT_EQ(job.Lines[1].Text, QString(columns, u'-'));
-        EXPECT_FALSE(job.Lines[1].Tall);
+        QList<TDecodedEscPos::TLine> lines;
+        for (const TDecodedEscPos::TLine& line : job.Lines)
+            if (!line.Text.isEmpty())
+                lines << line;
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0].Text.trimmed(), QStringLiteral("Deposit Receipt"));
+        EXPECT_TRUE(lines[0].Tall);
+        EXPECT_TRUE(lines[0].Bold);
+        // The gap a title leaves below it, in blank lines.
+        EXPECT_TRUE(job.Lines[1].Text.isEmpty());
+        EXPECT_EQ(lines[1].Text, QString(columns, u'-'));
+        EXPECT_FALSE(lines[1].Tall);
         // The amount stands flush right on its line.
-        EXPECT_TRUE(job.Lines[2].Text.endsWith(QStringLiteral("12,50")));
-        EXPECT_EQ(job.Lines[2].Text.size(), columns);
+        EXPECT_TRUE(lines[2].Text.endsWith(QStringLiteral("12,50")));
+        EXPECT_EQ(lines[2].Text.size(), columns);
         EXPECT_EQ(job.Barcodes, QStringList{QStringLiteral("R1000123")});
         EXPECT_EQ(job.Cuts, 1);
         EXPECT_EQ(job.RasterImages, 1);
@@ -165,7 +171,7 @@ TEST_F(EscPosSurfaceTest, OnlyTheNamedPrinterIsSpokenToDirectly) {
     printers.SetEscPosPrinter(platform::TEscPosPrinter{0, options});
     ASSERT_TRUE(printers.SetPrinterIndex(0));
     ASSERT_NE(printers.Direct(), nullptr);
-    EXPECT_EQ(printers.PageWidth(), 48 * platform::TEscPosGrid::CharDots);
+    EXPECT_EQ(printers.PageWidth(), 48 * platform::TEscPosGrid::CharUnits);
     printers.BeginDoc();
     printers.TextOut(0, 1, QStringLiteral("to the roll"));
     // Not while the job runs.
