@@ -1,5 +1,7 @@
 #include "platform/PrinterStatus.h"
 
+#include "platform/EscPosLink.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -66,6 +68,12 @@ QString PrinterStateText(TPrinterState state) {
         return QStringLiteral("not installed");
     case TPrinterState::PdfFile:
         return QStringLiteral("PDF file");
+    case TPrinterState::PaperOut:
+        return QStringLiteral("out of paper");
+    case TPrinterState::PaperNearEnd:
+        return QStringLiteral("nearly out of paper");
+    case TPrinterState::CoverOpen:
+        return QStringLiteral("not closed (cover open)");
     }
     return QString();
 }
@@ -94,6 +102,32 @@ TPrinterState ReceiptPrinterState(int printerIndex) {
     if (at < 0)
         return TPrinterState::PdfFile; // no default: the print goes to a PDF file
     return StateOf(fallback.output.mid(at + prefix.size()).section(u'\n', 0, 0).trimmed());
+}
+
+TPrinterReport EscPosPrinterState(const TEscPosPrinter& printer) {
+    const QString& address = printer.Options.Address;
+    const std::optional<TEscPosStatus> status = EscPosLink().AskStatus(address);
+    if (!status) {
+        // A printer on a socket that does not answer is taken to be ready: its jobs tell.
+        if (SocketAddressOf(address))
+            return {};
+        return {StateOf(address.trimmed()), std::nullopt};
+    }
+    TPrinterReport report;
+    report.DrawerOpen = status->DrawerOpen;
+    // A printer out of paper or with its cover open is offline for that reason.
+    if (status->PaperOut)
+        report.State = TPrinterState::PaperOut;
+    else if (status->CoverOpen)
+        report.State = TPrinterState::CoverOpen;
+    else if (status->Offline)
+        report.State = TPrinterState::Offline;
+    else if (status->PaperNearEnd)
+        report.State = TPrinterState::PaperNearEnd;
+    // A printer that cannot be reached says nothing of its drawer.
+    if (report.State == TPrinterState::Offline)
+        report.DrawerOpen.reset();
+    return report;
 }
 
 ScopedPrinterState::ScopedPrinterState(TPrinterState state)

@@ -8,6 +8,7 @@
 #include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
 #include "foundation/TextUtils.h"
+#include "platform/EscPosLink.h"
 #include "platform/Random.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
@@ -283,6 +284,32 @@ TEST_F(PlaceBetTest, APrinterThatCannotPrintIsToldBeforeTheBetGoesOut) {
     // An SMS receipt needs no printer: no question.
     messages.Questions.clear();
     Put(keys::Data, "ReceiptType", QStringLiteral("1"));
+    place.PlaceBet();
+    EXPECT_TRUE(messages.Questions.isEmpty());
+}
+
+// A thermal printer spoken to directly says itself that it is out of paper.
+TEST_F(PlaceBetTest, AThermalPrinterOutOfPaperIsToldBeforeTheBetGoesOut) {
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetPrnTypeSelected(true);
+    printer.SetIsTillRollPrinter(true);
+    printer.SetTillRollEscPos(true);
+    Put(keys::Data, "ReceiptType", QStringLiteral("0"));
+    platform::TRecordingEscPosLink link;
+    platform::TEscPosStatus status;
+    status.PaperOut = true;
+    link.SetStatus(status);
+    place.EnteredStake = "5";
+    EXPECT_EQ(place.PlaceBet(), TF_PlaceBet::Failed); // the agent says No: nothing is sent
+    EXPECT_EQ(messages.Questions,
+              QStringList{"The receipt printer is out of paper: this bet's receipt cannot print "
+                          "now.\n\nPlace the bet anyway?"});
+    EXPECT_EQ(slip.Count(), 3);
+    // Paper nearly at its end still prints: no question.
+    messages.Questions.clear();
+    status.PaperOut = false;
+    status.PaperNearEnd = true;
+    link.SetStatus(status);
     place.PlaceBet();
     EXPECT_TRUE(messages.Questions.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "platform/EscPosSurface.h"
 #include "platform/PrinterSwitch.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptBarcode.h"
 #include "printing/ReceiptPrinter.h"
 
@@ -12,8 +13,10 @@
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestPrinter.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 #include <unistd.h>
 
@@ -284,6 +287,60 @@ TEST(EscPosLinkTest, AnUnreachablePrinterIsOfflineAndItsJobRefused) {
     EXPECT_FALSE(direct.AskStatus(QStringLiteral("Till_roll")));
     EXPECT_FALSE(platform::SocketAddressOf(QStringLiteral("Till_roll")));
     EXPECT_EQ(platform::SocketAddressOf(QStringLiteral("socket://10.1.2.3"))->Port, 9100);
+}
+
+// The thermal printer's own state on the counter, from the loopback printer over its socket.
+class EscPosStateTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(printer->IsRunning());
+        TRegistryPrinterCfg config{App};
+        config.SetIsTillRollPrinter(true);
+        config.SetTillRollEscPos(true);
+        TEscPosOptions options;
+        options.Address = printer->Address();
+        config.SetEscPosOptions(options);
+    }
+
+    std::optional<TTestPrinter> printer{std::in_place};
+};
+
+TEST_F(EscPosStateTest, WhatThePrinterSaysShowsWithinTheRefresh) {
+    constexpr int RefreshMs = 300;
+    TPrinterStatusWatch watch(App, RefreshMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Known(); }, 3000));
+    EXPECT_EQ(watch.Text(), "Receipt printer: ready, drawer closed");
+    const struct {
+        const char* Flags;
+        platform::TPrinterState State;
+        const char* Text;
+        bool WontPrint;
+    } cases[] = {
+        {"paper-out", platform::TPrinterState::PaperOut,
+         "Receipt printer: out of paper, drawer closed", true},
+        {"near-end,drawer-open", platform::TPrinterState::PaperNearEnd,
+         "Receipt printer: nearly out of paper, drawer open", false},
+        {"cover-open", platform::TPrinterState::CoverOpen,
+         "Receipt printer: not closed (cover open), drawer closed", true},
+        {"ready", platform::TPrinterState::Ready, "Receipt printer: ready, drawer closed", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(printer->SetState(QString::fromLatin1(c.Flags)));
+        QElapsedTimer shown;
+        shown.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Text() == c.Text; }, 5000))
+            << c.Flags << ": " << watch.Text().toStdString();
+        // Within the refresh, give or take the printer's answer.
+        EXPECT_LT(shown.elapsed(), RefreshMs + platform::TDirectEscPosLink::AnswerMs) << c.Flags;
+        EXPECT_EQ(watch.State(), c.State);
+        EXPECT_EQ(TPrinterStatusWatch::QueryNow(App), c.State) << c.Flags;
+        EXPECT_EQ(platform::WontPrint(c.State), c.WontPrint) << c.Flags;
+    }
+    // Gone from the network: offline, the drawer unknown.
+    printer.reset();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return watch.Text() == "Receipt printer: offline or unreachable"; }, 5000))
+        << watch.Text().toStdString();
 }
 
 } // namespace
