@@ -8,6 +8,7 @@
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
+#include "printing/CashDrawer.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
@@ -161,6 +162,7 @@ void TF_PayoutBetWin::btnOkClick() {
     if (!paid.Answered)
         return;
     if (paid.Registered) {
+        OpenDrawerForCash();
         edReceiptNo->clear();
         edAmount->clear();
     }

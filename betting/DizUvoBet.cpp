@@ -16,6 +16,7 @@
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
 #include "platform/Messages.h"
+#include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
@@ -248,6 +249,7 @@ bool TF_DizUvoBet::SendPlacement() {
     MatchDisplay->SetStakeTaxText(TwoDecimals(BetRecord->StakeTax.Value()));
     MatchDisplay->SetGrossStakeText(TwoDecimals(BetRecord->GrossStake.Value()));
     Coupon.TransTimeText = BetRecord->TransTimeText();
+    OpenDrawerForCash();
     if (PrintedReceiptChosen(this, PlacedBetId))
         PrintBookedReceipt(
             {TReceiptKind::GeneratedBet, ReceiptNumber, ToCents(BetRecord->GrossStake.Value()),

@@ -13,6 +13,7 @@
 #include "foundation/TextUtils.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
+#include "printing/CashDrawer.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
@@ -83,6 +84,7 @@ int TF_PlaceBet::PlaceBet() {
         TBetSlip400& slip;
         ~TClearSlip() { slip.Clear(); }
     } clearSlip{*Slip};
+    OpenDrawerForCash();
     DeliverReceipt();
     return Placed;
 }

@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "tests/common/DrawerProbe.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -390,6 +391,7 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     printer.SetIsTillRollPrinter(true);
     Put(keys::Data, "ReceiptType", QStringLiteral("0"));
     platform::TRecordingPrintSurface surface;
+    const TDrawerProbe drawer;
     // What the server must receive: the check numbers of the slip's request number.
     TPlaceRequest::RenewCheckNumbers(slip, TCheckNumber(slip.RandomNumber));
     const QString objectData = slip.ObjectDataArray();
@@ -421,6 +423,8 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     EXPECT_TRUE(printed.contains(QStringLiteral("PB%1").arg(betId, 6, 10, QChar(u'0'))))
         << printed.toStdString();
     EXPECT_TRUE(printed.contains(teams)) << printed.toStdString();
+    // The stake is in the agent's hand: the drawer opens once.
+    EXPECT_EQ(drawer.Pulses(), 1);
 }
 
 TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
@@ -434,6 +438,7 @@ TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
         {"500", platform::TAnswer::No, -3522, 0},  // above the allowed stake: question only
         {"500", platform::TAnswer::Yes, 99, 0},    // authorisation window cancelled
     };
+    const TDrawerProbe drawer;
     for (const auto& c : cases) {
         messages.Shown.clear();
         messages.Questions.clear();
@@ -446,6 +451,7 @@ TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
         EXPECT_EQ(slip.Stake, ParseNumber(c.stake)) << c.stake;
     }
     EXPECT_EQ(modal.Opened, QStringList({"TF_Authorise"}));
+    EXPECT_EQ(drawer.Pulses(), 0);
 }
 
 TEST_F(PlaceBetServerTest, AnAuthorisedStakeGoesOnToTheReceiptOfTheAuthorisedBet) {

@@ -5,10 +5,13 @@
 #include "platform/EscPosSurface.h"
 #include "platform/PrinterSwitch.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/CashDrawer.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptBarcode.h"
 #include "printing/ReceiptPrinter.h"
 
+#include "platform/Clock.h"
+#include "tests/common/DrawerProbe.h"
 #include "tests/common/EscPosDecoder.h"
 #include "tests/common/QtPrinters.h"
 #include "tests/common/TestPrinter.h"
@@ -341,6 +344,60 @@ TEST_F(EscPosStateTest, WhatThePrinterSaysShowsWithinTheRefresh) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return watch.Text() == "Receipt printer: offline or unreachable"; }, 5000))
         << watch.Text().toStdString();
+}
+
+// The drawer opens on the pin and for the time the settings name, and only where it hangs off
+// a thermal printer spoken to directly.
+TEST_F(SettingsTest, TheDrawerPulseFollowsTheSettings) {
+    TRegistryPrinterCfg config{App};
+    platform::TRecordingEscPosLink link;
+    const auto pulses = [&] {
+        TCashDrawer::WaitForPulses();
+        QList<TDecodedEscPos::TPulse> all;
+        for (const auto& sent : link.Sent())
+            all << DecodeEscPos(sent.Bytes).Pulses;
+        return all;
+    };
+    TCashDrawer(App).Open();
+    EXPECT_TRUE(pulses().isEmpty()) << "no ESC/POS printer";
+    config.SetIsTillRollPrinter(true);
+    config.SetTillRollEscPos(true);
+    TEscPosOptions options;
+    options.Address = QStringLiteral("socket://till:9100");
+    options.DrawerPin = 5;
+    options.PulseMs = 200;
+    config.SetEscPosOptions(options);
+    EXPECT_TRUE(TCashDrawer(App).Present());
+    TCashDrawer(App).Open();
+    ASSERT_EQ(pulses().size(), 1);
+    EXPECT_EQ(pulses()[0].Pin, 5);
+    EXPECT_EQ(pulses()[0].OnMs, 200);
+    EXPECT_EQ(link.Sent()[0].Address, options.Address);
+    options.DrawerPin = 0;
+    config.SetEscPosOptions(options);
+    EXPECT_FALSE(TCashDrawer(App).Present());
+    TCashDrawer(App).Open();
+    EXPECT_EQ(pulses().size(), 1) << "no drawer on the printer";
+}
+
+class TRecordedOpenings : public TDrawerOpenings {
+public:
+    void NoSale(const QString& agent, const QDateTime& at) override {
+        Opened << qMakePair(agent, at);
+    }
+    QList<QPair<QString, QDateTime>> Opened;
+    platform::ScopedAppObject<TDrawerOpenings> installed{*this};
+};
+
+TEST_F(SettingsTest, NoSaleOpensTheDrawerAndIsRecordedWithAgentAndTime) {
+    const TDrawerProbe drawer(App);
+    TRecordedOpenings openings;
+    const platform::TFixedClock clock;
+    OpenDrawerForNoSale(QStringLiteral("maria"));
+    EXPECT_EQ(drawer.Pulses(), 1);
+    ASSERT_EQ(openings.Opened.size(), 1);
+    EXPECT_EQ(openings.Opened[0].first, QStringLiteral("maria"));
+    EXPECT_EQ(openings.Opened[0].second, QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
 }
 
 } // namespace
