@@ -3,6 +3,7 @@
 #include "platform/AppObject.h"
 #include "platform/Clock.h"
 #include "platform/EscPosLink.h"
+#include "printing/CounterStatus.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 
@@ -62,7 +63,18 @@ TDrawerOpenings& DrawerOpenings() {
     return platform::InForce<TDrawerOpenings, TLoggedDrawerOpenings>();
 }
 
-void OpenDrawerForNoSale(const QString& agent) {
-    DrawerOpenings().NoSale(agent, platform::Now());
-    TCashDrawer(RegTermApp().AppKey).Open();
+const QString NoDrawerText =
+    QStringLiteral("No cash drawer is set up. A drawer opens through a till-roll receipt printer "
+                   "that speaks ESC/POS, with its drawer pin chosen in the settings.");
+
+bool OpenDrawerForNoSale(const QString& agent) {
+    TCashDrawer drawer(RegTermApp().AppKey);
+    if (!drawer.Present())
+        return false;
+    const QDateTime at = platform::Now();
+    DrawerOpenings().NoSale(agent, at);
+    drawer.Open();
+    CounterStatus().Tell(QStringLiteral("No sale: cash drawer opened at ") +
+                         at.toString(QStringLiteral("HH:mm:ss")));
+    return true;
 }

@@ -41,5 +41,8 @@ public:
 // The record in force: a test's, else a line in the program's log.
 TDrawerOpenings& DrawerOpenings();
 
-// "No sale — open drawer": records the opening and opens the drawer.
-void OpenDrawerForNoSale(const QString& agent);
+// "No sale — open drawer": records the opening, opens the drawer and says so on the counter's
+// status line. False, doing nothing, when no drawer is set up.
+bool OpenDrawerForNoSale(const QString& agent);
+// What the agent is told when there is no drawer to open.
+extern const QString NoDrawerText;

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
+#include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
@@ -79,6 +80,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
       labLastAction(new QLabel(this)),
+      btnNoSale(new QPushButton(QStringLiteral("No sale — open drawer"), this)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -96,6 +98,13 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     labLastAction->setTextFormat(Qt::PlainText);
     labLastAction->setText(CounterStatus().Last());
     connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
+    btnNoSale->setObjectName(QStringLiteral("btnNoSale"));
+    btnNoSale->setAutoDefault(false);
+    btnNoSale->setToolTip(NoSaleKeys.toString(QKeySequence::NativeText));
+    btnNoSale->setEnabled(false);
+    connect(btnNoSale, &QPushButton::clicked, this, &TF_Kalvio400Main::btnNoSaleClick);
+    connect(new QShortcut(NoSaleKeys, this), &QShortcut::activated, this,
+            &TF_Kalvio400Main::btnNoSaleClick);
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -307,6 +316,7 @@ void TF_Kalvio400Main::ShowMainPage() {
 }
 
 void TF_Kalvio400Main::EnableButtons(bool enabled) {
+    btnNoSale->setEnabled(enabled);
     const auto places =
         LayOutButtons([](int feature) { return RegTermApp().IsFeatureOff(feature); });
     for (std::size_t i = 0; i < MainButtons.size(); ++i) {
@@ -394,6 +404,13 @@ void TF_Kalvio400Main::btnLoginClick() {
     LogonSequence();
 }
 
+void TF_Kalvio400Main::btnNoSaleClick() {
+    if (!LoggedOn || !btnNoSale->isEnabled())
+        return;
+    if (!OpenDrawerForNoSale(QString::number(AgentData.LoginId)))
+        platform::ShowMessage(NoDrawerText);
+}
+
 void TF_Kalvio400Main::btnCloseClick() {
     close();
 }
@@ -415,8 +432,11 @@ void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     const int statusWidth = width() - PanelWidth - 12;
     const int printerWidth = std::min(PrinterStatusWidth, statusWidth / 3);
     labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
+    const int noSaleWidth = std::min(btnNoSale->sizeHint().width(), statusWidth / 4);
     labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
-                               statusWidth - printerWidth - 12, StatusHeight);
+                               statusWidth - printerWidth - noSaleWidth - 24, StatusHeight);
+    btnNoSale->setGeometry(width() - PanelWidth - noSaleWidth - 4, height() - StatusHeight + 1,
+                           noSaleWidth, StatusHeight - 2);
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }

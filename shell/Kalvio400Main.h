@@ -46,6 +46,8 @@ public:
     // The last booking and its receipt, kept until the next one.
     QLabel* labLastAction;
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
+    // At the end of the status line: opens the cash drawer without a sale (Ctrl+D).
+    QPushButton* btnNoSale;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;
     QPushButton* btnDeposit;
@@ -89,6 +91,8 @@ public:
     void OpenJournal();
     static inline const QList<QKeySequence> JournalKeys{QKeySequence(Qt::CTRL | Qt::Key_J),
                                                         QKeySequence(Qt::Key_F8)};
+    void btnNoSaleClick();
+    static inline const QKeySequence NoSaleKeys{Qt::CTRL | Qt::Key_D};
     void btnLoginClick();
     void btnCloseClick();
     void FormResize();

@@ -7,6 +7,7 @@
 #include "controls/TerminalButton.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
+#include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "printing/ReceiptCode.h"
 #include "settings/ApplicationSettings.h"
@@ -15,6 +16,7 @@
 #include "shell/LogonHttps.h"
 
 #include "tests/common/DemoServer.h"
+#include "tests/common/DrawerProbe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -151,7 +153,9 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLastBookingBesideThePrinter) {
         const QRect printer = window->labPrinterStatus->geometry();
         const QRect last = window->labLastAction->geometry();
         EXPECT_LT(printer.right(), last.left()) << width;
-        EXPECT_LE(last.right(), window->panRight->geometry().left()) << width;
+        EXPECT_LT(last.right(), window->btnNoSale->geometry().left()) << width;
+        EXPECT_LE(window->btnNoSale->geometry().right(), window->panRight->geometry().left())
+            << width;
         EXPECT_GE(last.width(),
                   window->labLastAction->fontMetrics().horizontalAdvance(status.Last()))
             << width;
@@ -308,6 +312,46 @@ TEST_F(MainWindowTest, AfterAFunctionWindowTheLastRequestDecides) {
         EXPECT_EQ(Enabled(ButtonTag::EnterBet), c.enabled);
         EXPECT_TRUE(Enabled(ButtonTag::Login));
     }
+}
+
+class TRecordedNoSales : public TDrawerOpenings {
+public:
+    void NoSale(const QString& agent, const QDateTime&) override { Agents << agent; }
+    QStringList Agents;
+    platform::ScopedAppObject<TDrawerOpenings> installed{*this};
+};
+
+// "No sale" opens the drawer and is recorded with the agent, from its button or Ctrl+D, only
+// for an agent logged on, and says so when there is no drawer.
+TEST_F(MainWindowTest, NoSaleWaitsForTheLogon) {
+    TRecordedNoSales noSales;
+    const TDrawerProbe drawer;
+    InstallCurrent();
+    Start();
+    EXPECT_FALSE(window->btnNoSale->isEnabled());
+    window->btnNoSaleClick();
+    EXPECT_TRUE(noSales.Agents.isEmpty());
+    EXPECT_EQ(drawer.Pulses(), 0);
+}
+
+TEST_F(MainWindowTest, NoSaleOpensTheDrawerAndIsRecorded) {
+    TRecordedNoSales noSales;
+    StartLoggedOn();
+    ASSERT_TRUE(window->btnNoSale->isEnabled());
+    window->btnNoSale->click();
+    EXPECT_EQ(messages.Shown, QStringList{NoDrawerText});
+    EXPECT_TRUE(noSales.Agents.isEmpty());
+
+    messages.Shown.clear();
+    const TDrawerProbe drawer(UrlList().AppName);
+    window->btnNoSale->click();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keySequence(window.get(), TF_Kalvio400Main::NoSaleKeys);
+    EXPECT_EQ(drawer.Pulses(), 2);
+    EXPECT_EQ(noSales.Agents, QStringList(2, QString::number(AgentData.LoginId)));
+    EXPECT_TRUE(window->labLastAction->text().startsWith("No sale: cash drawer opened at "));
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, FunctionKeysDoWhatTheirButtonsDo) {
