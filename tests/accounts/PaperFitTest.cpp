@@ -5,6 +5,8 @@
 #include "betting/DizUvoReceipt.h"
 #include "comms/WebSession.h"
 #include "foundation/DateTime.h"
+#include "platform/Clock.h"
+#include "platform/EscPosCodePage.h"
 #include "platform/EscPosLink.h"
 #include "platform/PrinterSwitch.h"
 #include "platform/QtPrintSurface.h"
@@ -284,10 +286,15 @@ struct TPrintedWords {
     QStringList Words;
     QString Characters;
 
-    explicit TPrintedWords(const QStringList& texts) {
+    // table: the character table the texts print in, when they are a page's.
+    explicit TPrintedWords(const QStringList& texts,
+                           const platform::TEscPosCodePage* table = nullptr) {
         static const QRegularExpression separator(QStringLiteral("[-.]{3,}"));
-        for (QString text : texts)
+        for (QString text : texts) {
+            if (table)
+                text = table->Decode(table->Encode(text));
             Words << text.replace(separator, QString()).split(u' ', Qt::SkipEmptyParts);
+        }
         Characters = Words.join(QString());
         std::sort(Characters.begin(), Characters.end());
     }
@@ -301,6 +308,8 @@ TEST_F(PaperFitTest, EveryRollLayoutSpeaksEscPosWithThePagesTexts) {
         Paper OnPage;
         int Columns;
     } grids[] = {{{"80mm", true, 80}, 48}, {{"80mm", true, 80}, 42}, {{"58mm", true, 58}, 32}};
+    // The lists print the time: the same on both printers.
+    const platform::TFixedClock clock;
     for (const auto& grid : grids) {
         QTemporaryDir pdfs;
         platform::TQtPrintSurface real{PdfOptions(grid.OnPage, pdfs.path())};
@@ -334,7 +343,9 @@ TEST_F(PaperFitTest, EveryRollLayoutSpeaksEscPosWithThePagesTexts) {
             EXPECT_TRUE(job.Unknown.isEmpty()) << job.Unknown.join(u',').toStdString();
             for (const QString& line : job.Texts())
                 EXPECT_LE(line.size(), grid.Columns) << line.toStdString();
-            const TPrintedWords page(pageTexts);
+            // The page's texts as the printer's character table prints them.
+            const TPrintedWords page(pageTexts,
+                                     &platform::TEscPosCodePage::Named(options.CodePage));
             const TPrintedWords escPos(job.PrintedTexts());
             EXPECT_EQ(escPos.Characters, page.Characters);
             // Each word where the page has it, a word broken at another place put together.

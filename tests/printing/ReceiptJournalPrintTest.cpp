@@ -6,6 +6,7 @@
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "platform/Clock.h"
+#include "platform/EscPosCodePage.h"
 #include "platform/EscPosLink.h"
 #include "platform/Messages.h"
 #include "platform/PrinterSwitch.h"
@@ -243,7 +244,9 @@ TEST_F(JournalPrintTest, AReprintAndTheEndOfDayOnAThermalPrinter) {
     const TDecodedEscPos copy = DecodeEscPos(link.Sent()[1].Bytes);
     const QStringList lines = copy.PrintedTexts();
     ASSERT_EQ(lines.size(), original.PrintedTexts().size() + 2);
-    const QString mark = CopyMark(clock.Now());
+    // As the printer's character table has it ("π.μ." of a Greek time is "?.?." there).
+    const platform::TEscPosCodePage& table = platform::TEscPosCodePage::Named(options.CodePage);
+    const QString mark = table.Decode(table.Encode(CopyMark(clock.Now())));
     EXPECT_EQ(lines.first().trimmed(), mark);
     EXPECT_EQ(lines.last().trimmed(), mark);
     EXPECT_EQ(lines.mid(1, lines.size() - 2), original.PrintedTexts());
