@@ -104,15 +104,11 @@ TPrinterState ReceiptPrinterState(int printerIndex) {
     return StateOf(fallback.output.mid(at + prefix.size()).section(u'\n', 0, 0).trimmed());
 }
 
-TPrinterReport EscPosPrinterState(const TEscPosPrinter& printer) {
-    const QString& address = printer.Options.Address;
+// What the printer says of itself, as a report; none when it does not answer.
+std::optional<TPrinterReport> AskedOfThePrinter(const QString& address) {
     const std::optional<TEscPosStatus> status = EscPosLink().AskStatus(address);
-    if (!status) {
-        // A printer on a socket that does not answer is taken to be ready: its jobs tell.
-        if (SocketAddressOf(address))
-            return {};
-        return {StateOf(address.trimmed()), std::nullopt};
-    }
+    if (!status)
+        return std::nullopt;
     TPrinterReport report;
     report.DrawerOpen = status->DrawerOpen;
     // A printer out of paper or with its cover open is offline for that reason.
@@ -128,6 +124,32 @@ TPrinterReport EscPosPrinterState(const TEscPosPrinter& printer) {
     if (report.State == TPrinterState::Offline)
         report.DrawerOpen.reset();
     return report;
+}
+
+// The device of a queue, "socket://host:port" for a network printer's raw port.
+QString QueueDevice(const QString& queue) {
+    const TLpstat device = AskLpstat({QStringLiteral("-v"), queue});
+    const QString prefix = QStringLiteral("device for %1: ").arg(queue);
+    const qsizetype at = device.output.indexOf(prefix);
+    return at < 0 ? QString()
+                  : device.output.mid(at + prefix.size()).section(u'\n', 0, 0).trimmed();
+}
+
+TPrinterReport EscPosPrinterState(const TEscPosPrinter& printer) {
+    const QString address = printer.Options.Address.trimmed();
+    if (SocketAddressOf(address)) {
+        // A printer on a socket that does not answer is taken to be ready: its jobs tell.
+        return AskedOfThePrinter(address).value_or(TPrinterReport{});
+    }
+    // A queue paused, gone or unreachable says so; a ready one in front of a printer on a
+    // socket lets the printer tell its paper and cover.
+    const TPrinterState queue = StateOf(address);
+    if (queue != TPrinterState::Ready && queue != TPrinterState::Printing)
+        return {queue, std::nullopt};
+    const QString device = QueueDevice(address);
+    if (SocketAddressOf(device))
+        return AskedOfThePrinter(device).value_or(TPrinterReport{queue, std::nullopt});
+    return {queue, std::nullopt};
 }
 
 ScopedPrinterState::ScopedPrinterState(TPrinterState state)

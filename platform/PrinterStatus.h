@@ -42,8 +42,9 @@ struct TPrinterReport {
 TPrinterState ReceiptPrinterState(int printerIndex);
 
 // The state of a thermal printer spoken to directly: asked of the printer itself on its
-// socket (paper, cover, drawer); of the print scheduler when it is a queue. Safe on any
-// thread; it may take a moment. Tests answer for the printer through the link in force.
+// socket (paper, cover, drawer); of the print scheduler when it is a queue, and then of the
+// printer behind the queue when that is on a socket. Safe on any thread; it may take a moment.
+// Tests answer for the printer through the link in force.
 TPrinterReport EscPosPrinterState(const TEscPosPrinter& printer);
 
 // For tests: while it lives, ReceiptPrinterState answers this state.

@@ -88,8 +88,7 @@ TEST_F(EscPosQueueTest, AReceiptAndADrawerPulseGoThroughTheRawQueueUnchanged) {
     EXPECT_EQ(decoded.PrintedTexts(), QStringList{QStringLiteral("Deposit Receipt")});
     EXPECT_EQ(decoded.Barcodes, QStringList{QStringLiteral("D8001")});
 
-    // The drawer through the same queue; a queue does not answer for its printer's paper, the
-    // scheduler tells its state.
+    // The drawer through the same queue; the state from the scheduler and the printer behind.
     ASSERT_TRUE(printer.Clear());
     TRegistryPrinterCfg config(QStringLiteral("Kalvio"));
     config.SetIsTillRollPrinter(true);
@@ -100,6 +99,9 @@ TEST_F(EscPosQueueTest, AReceiptAndADrawerPulseGoThroughTheRawQueueUnchanged) {
     const QByteArray pulse = platform::EscPos::DrawerPulse(options.DrawerPin, options.PulseMs);
     EXPECT_EQ(Received(pulse.size()), pulse);
     EXPECT_EQ(platform::EscPosPrinterState({-1, options}).State, platform::TPrinterState::Ready);
+    // The printer behind the queue tells its paper, the queue being ready.
+    ASSERT_TRUE(printer.SetState(QStringLiteral("paper-out")));
+    EXPECT_EQ(platform::EscPosPrinterState({-1, options}).State, platform::TPrinterState::PaperOut);
     ASSERT_TRUE(RunAdminTool(QStringLiteral("/usr/sbin/cupsdisable"), {RawQueue}));
     EXPECT_EQ(platform::EscPosPrinterState({-1, options}).State, platform::TPrinterState::Paused);
 }
