@@ -295,6 +295,9 @@ TEST_F(PlaceBetTest, AThermalPrinterOutOfPaperIsToldBeforeTheBetGoesOut) {
     printer.SetPrnTypeSelected(true);
     printer.SetIsTillRollPrinter(true);
     printer.SetTillRollEscPos(true);
+    platform::TEscPosOptions options;
+    options.Address = "socket://till:9100";
+    printer.SetEscPosOptions(options);
     Put(keys::Data, "ReceiptType", QStringLiteral("0"));
     platform::TRecordingEscPosLink link;
     platform::TEscPosStatus status;
