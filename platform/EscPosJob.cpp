@@ -41,6 +41,18 @@ public:
     }
 
     void Write(std::vector<TPrintOp> ops) {
+        // A roll has no pages: what a layout put on a next page follows below the last.
+        int offset = 0;
+        int bottom = 0;
+        for (TPrintOp& op : ops) {
+            if (op.Kind == TKind::NewPage)
+                offset = bottom + TEscPosGrid::LineUnits;
+            op.Rect.translate(0, offset);
+            for (QRect& bar : op.Bars)
+                bar.translate(0, offset);
+            if (Drawn(op))
+                bottom = std::max(bottom, op.Rect.bottom() + 1);
+        }
         std::erase_if(ops, [](const TPrintOp& op) {
             return !Drawn(op) || (op.Kind == TKind::Fill && !Dark(op.Color));
         });

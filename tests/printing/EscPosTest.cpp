@@ -158,6 +158,22 @@ TEST_F(EscPosSurfaceTest, TheCutIsTheOneChosen) {
     EXPECT_TRUE(surface.LastJob().startsWith(platform::EscPos::Initialise(19)));
 }
 
+// A layout's next page goes on below on a roll, in order.
+TEST(EscPosJobTest, PagesFollowEachOtherOnTheRoll) {
+    using platform::TPrintOp;
+    const platform::TPrintFont font{QStringLiteral("Fixedsys"), 8, false};
+    const std::vector<TPrintOp> ops{
+        TPrintOp::TextIn(QRect(0, 1, 90, 36), QStringLiteral("first"), font),
+        TPrintOp::TextIn(QRect(0, 37, 90, 36), QStringLiteral("second"), font),
+        TPrintOp::Marker(TPrintOp::TKind::NewPage),
+        TPrintOp::TextIn(QRect(0, 1, 90, 36), QStringLiteral("third"), font),
+    };
+    const TDecodedEscPos job = DecodeEscPos(platform::EscPosJob(ops, TEscPosOptions{}));
+    EXPECT_EQ(job.PrintedTexts(), (QStringList{QStringLiteral("first"), QStringLiteral("second"),
+                                               QStringLiteral("third")}));
+    EXPECT_EQ(job.Cuts, 1);
+}
+
 TEST_F(EscPosSurfaceTest, APrinterThatCannotBeReachedIsThePrintersError) {
     link.SetRefusal(QStringLiteral("The receipt printer at printer:9100 cannot be reached"));
     platform::TEscPosSurface surface(TEscPosOptions{});
