@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
