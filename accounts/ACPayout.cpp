@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
+#include "printing/CashDrawer.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -314,6 +315,7 @@ bool TF_ACPayout::CompletePayout(const QString& message) {
         return false;
     }
     ShowStatus(effect.Message);
+    OpenDrawerForCash(effect.Done);
     if (effect.Done)
         CppWebBrowser1->Navigate(WithdrawalPage());
     return effect.Done;

@@ -19,6 +19,7 @@
 #include "platform/Locale.h"
 #include "platform/Messages.h"
 #include "platform/PrintSurface.h"
+#include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
@@ -229,6 +230,7 @@ void TF_EnterDeposit::btnOkClick() {
     // The money is on the account from here on: entries left in place would invite the same
     // deposit a second time.
     ClearEntries();
+    OpenDrawerForCash();
     if (!outcome.TimeError.isEmpty()) {
         platform::ShowMessage(outcome.TimeError);
         return;

@@ -9,6 +9,7 @@
 #include "controls/TerminalButton.h"
 #include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
+#include "printing/CashDrawer.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
@@ -176,6 +177,7 @@ void TF_PayoutBetWin::btnOkClick() {
     if (!paid.Answered)
         return;
     if (paid.Registered) {
+        OpenDrawerForCash();
         edReceiptNo->clear();
         edAmount->clear();
     }

@@ -4,6 +4,8 @@
 #include "comms/WebSession.h"
 #include "foundation/DateTime.h"
 #include "platform/AppObject.h"
+#include "platform/EscPosLink.h"
+#include "platform/EscPosSurface.h"
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
 #include "platform/SqliteRegistryStore.h"
@@ -93,6 +95,38 @@ void BM_TillRollReceiptToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_TillRollReceiptToPdf)->Unit(benchmark::kMillisecond);
 
+// A thermal printer that takes every job at once, so only the making of its bytes is timed.
+class TDiscardingLink : public platform::TEscPosLink {
+public:
+    QString Send(const QString&, const QByteArray& bytes) override {
+        benchmark::DoNotOptimize(bytes.constData());
+        return QString();
+    }
+    std::optional<platform::TEscPosStatus> AskStatus(const QString&) override { return {}; }
+
+private:
+    platform::ScopedAppObject<platform::TEscPosLink> installed{*this};
+};
+
+// The same receipt as ESC/POS bytes for a thermal printer and as a PDF page, taken in turns.
+void BM_TillRollReceiptEscPosAndPdf(benchmark::State& state) {
+    Terminal& shop = Shop();
+    platform::TQtPrintSurface pdf{PdfInto(shop.dir.filePath(QStringLiteral("receipts")))};
+    platform::TEscPosOptions options;
+    options.Address = QStringLiteral("socket://till:9100");
+    platform::TEscPosSurface escPos{options};
+    TDiscardingLink link;
+    const auto printOn = [&shop](platform::TPrintSurface& surface) {
+        return [&shop, &surface] {
+            const platform::ScopedAppObject<platform::TPrintSurface> installed{surface};
+            shop.PrintReceipt();
+            return true;
+        };
+    };
+    kalvio_bench::TakeInTurns(state, "escpos_ms", printOn(escPos), "pdf_ms", printOn(pdf));
+}
+BENCHMARK(BM_TillRollReceiptEscPosAndPdf)->Unit(benchmark::kMillisecond);
+
 // The same lines drawn one under the other with plain QPainter calls, on a roll page of the
 // same size, in the same font, into a PDF file of its own each time.
 void BM_BaselinePlainQPainterPdf(benchmark::State& state) {
@@ -135,10 +169,12 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     Terminal terminal;
     shop = &terminal;
-    const int result =
-        kalvio_bench::RunWithRatios(argc, argv,
-                                    {{"BM_TillRollReceiptToPdf", "BM_BaselinePlainQPainterPdf", 2.0,
-                                      "20-selection till-roll receipt vs QPainter"}});
+    const int result = kalvio_bench::RunWithRatios(
+        argc, argv,
+        {{"BM_TillRollReceiptToPdf", "BM_BaselinePlainQPainterPdf", 2.0,
+          "20-selection till-roll receipt vs QPainter"},
+         {"BM_TillRollReceiptEscPosAndPdf#escpos_ms", "BM_TillRollReceiptEscPosAndPdf#pdf_ms", 1.0,
+          "20-selection receipt ESC/POS vs PDF"}});
     shop = nullptr;
     return result;
 }

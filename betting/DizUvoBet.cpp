@@ -17,6 +17,7 @@
 #include "foundation/TextUtils.h"
 #include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
+#include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
@@ -256,6 +257,7 @@ bool TF_DizUvoBet::SendPlacement() {
     MatchDisplay->SetStakeTaxText(TwoDecimals(BetRecord->StakeTax.Value()));
     MatchDisplay->SetGrossStakeText(TwoDecimals(BetRecord->GrossStake.Value()));
     Coupon.TransTimeText = BetRecord->TransTimeText();
+    OpenDrawerForCash();
     if (PrintedReceiptChosen(this, PlacedBetId))
         PrintBookedReceipt(
             {TReceiptKind::GeneratedBet, ReceiptNumber, ToCents(BetRecord->GrossStake.Value()),

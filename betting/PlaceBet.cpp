@@ -14,6 +14,7 @@
 #include "ledger/MoneyRequest.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
+#include "printing/CashDrawer.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
@@ -86,6 +87,7 @@ int TF_PlaceBet::PlaceBet() {
         TBetSlip400& slip;
         ~TClearSlip() { slip.Clear(); }
     } clearSlip{*Slip};
+    OpenDrawerForCash();
     if (ReceiptNumber <= 0) {
         // A receipt without its number cannot be paid out on: none is printed or journaled.
         platform::BeepAndShow(

@@ -18,6 +18,13 @@ void DrawPrintOps(platform::TPrintSurface& surface, const std::vector<TPrintOp>&
         case TPrintOp::TKind::Picture:
             surface.StretchDraw(rect, platform::TPrintPicture(op.Image, op.Text));
             break;
+        case TPrintOp::TKind::Barcode: {
+            QList<QRect> bars;
+            for (const QRect& bar : op.Bars)
+                bars.append(bar.translated(0, dy));
+            surface.Barcode(rect, op.Text, bars);
+            break;
+        }
         case TPrintOp::TKind::NewPage:
             surface.NewPage();
             break;
@@ -66,6 +73,10 @@ void TJournalingSurface::FillRect(const QRect& rect, const QColor& color) {
 
 void TJournalingSurface::StretchDraw(const QRect& rect, const platform::TPrintPicture& picture) {
     Hold(TPrintOp::PictureIn(rect, picture));
+}
+
+void TJournalingSurface::Barcode(const QRect& rect, const QString& data, const QList<QRect>& bars) {
+    Hold(TPrintOp::BarcodeIn(rect, data, bars));
 }
 
 void TJournalingSurface::Hold(TPrintOp op) {

@@ -44,6 +44,10 @@ public:
     void TextOut(int x, int y, const QString& text) override;
     void FillRect(const QRect& rect, const QColor& color) override;
     void StretchDraw(const QRect& rect, const platform::TPrintPicture& picture) override;
+    void Barcode(const QRect& rect, const QString& data, const QList<QRect>& bars) override;
+    void SetEscPosPrinter(const std::optional<platform::TEscPosPrinter>& direct) override {
+        printer.SetEscPosPrinter(direct);
+    }
 
 private:
     void Hold(platform::TPrintOp op);

@@ -30,6 +30,8 @@ QByteArray EncodePrintOps(const std::vector<TPrintOp>& ops) {
             out << picture;
             if (picture)
                 out << op.Image;
+            if (op.Kind == TPrintOp::TKind::Barcode)
+                out << op.Bars;
         }
     }
     return body + QCryptographicHash::hash(body, Hash);
@@ -56,12 +58,14 @@ std::optional<std::vector<TPrintOp>> DecodePrintOps(const QByteArray& bytes) {
         bool picture = false;
         in >> kind >> op.Rect >> op.Text >> op.Font.Name >> size >> op.Font.Bold >> op.Font.Color >>
             op.Color >> picture;
-        if (kind < qint32(TPrintOp::TKind::BeginDoc) || kind > qint32(TPrintOp::TKind::Picture))
+        if (kind < qint32(TPrintOp::TKind::BeginDoc) || kind > qint32(TPrintOp::TKind::Barcode))
             return std::nullopt;
         op.Kind = TPrintOp::TKind(kind);
         op.Font.Size = size;
         if (picture)
             in >> op.Image;
+        if (op.Kind == TPrintOp::TKind::Barcode)
+            in >> op.Bars;
         ops.push_back(std::move(op));
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/EscPosPrinter.h"
 #include "platform/PrintPicture.h"
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -26,16 +29,17 @@ struct TPrintFont {
 // for tests to look at, the Qt one because a till roll can only be cut to length once
 // everything on it is known.
 struct TPrintOp {
-    enum class TKind { BeginDoc, EndDoc, NewPage, Text, Fill, Picture };
+    enum class TKind { BeginDoc, EndDoc, NewPage, Text, Fill, Picture, Barcode };
 
     TKind Kind = TKind::Text;
     // Text: its top-left corner and its measured size; fill and picture: the target.
     QRect Rect;
-    // Text: the text; picture: the file it came from.
+    // Text: the text; picture: the file it came from; barcode: its data.
     QString Text;
-    TPrintFont Font; // text only
-    QColor Color;    // fill only
-    QImage Image;    // picture only
+    TPrintFont Font;   // text only
+    QColor Color;      // fill only
+    QImage Image;      // picture only
+    QList<QRect> Bars; // barcode only
 
     static TPrintOp Marker(TKind kind) {
         TPrintOp op;
@@ -53,6 +57,13 @@ struct TPrintOp {
         TPrintOp op = Marker(TKind::Fill);
         op.Rect = rect;
         op.Color = color;
+        return op;
+    }
+    static TPrintOp BarcodeIn(const QRect& rect, const QString& data, const QList<QRect>& bars) {
+        TPrintOp op = Marker(TKind::Barcode);
+        op.Rect = rect;
+        op.Text = data;
+        op.Bars = bars;
         return op;
     }
     static TPrintOp PictureIn(const QRect& rect, const TPrintPicture& picture) {
@@ -89,6 +100,22 @@ public:
     virtual void TextOut(int x, int y, const QString& text) = 0;
     virtual void FillRect(const QRect& rect, const QColor& color) = 0;
     virtual void StretchDraw(const QRect& rect, const TPrintPicture& picture) = 0;
+    // A Code 128 barcode of data whose bars fill rect. A printer with barcodes of its own
+    // prints it with its own command; anything else draws the bars.
+    virtual void Barcode(const QRect& rect, const QString& data, const QList<QRect>& bars) {
+        (void)rect;
+        (void)data;
+        for (const QRect& bar : bars)
+            FillRect(bar, Qt::black);
+    }
+};
+
+// The installed printer that is a thermal till-roll printer spoken to directly.
+struct TEscPosPrinter {
+    int Index = -1; // as PrinterIndex counts, -1 the default printer
+    TEscPosOptions Options;
+
+    friend bool operator==(const TEscPosPrinter&, const TEscPosPrinter&) = default;
 };
 
 // The application's printer: the installed printers, the selected one, one print job at a
@@ -121,6 +148,10 @@ public:
     // Sends the job to the printer; does nothing when no job is running.
     virtual void EndDoc() = 0;
     virtual void NewPage() = 0;
+
+    // From now on the printer named is spoken to in ESC/POS whenever it is selected; none: every
+    // printer through the page. A surface that cannot speak to printers directly ignores it.
+    virtual void SetEscPosPrinter(const std::optional<TEscPosPrinter>& printer) { (void)printer; }
 };
 
 // The surface in force: the one a test installed with ScopedAppObject<TPrintSurface>, else the

@@ -1,5 +1,7 @@
 #include "platform/PrinterStatus.h"
 
+#include "platform/EscPosLink.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -66,6 +68,12 @@ QString PrinterStateText(TPrinterState state) {
         return QStringLiteral("not installed");
     case TPrinterState::PdfFile:
         return QStringLiteral("PDF file");
+    case TPrinterState::PaperOut:
+        return QStringLiteral("out of paper");
+    case TPrinterState::PaperNearEnd:
+        return QStringLiteral("nearly out of paper");
+    case TPrinterState::CoverOpen:
+        return QStringLiteral("not closed (cover open)");
     }
     return QString();
 }
@@ -94,6 +102,54 @@ TPrinterState ReceiptPrinterState(int printerIndex) {
     if (at < 0)
         return TPrinterState::PdfFile; // no default: the print goes to a PDF file
     return StateOf(fallback.output.mid(at + prefix.size()).section(u'\n', 0, 0).trimmed());
+}
+
+// What the printer says of itself, as a report; none when it does not answer.
+std::optional<TPrinterReport> AskedOfThePrinter(const QString& address) {
+    const std::optional<TEscPosStatus> status = EscPosLink().AskStatus(address);
+    if (!status)
+        return std::nullopt;
+    TPrinterReport report;
+    report.DrawerOpen = status->DrawerOpen;
+    // A printer out of paper or with its cover open is offline for that reason.
+    if (status->PaperOut)
+        report.State = TPrinterState::PaperOut;
+    else if (status->CoverOpen)
+        report.State = TPrinterState::CoverOpen;
+    else if (status->Offline)
+        report.State = TPrinterState::Offline;
+    else if (status->PaperNearEnd)
+        report.State = TPrinterState::PaperNearEnd;
+    // A printer that cannot be reached says nothing of its drawer.
+    if (report.State == TPrinterState::Offline)
+        report.DrawerOpen.reset();
+    return report;
+}
+
+// The device of a queue, "socket://host:port" for a network printer's raw port.
+QString QueueDevice(const QString& queue) {
+    const TLpstat device = AskLpstat({QStringLiteral("-v"), queue});
+    const QString prefix = QStringLiteral("device for %1: ").arg(queue);
+    const qsizetype at = device.output.indexOf(prefix);
+    return at < 0 ? QString()
+                  : device.output.mid(at + prefix.size()).section(u'\n', 0, 0).trimmed();
+}
+
+TPrinterReport EscPosPrinterState(const TEscPosPrinter& printer) {
+    const QString address = printer.Options.Address.trimmed();
+    if (SocketAddressOf(address)) {
+        // A printer on a socket that does not answer is taken to be ready: its jobs tell.
+        return AskedOfThePrinter(address).value_or(TPrinterReport{});
+    }
+    // A queue paused, gone or unreachable says so; a ready one in front of a printer on a
+    // socket lets the printer tell its paper and cover.
+    const TPrinterState queue = StateOf(address);
+    if (queue != TPrinterState::Ready && queue != TPrinterState::Printing)
+        return {queue, std::nullopt};
+    const QString device = QueueDevice(address);
+    if (SocketAddressOf(device))
+        return AskedOfThePrinter(device).value_or(TPrinterReport{queue, std::nullopt});
+    return {queue, std::nullopt};
 }
 
 ScopedPrinterState::ScopedPrinterState(TPrinterState state)

@@ -48,10 +48,6 @@ QString NewPdfPath(const QString& folder) {
 
 } // namespace
 
-TPrintSurface& PrintSurface() {
-    return InForce<TPrintSurface, TQtPrintSurface>();
-}
-
 TQtPrintOptions TQtPrintOptions::FromEnvironment() {
     TQtPrintOptions options;
     options.ToPdf = qEnvironmentVariableIntValue("KALVIO_PRINT_TO_PDF") != 0;

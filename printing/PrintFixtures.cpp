@@ -220,6 +220,7 @@ void TF_PrintFixtures::btnPrintClick() {
         const QString logoPath =
             config.GetSheetLogoSelected() ? config.GetSheetLogoFileName() : QString();
         platform::TPrintSurface& printer = platform::PrintSurface();
+        printer.SetEscPosPrinter(config.GetEscPosPrinter());
         // A stored printer that is no longer installed leaves the dialog on the current one.
         if (config.GetPrintoutPrinterExist())
             printer.SetPrinterIndex(config.GetPrintoutPrinterIdx());

@@ -19,31 +19,51 @@ TPrinterStatusWatch::TPrinterStatusWatch(const QString& appKey, int refreshMs, Q
 }
 
 QString TPrinterStatusWatch::Text() const {
-    return QStringLiteral("Receipt printer: ") +
-           (known ? platform::PrinterStateText(state) : QStringLiteral("..."));
+    if (!known)
+        return QStringLiteral("Receipt printer: ...");
+    QString text = QStringLiteral("Receipt printer: ") + platform::PrinterStateText(report.State);
+    if (report.DrawerOpen)
+        text += *report.DrawerOpen ? QStringLiteral(", drawer open")
+                                   : QStringLiteral(", drawer closed");
+    return text;
+}
+
+TPrinterStatusWatch::TQuestion TPrinterStatusWatch::QuestionFor(const QString& appKey) {
+    TRegistryPrinterCfg config(appKey);
+    return {config.GetReceiptPrinterIndex(), config.GetEscPosPrinter()};
+}
+
+platform::TPrinterReport TPrinterStatusWatch::Ask(const TQuestion& question) {
+    if (question.EscPos)
+        return platform::EscPosPrinterState(*question.EscPos);
+    return {platform::ReceiptPrinterState(question.Index), std::nullopt};
 }
 
 platform::TPrinterState TPrinterStatusWatch::QueryNow(const QString& appKey) {
-    return platform::ReceiptPrinterState(TRegistryPrinterCfg(appKey).GetReceiptPrinterIndex());
+    return Ask(QuestionFor(appKey)).State;
 }
 
 void TPrinterStatusWatch::Poll() {
     if (answer->ready.exchange(false)) {
-        const auto found = platform::TPrinterState(answer->state.load());
-        if (!known || found != state) {
+        platform::TPrinterReport found{platform::TPrinterState(answer->state.load()), {}};
+        if (const int drawer = answer->drawer.load(); drawer >= 0)
+            found.DrawerOpen = drawer == 1;
+        if (!known || found.State != report.State || found.DrawerOpen != report.DrawerOpen) {
             known = true;
-            state = found;
-            emit Changed(state);
+            report = found;
+            emit Changed(report.State);
         }
     }
     if (answer->running || (sinceAsked.isValid() && sinceAsked.elapsed() < refreshMs))
         return;
-    // The settings are read here, on the window's thread; only the scheduler is asked outside.
-    const int index = TRegistryPrinterCfg(appKey).GetReceiptPrinterIndex();
+    // The settings are read here, on the window's thread; only the printer is asked outside.
+    const TQuestion question = QuestionFor(appKey);
     answer->running = true;
     sinceAsked.start();
-    QThreadPool::globalInstance()->start([shared = answer, index] {
-        shared->state = int(platform::ReceiptPrinterState(index));
+    QThreadPool::globalInstance()->start([shared = answer, question] {
+        const platform::TPrinterReport found = Ask(question);
+        shared->state = int(found.State);
+        shared->drawer = found.DrawerOpen ? int(*found.DrawerOpen) : -1;
         shared->ready = true;
         shared->running = false;
     });

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <optional>
 
-// Keeps the receipt printer's state fresh for the main window: asks the print scheduler from
-// a worker every few seconds, so a slow or dead scheduler never holds the window.
+// Keeps the receipt printer's state fresh for the main window: asks the print scheduler, or a
+// thermal printer spoken to directly the printer itself, from a worker every few seconds, so
+// a slow or dead scheduler or printer never holds the window.
 class TPrinterStatusWatch : public QObject {
     Q_OBJECT
 public:
@@ -19,9 +21,12 @@ public:
     explicit TPrinterStatusWatch(const QString& appKey, int refreshMs = RefreshMs,
                                  QObject* parent = nullptr);
 
-    platform::TPrinterState State() const { return state; }
+    platform::TPrinterState State() const { return report.State; }
+    // Known where the printer reports its drawer.
+    std::optional<bool> DrawerOpen() const { return report.DrawerOpen; }
     bool Known() const { return known; }
-    // "Receipt printer: ready", as the main window shows it.
+    // "Receipt printer: ready", "Receipt printer: paper out, drawer open", as the main window
+    // shows it.
     QString Text() const;
     // The receipt printer's state now, asked on this thread (just before a receipt prints).
     static platform::TPrinterState QueryNow(const QString& appKey);
@@ -35,7 +40,16 @@ private:
         std::atomic<bool> running{false};
         std::atomic<bool> ready{false};
         std::atomic<int> state{0};
+        // -1 not reported, else 0 closed, 1 open.
+        std::atomic<int> drawer{-1};
     };
+    // Which printer to ask, read from the settings on the window's thread.
+    struct TQuestion {
+        int Index = -1;
+        std::optional<platform::TEscPosPrinter> EscPos;
+    };
+    static TQuestion QuestionFor(const QString& appKey);
+    static platform::TPrinterReport Ask(const TQuestion& question);
 
     void Poll();
 
@@ -44,6 +58,6 @@ private:
     QTimer poll;
     QElapsedTimer sinceAsked;
     std::shared_ptr<TAnswer> answer = std::make_shared<TAnswer>();
-    platform::TPrinterState state = platform::TPrinterState::Ready;
+    platform::TPrinterReport report;
     bool known = false;
 };

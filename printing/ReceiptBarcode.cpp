@@ -45,10 +45,12 @@ void PrintReceiptBarcode(TReceiptPrinter& printer, const QString& text) {
     const int height = qRound(BarHeightMm * dpi / MmPerInch);
     const int left = std::max(0, (page - modules * dots) / 2) + QuietModules * dots;
     printer.KeepOnPage(height + surface.TextHeight(text));
+    QList<QRect> bars;
     for (const zint_vector_rect* bar = symbol->vector->rectangles; bar; bar = bar->next)
-        surface.FillRect(QRect(left + qRound(bar->x) * dots, printer.CurrentY,
-                               qRound(bar->width) * dots, height),
-                         Qt::black);
+        bars.append(QRect(left + qRound(bar->x) * dots, printer.CurrentY, qRound(bar->width) * dots,
+                          height));
+    const int codeModules = modules - 2 * QuietModules;
+    surface.Barcode(QRect(left, printer.CurrentY, codeModules * dots, height), text, bars);
     printer.CurrentY += height;
     printer.PrintLine(text, 1);
 }

@@ -24,6 +24,7 @@ constexpr double MmPerInch = 25.4;
 TReceiptPrinter::TReceiptPrinter(const QString& appKey)
     : Config(appKey), printer(platform::PrintSurface()) {
     PreviousPrinterIndex = printer.PrinterIndex();
+    printer.SetEscPosPrinter(Config.GetEscPosPrinter());
     const int index = Config.GetReceiptPrinterIndex();
     if (!printer.SetPrinterIndex(index))
         throw EKalvioError(

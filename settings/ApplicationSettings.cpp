@@ -9,6 +9,7 @@
 #include "platform/PrinterSetupDialog.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/EscPosSettingsPanel.h"
 #include "settings/RegistryTermApp.h"
 
 #include <QCheckBox>
@@ -98,8 +99,9 @@ TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
       labSheetPrnLogoFile(NewLabel(QString(), QRect(110, 252, 354, 22), this)),
       btnSheetLogoFile(NewButton(SheetLogoFileCaption.DesignText(), QRect(16, 280, 200, 30), this)),
       rgOddsType(NewRadioGroup(OddsTypeCaption, OddsTypeItems, 3, QRect(16, 320, 448, 60), this)),
-      btnOk(NewButton(OkCaption.DesignText(), QRect(256, 394, 100, 32), this)),
-      btnCancel(NewButton(CancelCaption.DesignText(), QRect(364, 394, 100, 32), this)),
+      panEscPos(new TEscPosSettingsPanel(this)),
+      btnOk(NewButton(OkCaption.DesignText(), QRect(256, 548, 100, 32), this)),
+      btnCancel(NewButton(CancelCaption.DesignText(), QRect(364, 548, 100, 32), this)),
       panLogoPlacement(NewHiddenPanel(QRect(16, 440, 448, 84), this)),
       rgLogoPosition(NewRadioGroup(LogoPositionCaption, LogoPositionItems, 1, QRect(0, 0, 200, 84),
                                    panLogoPlacement)),
@@ -112,7 +114,8 @@ TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
       PrnSetupDlg(new platform::TPrinterSetupDialog(this)), Editor(RegTermApp().AppKey) {
     setObjectName(QStringLiteral("F_ApplicationSettings"));
     setWindowTitle(TitleCaption.DesignText());
-    setFixedSize(480, 440);
+    setFixedSize(480, 594);
+    panEscPos->setGeometry(16, 390, 448, 148);
     labMsgText->setWordWrap(true);
     labSheetPrnLogoFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette colour = btnBtnColor->palette();
@@ -130,6 +133,8 @@ TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
             &TF_ApplicationSettings::btnSheetLogoFileClick);
     connect(btnSetSlipPrinter, &QPushButton::clicked, this,
             &TF_ApplicationSettings::btnSetSlipPrinterClick);
+    connect(rgPrinterType, &TRadioGroup::Click, this,
+            [this] { panEscPos->SetTillRoll(rgPrinterType->ItemIndex() == TillRollItem); });
     connect(btnOk, &QPushButton::clicked, this, &TF_ApplicationSettings::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_ApplicationSettings::btnCancelClick);
 }
@@ -168,6 +173,8 @@ void TF_ApplicationSettings::FormShow() {
     labPrnName->setText(stored.PrinterName.isEmpty() ? NoPrinterCaption.Shown()
                                                      : stored.PrinterName);
     rgPrinterType->SetItemIndex(stored.SheetPrinter ? SheetItem : TillRollItem);
+    panEscPos->Show(stored.EscPos, stored.EscPosOptions);
+    panEscPos->SetTillRoll(!stored.SheetPrinter);
     cbEnDisSheetPrnLogo->setChecked(stored.LogoTicked);
     labSheetPrnLogoFile->setText(stored.LogoFile);
 }
@@ -197,10 +204,17 @@ void TF_ApplicationSettings::btnSetSlipPrinterClick() {
 }
 
 void TF_ApplicationSettings::btnOkClick() {
+    // A wrong address keeps the dialog open with everything as typed.
+    if (const QString problem = EscPosAddressProblem(panEscPos->Options().Address);
+        panEscPos->SpeaksEscPos() && !problem.isEmpty()) {
+        platform::ShowMessage(problem);
+        return;
+    }
     if (!Editor.Confirm(rgPrinterType->ItemIndex() == TillRollItem)) {
         platform::ShowMessage(AppTextStrings().Text(NoPrinterSelectedText));
         return;
     }
+    Editor.ConfirmEscPos(panEscPos->SpeaksEscPos(), panEscPos->Options());
     accept();
 }
 

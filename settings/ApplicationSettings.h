@@ -8,15 +8,17 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TEscPosSettingsPanel;
 class TRadioGroup;
 
 namespace platform {
 class TPrinterSetupDialog;
 }
 
-// The application settings dialog: the receipt printer and its kind, the logo of fixture
-// printouts and the odds form. Most choices are stored as the agent makes them; the receipt
-// printer's name and kind only by OK, which needs a receipt printer to be known.
+// The application settings dialog: the receipt printer and its kind (a till-roll printer may
+// speak ESC/POS), the logo of fixture printouts and the odds form. Most choices are stored as the
+// agent makes them; the receipt printer's name and kind only by OK, which needs a receipt printer
+// to be known.
 class TF_ApplicationSettings : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ public:
     QLabel* labSheetPrnLogoFile;
     QPushButton* btnSheetLogoFile;
     TRadioGroup* rgOddsType;
+    TEscPosSettingsPanel* panEscPos;
     QPushButton* btnOk;
     QPushButton* btnCancel;
     // On the form, hidden and disabled: they only receive their captions.

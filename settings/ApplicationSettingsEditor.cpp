@@ -22,6 +22,8 @@ TApplicationSettingsEditor::TShown TApplicationSettingsEditor::Show(const QStrin
     printerKnown = !printerName.isEmpty();
     shown.PrinterName = printerName;
     shown.SheetPrinter = Config.GetPrnTypeSelected() && !Config.GetIsTillRollPrinter();
+    shown.EscPos = Config.GetTillRollEscPos();
+    shown.EscPosOptions = Config.GetEscPosOptions();
 
     shown.LogoFile = Config.GetSheetLogoFileName();
     if (!shown.LogoFile.isEmpty()) {
@@ -64,6 +66,12 @@ bool TApplicationSettingsEditor::Confirm(bool tillRoll) {
     Config.SetPrnTypeSelected(true);
     Config.SetIsTillRollPrinter(tillRoll);
     return true;
+}
+
+void TApplicationSettingsEditor::ConfirmEscPos(bool speaksEscPos,
+                                               const platform::TEscPosOptions& options) {
+    Config.SetTillRollEscPos(speaksEscPos);
+    Config.SetEscPosOptions(options);
 }
 
 void TApplicationSettingsEditor::Cancel() {

@@ -24,6 +24,8 @@ public:
         bool SheetPrinter = false;
         QString LogoFile;
         bool LogoTicked = false;
+        bool EscPos = false;
+        platform::TEscPosOptions EscPosOptions;
     };
     // Starts a showing. A stored logo file ticks the logo box, which stores the logo as on; a
     // fresh installation gets the default logo stored and the box left unticked.
@@ -40,6 +42,8 @@ public:
     // Stores the receipt printer's name and type; false, storing nothing, while no receipt
     // printer is known.
     bool Confirm(bool tillRoll);
+    // Stores, with OK, whether the till-roll printer speaks ESC/POS and how it is set up.
+    void ConfirmEscPos(bool speaksEscPos, const platform::TEscPosOptions& options);
     // Puts back the logo file this showing replaced; everything else stays as stored.
     void Cancel();
 

@@ -12,6 +12,13 @@ const QString SheetLogoSelected = QStringLiteral("SheetLogoSelected");
 const QString SheetLogoFileName = QStringLiteral("SheetLogoFileName");
 const QString SlipLogoSelected = QStringLiteral("SlipLogoSelected");
 const QString SheetReceiptLogoSelected = QStringLiteral("SheetReceiptLogoSelected");
+const QString TillRollEscPos = QStringLiteral("TillRollEscPos");
+const QString EscPosAddress = QStringLiteral("EscPosAddress");
+const QString EscPosColumns = QStringLiteral("EscPosColumns");
+const QString EscPosCodePage = QStringLiteral("EscPosCodePage");
+const QString EscPosFullCut = QStringLiteral("EscPosFullCut");
+const QString DrawerPin = QStringLiteral("DrawerPin");
+const QString DrawerPulseMs = QStringLiteral("DrawerPulseMs");
 
 QString Param(int n) {
     return QStringLiteral("PARAM_") + QString::number(n);
@@ -44,6 +51,46 @@ QString TRegistryPrinterCfg::GetReceiptPrinterName() {
 
 void TRegistryPrinterCfg::SetReceiptPrinterName(const QString& name) {
     WriteStringValue(PrintersKey, ReceiptPrinterName, name);
+}
+
+bool TRegistryPrinterCfg::GetTillRollEscPos() {
+    return ReadBoolDefault(PrintersKey, TillRollEscPos, false);
+}
+
+void TRegistryPrinterCfg::SetTillRollEscPos(bool escPos) {
+    WriteBoolValue(PrintersKey, TillRollEscPos, escPos);
+}
+
+platform::TEscPosOptions TRegistryPrinterCfg::GetEscPosOptions() {
+    const platform::TEscPosOptions defaults;
+    platform::TEscPosOptions options;
+    options.Address = ReadStringDefault(PrintersKey, EscPosAddress, defaults.Address);
+    options.Columns = ReadIntDefault(PrintersKey, EscPosColumns, defaults.Columns);
+    options.CodePage = ReadStringDefault(PrintersKey, EscPosCodePage, defaults.CodePage);
+    options.Cut = ReadBoolDefault(PrintersKey, EscPosFullCut, false)
+                      ? platform::TEscPosOptions::TCut::Full
+                      : platform::TEscPosOptions::TCut::Partial;
+    options.DrawerPin = ReadIntDefault(PrintersKey, DrawerPin, defaults.DrawerPin);
+    options.PulseMs = ReadIntDefault(PrintersKey, DrawerPulseMs, defaults.PulseMs);
+    return platform::Sanitised(options);
+}
+
+void TRegistryPrinterCfg::SetEscPosOptions(const platform::TEscPosOptions& options) {
+    WriteStringValue(PrintersKey, EscPosAddress, options.Address.trimmed());
+    WriteIntValue(PrintersKey, EscPosColumns, options.Columns);
+    WriteStringValue(PrintersKey, EscPosCodePage, options.CodePage);
+    WriteBoolValue(PrintersKey, EscPosFullCut, options.Cut == platform::TEscPosOptions::TCut::Full);
+    WriteIntValue(PrintersKey, DrawerPin, options.DrawerPin);
+    WriteIntValue(PrintersKey, DrawerPulseMs, options.PulseMs);
+}
+
+std::optional<platform::TEscPosPrinter> TRegistryPrinterCfg::GetEscPosPrinter() {
+    if (!GetIsTillRollPrinter() || !GetTillRollEscPos())
+        return std::nullopt;
+    platform::TEscPosPrinter printer{GetReceiptPrinterIndex(), GetEscPosOptions()};
+    if (printer.Options.Address.isEmpty())
+        printer.Options.Address = GetReceiptPrinterName();
+    return printer;
 }
 
 bool TRegistryPrinterCfg::GetPrnTypeSelected() {

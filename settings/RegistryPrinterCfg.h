@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PrintSurface.h"
 #include "settings/RegistryBase.h"
 
 #include <QString>
@@ -18,6 +19,16 @@ public:
     void SetReceiptPrinterIndex(int index);
     QString GetReceiptPrinterName();
     void SetReceiptPrinterName(const QString& name);
+    // The till-roll printer is a thermal printer spoken to directly in ESC/POS.
+    bool GetTillRollEscPos();
+    void SetTillRollEscPos(bool escPos);
+    // How it is set up; an empty address is the receipt printer's own CUPS queue, taken raw.
+    platform::TEscPosOptions GetEscPosOptions();
+    void SetEscPosOptions(const platform::TEscPosOptions& options);
+    // The receipt printer when it is a till-roll printer spoken to in ESC/POS, its address
+    // filled in; none otherwise.
+    std::optional<platform::TEscPosPrinter> GetEscPosPrinter();
+
     bool GetPrnTypeSelected();
     void SetPrnTypeSelected(bool selected);
 

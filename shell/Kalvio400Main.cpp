@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
+#include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
@@ -39,6 +40,8 @@
 #include <exception>
 
 namespace {
+
+constexpr int NoSaleHeight = 28;
 
 constexpr int DesignWidth = 914;
 constexpr int DesignHeight = 616;
@@ -86,6 +89,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
       panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
       labLastAction(new QLabel(this)), btnShift(new QPushButton(this)),
       OpenMoney(new TOpenMoneyLine(this)),
+      btnNoSale(new QPushButton(QStringLiteral("No sale — open drawer"), panRight)),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -114,6 +118,15 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     TF_EnterDeposit::InstallLedgerReceipt();
     connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
             [this](bool open) { labLastAction->setVisible(!open); });
+    if (!platform::AppObject<TDrawerOpenings>::Get())
+        InstalledDrawerOpenings.emplace(ShiftDrawerOpenings);
+    btnNoSale->setObjectName(QStringLiteral("btnNoSale"));
+    btnNoSale->setAutoDefault(false);
+    btnNoSale->setToolTip(NoSaleKeys.toString(QKeySequence::NativeText));
+    btnNoSale->setEnabled(false);
+    connect(btnNoSale, &QPushButton::clicked, this, &TF_Kalvio400Main::btnNoSaleClick);
+    connect(new QShortcut(NoSaleKeys, this), &QShortcut::activated, this,
+            &TF_Kalvio400Main::btnNoSaleClick);
     CreateDesignButtons();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
@@ -337,6 +350,7 @@ void TF_Kalvio400Main::ShowMainPage() {
 }
 
 void TF_Kalvio400Main::EnableButtons(bool enabled) {
+    btnNoSale->setEnabled(enabled);
     const auto places =
         LayOutButtons([](int feature) { return RegTermApp().IsFeatureOff(feature); });
     for (std::size_t i = 0; i < MainButtons.size(); ++i) {
@@ -448,6 +462,13 @@ void TF_Kalvio400Main::btnLoginClick() {
     LogonSequence();
 }
 
+void TF_Kalvio400Main::btnNoSaleClick() {
+    if (!LoggedOn || !btnNoSale->isEnabled())
+        return;
+    if (!OpenDrawerForNoSale(AgentData.AgentName))
+        platform::ShowMessage(NoDrawerText);
+}
+
 void TF_Kalvio400Main::btnCloseClick() {
     if (LoggedOn)
         ShiftCounter::OfferCashUp(this, AgentData.TerminalId, RegTermApp().AppKey);
@@ -486,6 +507,10 @@ void TF_Kalvio400Main::FormResize() {
     for (std::size_t i = 0; i < MainButtons.size(); ++i)
         if (imageButtons[i] && bottomDistances[i] > 0)
             imageButtons[i]->SetTop(panRight->height() - bottomDistances[i]);
+    // The drawer's button sits in the column's gap, just above Login.
+    if (const TTerminalButton* login = ImageButton(ButtonTag::Login))
+        btnNoSale->setGeometry(login->x(), login->Top() - NoSaleHeight - 8, login->Width(),
+                               NoSaleHeight);
 }
 
 void TF_Kalvio400Main::closeEvent(QCloseEvent* event) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "comms/WebSession.h"
 #include "ledger/MoneyCheckPrompt.h"
 #include "platform/AppObject.h"
 #include "shell/AppObjects.h"
 #include "shell/ButtonTable.h"
 #include "shell/FunctionWindows.h"
+#include "shift/Shift.h"
 
 #include <QDateTime>
 #include <QKeySequence>
@@ -14,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -56,6 +59,12 @@ public:
     TPromptedOpenPolicy OpenRequestPolicy;
     platform::ScopedAppObject<TOpenRequestPolicy> InstalledOpenRequestPolicy{OpenRequestPolicy};
     std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
+    // In the button column above Login: opens the cash drawer without a sale (Ctrl+D), a
+    // record of the open shift.
+    QPushButton* btnNoSale;
+    TShiftDrawerOpenings ShiftDrawerOpenings{AgentData.TerminalId};
+    // Installed unless a test has its own.
+    std::optional<platform::ScopedAppObject<TDrawerOpenings>> InstalledDrawerOpenings;
     QPushButton* btnEnterBet;
     QPushButton* btnDizUvo;
     QPushButton* btnDeposit;
@@ -102,6 +111,8 @@ public:
     void RefreshShift();
     static inline const QList<QKeySequence> JournalKeys{QKeySequence(Qt::CTRL | Qt::Key_J),
                                                         QKeySequence(Qt::Key_F8)};
+    void btnNoSaleClick();
+    static inline const QKeySequence NoSaleKeys{Qt::CTRL | Qt::Key_D};
     void btnLoginClick();
     void btnCloseClick();
     void FormResize();

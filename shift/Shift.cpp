@@ -141,3 +141,11 @@ bool TShiftBook::NoSale(const TShift& shift, const QString& agent) {
 TShiftBook ShiftBook() {
     return TShiftBook(MoneyLedger());
 }
+
+void TShiftDrawerOpenings::NoSale(const QString& agent, const QDateTime& at) {
+    TShiftBook book = ShiftBook();
+    // The record carries its own time; an opening outside a shift is logged as before.
+    if (const auto shift = book.Current(terminalId); !shift || !book.NoSale(*shift, agent))
+        qInfo("No sale by %s at %s outside a shift", qPrintable(agent),
+              qPrintable(at.toString(Qt::ISODate)));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/MoneyLedger.h"
+#include "printing/CashDrawer.h"
 #include "shift/ServerReport.h"
 #include "shift/ShiftFigures.h"
 
@@ -85,3 +86,13 @@ private:
 
 // The shift book on the ledger in force.
 TShiftBook ShiftBook();
+
+// A "No sale" opening of the drawer is a record of the terminal's open shift.
+class TShiftDrawerOpenings : public TDrawerOpenings {
+public:
+    explicit TShiftDrawerOpenings(const int& terminalId) : terminalId(terminalId) {}
+    void NoSale(const QString& agent, const QDateTime& at) override;
+
+private:
+    const int& terminalId;
+};

@@ -1,5 +1,7 @@
 #include "shift/ShiftWindow.h"
 
+#include "printing/CashDrawer.h"
+
 #include "controls/TextGrid.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -139,8 +141,12 @@ void TF_Shift::btnPrintZClick() {
 }
 
 void TF_Shift::btnNoSaleClick() {
-    if (const TShift* s = Chosen(); s && s->IsOpen() && !ShiftBook().NoSale(*s, agent))
-        platform::ShowMessage(ShiftBook().Problem());
+    if (const TShift* s = Chosen(); s && s->IsOpen()) {
+        if (!ShiftBook().NoSale(*s, agent))
+            platform::ShowMessage(ShiftBook().Problem());
+        else if (TCashDrawer drawer(appKey); drawer.Present())
+            drawer.Open();
+    }
     Refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "controls/TerminalButton.h"
 
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/common/DrawerProbe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,7 @@ TEST_F(ACPayoutTest, APayoutDueAtOnceIsCompletedWithoutACode) {
 }
 
 TEST_F(ACPayoutTest, TheReceiptCodeCompletesThePayoutAndClosesTheWindow) {
+    const TDrawerProbe drawer;
     TF_ACPayout& w = Requested("12");
     QTest::keyClicks(w.edReceiptCode, "2468a1");
     EXPECT_EQ(messages.Beeps, 1);
@@ -258,6 +260,7 @@ TEST_F(ACPayoutTest, TheReceiptCodeCompletesThePayoutAndClosesTheWindow) {
     EXPECT_EQ(messages.Shown, QStringList{TextOf(281)});
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(drawer.Pulses(), 1);
 }
 
 TEST_F(ACPayoutTest, ARefusedOrFailedCompletionKeepsTheWindow) {
@@ -273,6 +276,7 @@ TEST_F(ACPayoutTest, ARefusedOrFailedCompletionKeepsTheWindow) {
         {"not sent", "", TextOf(384), ""},
         {"answer lost", "500", "The account payout was sent to the server, but no readable", ""},
     };
+    const TDrawerProbe drawer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Shown.clear();
@@ -290,6 +294,7 @@ TEST_F(ACPayoutTest, ARefusedOrFailedCompletionKeepsTheWindow) {
         EXPECT_EQ(w.edReceiptCode->text(), "112233");
         EXPECT_TRUE(w.isVisible());
     }
+    EXPECT_EQ(drawer.Pulses(), 0);
 }
 
 TEST_F(ACPayoutTest, ANewRequestCodeTakesBackTheEntriesOfTheLastOne) {

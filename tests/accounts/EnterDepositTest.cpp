@@ -7,6 +7,7 @@
 #include "platform/RecordingPrintSurface.h"
 
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/common/DrawerProbe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -274,11 +275,13 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
          false,
          8002},
     };
+    const TDrawerProbe drawer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.Shown.clear();
         messages.Beeps = 0;
         const int jobs = surface.JobsStarted;
+        const int pulses = drawer.Pulses();
         TF_EnterDeposit& w = Open();
         Type(w.edCustID, "KV1001");
         Type(w.edAmount, "25");
@@ -294,6 +297,8 @@ TEST_F(EnterDepositTest, TheReplyDecides) {
         EXPECT_EQ(Entries(), c.booked ? cleared : kept);
         EXPECT_EQ(w.OkButton->Enabled(), !c.booked);
         EXPECT_EQ(surface.JobsStarted - jobs, c.printed ? 1 : 0);
+        // Booked, the money is in the drawer, printed or not.
+        EXPECT_EQ(drawer.Pulses() - pulses, c.booked ? 1 : 0);
         EXPECT_EQ(w.ReceiptNo, c.receiptNo);
         EXPECT_TRUE(w.isVisible());
     }

@@ -5,17 +5,24 @@
 #include "betting/DizUvoReceipt.h"
 #include "comms/WebSession.h"
 #include "foundation/DateTime.h"
+#include "platform/Clock.h"
+#include "platform/EscPosCodePage.h"
+#include "platform/EscPosLink.h"
+#include "platform/PrinterSwitch.h"
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
 #include "printing/FixturePrnList.h"
 #include "shift/ShiftReport.h"
 
 #include "tests/accounts/ReceiptFixture.h"
+#include "tests/common/EscPosDecoder.h"
 #include "tests/common/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -306,6 +313,96 @@ TEST_F(PaperFitTest, EveryLayoutFitsEveryPaperWithLongNames) {
             EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join(u'|').toStdString();
         }
         surface.Measure = nullptr;
+    }
+}
+
+// The texts of a printout without the separators, which are as long as their paper is wide:
+// the words in order, and every character of them, sorted (a long word or a list of check
+// numbers may be broken at another place on another paper).
+struct TPrintedWords {
+    QStringList Words;
+    QString Characters;
+
+    // table: the character table the texts print in, when they are a page's.
+    explicit TPrintedWords(const QStringList& texts,
+                           const platform::TEscPosCodePage* table = nullptr) {
+        static const QRegularExpression separator(QStringLiteral("[-.]{3,}"));
+        for (QString text : texts) {
+            if (table)
+                text = table->Decode(table->Encode(text));
+            Words << text.replace(separator, QString()).split(u' ', Qt::SkipEmptyParts);
+        }
+        Characters = Words.join(QString());
+        std::sort(Characters.begin(), Characters.end());
+    }
+};
+
+// Every roll layout on a thermal printer spoken to in ESC/POS: the grid's columns are never
+// exceeded, the texts and amounts are those of the page, the barcode holds the receipt's code
+// and each printout is cut once.
+TEST_F(PaperFitTest, EveryRollLayoutSpeaksEscPosWithThePagesTexts) {
+    const struct {
+        Paper OnPage;
+        int Columns;
+    } grids[] = {{{"80mm", true, 80}, 48}, {{"80mm", true, 80}, 42}, {{"58mm", true, 58}, 32}};
+    // The lists print the time: the same on both printers.
+    const platform::TFixedClock clock;
+    for (const auto& grid : grids) {
+        QTemporaryDir pdfs;
+        platform::TQtPrintSurface real{PdfOptions(grid.OnPage, pdfs.path())};
+        for (const auto& [name, print] : Prints(grid.OnPage)) {
+            SCOPED_TRACE(testing::Message() << name.toStdString() << " in " << grid.Columns);
+            config.SetTillRollEscPos(false);
+            surface.Measure = &real;
+            surface.Ops.clear();
+            print();
+            surface.Measure = nullptr;
+            const bool barcode = name.contains(QStringLiteral("bet-receipt"));
+            QStringList pageTexts;
+            for (const TPrintOp& op : surface.Texts())
+                pageTexts << op.Text;
+
+            platform::TRecordingEscPosLink link;
+            platform::TPrinterSwitch printers(surface);
+            const platform::ScopedAppObject<platform::TPrintSurface> inForce(printers);
+            config.SetTillRollEscPos(true);
+            platform::TEscPosOptions options;
+            options.Address = QStringLiteral("socket://till:9100");
+            options.Columns = grid.Columns;
+            config.SetEscPosOptions(options);
+            // The lists print on the printer in force, as the print fixtures window sets it.
+            printers.SetEscPosPrinter(config.GetEscPosPrinter());
+            surface.Ops.clear();
+            print();
+            EXPECT_TRUE(surface.Texts().empty()) << "the page printed too";
+            ASSERT_EQ(link.Sent().size(), 1);
+            const TDecodedEscPos job = DecodeEscPos(link.Sent()[0].Bytes);
+            EXPECT_TRUE(job.Unknown.isEmpty()) << job.Unknown.join(u',').toStdString();
+            for (const QString& line : job.Texts())
+                EXPECT_LE(line.size(), grid.Columns) << line.toStdString();
+            // The page's texts as the printer's character table prints them.
+            const TPrintedWords page(pageTexts,
+                                     &platform::TEscPosCodePage::Named(options.CodePage));
+            const TPrintedWords escPos(job.PrintedTexts());
+            EXPECT_EQ(escPos.Characters, page.Characters);
+            // Each word where the page has it, a word broken at another place put together.
+            const QString joined = escPos.Words.join(QString());
+            for (const QString& word : page.Words)
+                EXPECT_TRUE(joined.contains(word)) << word.toStdString();
+            EXPECT_EQ(job.Cuts, 1);
+            if (barcode) {
+                ASSERT_EQ(job.Barcodes.size(), 1);
+                // The code is the receipt's number, printed under the bars as well.
+                EXPECT_TRUE(job.Barcodes[0].endsWith(QStringLiteral("98765432")));
+                EXPECT_TRUE(job.PrintedTexts().join(u'|').contains(job.Barcodes[0]));
+            } else if (name.contains(QStringLiteral("z-report"))) {
+                // The shift's number, in the printer's own barcode.
+                EXPECT_EQ(job.Barcodes.size(), 1);
+            } else {
+                EXPECT_TRUE(job.Barcodes.isEmpty());
+            }
+            EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join(u'|').toStdString();
+        }
     }
 }
 

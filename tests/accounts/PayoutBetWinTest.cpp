@@ -5,6 +5,7 @@
 #include "printing/ReceiptCode.h"
 
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/common/DrawerProbe.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -147,8 +148,10 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
         {"unreadable code", "STATUS=0<br>ERRCODE=x<br>PAYID=0", "The payout of receipt 4711 was",
          false, true},
     };
+    const TDrawerProbe drawer;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const int pulses = drawer.Pulses();
         window.edReceiptNo->setText("4711");
         LookedUp();
         if (c.reply.isEmpty())
@@ -163,6 +166,8 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
         EXPECT_EQ(window.edAmount->text().isEmpty(), c.cleared);
         EXPECT_EQ(PayoutEnabled(), c.payable);
         EXPECT_EQ(window.GetWinButton->Enabled(), !c.cleared);
+        // Only a registered payout takes cash out of the drawer.
+        EXPECT_EQ(drawer.Pulses() - pulses, c.cleared ? 1 : 0);
         EXPECT_TRUE(window.isVisible());
         messages.Shown.clear();
     }

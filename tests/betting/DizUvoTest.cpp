@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "tests/common/DrawerProbe.h"
 #include "tests/common/LocaleTexts.h"
 #include "tests/common/Replies.h"
 
@@ -134,6 +135,7 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     printer.SetIsTillRollPrinter(true);
     Put(keys::Data, "ReceiptType", QStringLiteral("0"));
     platform::TRecordingPrintSurface surface;
+    const TDrawerProbe drawer;
     modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) { r.btnOkClick(); });
 
     Choose(w.cbStakes, "5.00");
@@ -164,6 +166,7 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     EXPECT_FALSE(w.btnAccept->isEnabled());
     EXPECT_EQ(w.MatchDisplay->MatchCount, 0);
     EXPECT_EQ(w.btnCancel->text(), texts.Text(8));
+    EXPECT_EQ(drawer.Pulses(), 1);
 
     // The same coupon again is answered with the bet the server holds: no second bet.
     const int placed = w.PlacedBetId;
@@ -175,12 +178,14 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
 }
 
 TEST_F(DizUvoBetTest, ACouponTheServerCannotMakeIsNotShown) {
+    const TDrawerProbe drawer;
     w.Stake = 20;
     w.Payout = 20;
     w.GenerateCoupon();
     EXPECT_EQ(messages.Shown, QStringList({texts.Text(66)}));
     EXPECT_FALSE(w.btnAccept->isEnabled());
     EXPECT_EQ(w.MatchDisplay->MatchCount, 0);
+    EXPECT_EQ(drawer.Pulses(), 0);
 }
 
 // The texts of a generated-bet receipt as printed on a till roll or on a sheet.

@@ -8,9 +8,11 @@
 #include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
 #include "foundation/TextUtils.h"
+#include "platform/EscPosLink.h"
 #include "platform/Random.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "tests/common/DrawerProbe.h"
 
 #include "tests/common/ScriptedReply.h"
 
@@ -289,6 +291,35 @@ TEST_F(PlaceBetTest, APrinterThatCannotPrintIsToldBeforeTheBetGoesOut) {
     EXPECT_TRUE(messages.Questions.isEmpty());
 }
 
+// A thermal printer spoken to directly says itself that it is out of paper.
+TEST_F(PlaceBetTest, AThermalPrinterOutOfPaperIsToldBeforeTheBetGoesOut) {
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetPrnTypeSelected(true);
+    printer.SetIsTillRollPrinter(true);
+    printer.SetTillRollEscPos(true);
+    platform::TEscPosOptions options;
+    options.Address = "socket://till:9100";
+    printer.SetEscPosOptions(options);
+    Put(keys::Data, "ReceiptType", QStringLiteral("0"));
+    platform::TRecordingEscPosLink link;
+    platform::TEscPosStatus status;
+    status.PaperOut = true;
+    link.SetStatus(status);
+    place.EnteredStake = "5";
+    EXPECT_EQ(place.PlaceBet(), TF_PlaceBet::Failed); // the agent says No: nothing is sent
+    EXPECT_EQ(messages.Questions,
+              QStringList{"The receipt printer is out of paper: this bet's receipt cannot print "
+                          "now.\n\nPlace the bet anyway?"});
+    EXPECT_EQ(slip.Count(), 3);
+    // Paper nearly at its end still prints: no question.
+    messages.Questions.clear();
+    status.PaperOut = false;
+    status.PaperNearEnd = true;
+    link.SetStatus(status);
+    place.PlaceBet();
+    EXPECT_TRUE(messages.Questions.isEmpty());
+}
+
 TEST_F(PlaceBetTest, TakingTheAllowedStakeWithoutAuthorisation) {
     const struct {
         const char* allowed;
@@ -350,6 +381,7 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     printer.SetIsTillRollPrinter(true);
     Put(keys::Data, "ReceiptType", QStringLiteral("0"));
     platform::TRecordingPrintSurface surface;
+    const TDrawerProbe drawer;
     // What the server must receive: the check numbers of the slip's request number.
     TPlaceRequest::RenewCheckNumbers(slip, TCheckNumber(slip.RandomNumber));
     const QString objectData = slip.ObjectDataArray();
@@ -381,6 +413,8 @@ TEST_F(PlaceBetServerTest, ABetIsPlacedItsReceiptPrintedAndTheSlipCleared) {
     EXPECT_TRUE(printed.contains(QStringLiteral("PB%1").arg(betId, 6, 10, QChar(u'0'))))
         << printed.toStdString();
     EXPECT_TRUE(printed.contains(teams)) << printed.toStdString();
+    // The stake is in the agent's hand: the drawer opens once.
+    EXPECT_EQ(drawer.Pulses(), 1);
 }
 
 TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
@@ -394,6 +428,7 @@ TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
         {"500", platform::TAnswer::No, -3522, 0},  // above the allowed stake: question only
         {"500", platform::TAnswer::Yes, 99, 0},    // authorisation window cancelled
     };
+    const TDrawerProbe drawer;
     for (const auto& c : cases) {
         messages.Shown.clear();
         messages.Questions.clear();
@@ -406,6 +441,7 @@ TEST_F(PlaceBetServerTest, RefusedStakesKeepTheSlip) {
         EXPECT_EQ(slip.Stake, ParseNumber(c.stake)) << c.stake;
     }
     EXPECT_EQ(modal.Opened, QStringList({"TF_Authorise"}));
+    EXPECT_EQ(drawer.Pulses(), 0);
 }
 
 TEST_F(PlaceBetServerTest, AnAuthorisedStakeGoesOnToTheReceiptOfTheAuthorisedBet) {

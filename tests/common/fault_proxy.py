@@ -125,6 +125,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         """The reply, broken on the way: cut short of its Content-Length, longer than it, or
         half of it without a length and then a reset connection."""
         half = data[: len(data) // 2]
+        if kind == "excess":
+            # Head, body and the excess in one write, so the client always reads the excess
+            # with the rest (in two writes it may stop at the announced length first).
+            head = (f"HTTP/1.1 {status} OK\r\nContent-Type: {content_type}\r\n"
+                    f"Content-Length: {len(half)}\r\nConnection: close\r\n\r\n")
+            self.wfile.write(head.encode("latin-1") + data)
+            self.wfile.flush()
+            self.close_connection = True
+            return
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         if kind == "reset":

@@ -60,6 +60,8 @@ std::vector<TPrintOp> EveryKindOfOp() {
     ops.push_back(TPrintOp::FillOf(QRect(5, 6, 7, 8), Qt::black));
     ops.push_back(TPrintOp::PictureIn(QRect(0, 30, 4, 3),
                                       platform::TPrintPicture(logo, QStringLiteral("logo.bmp"))));
+    ops.push_back(TPrintOp::BarcodeIn(QRect(10, 40, 90, 30), QStringLiteral("R1000123"),
+                                      {QRect(10, 40, 3, 30), QRect(16, 40, 6, 30)}));
     ops.push_back(TPrintOp::Marker(TPrintOp::TKind::NewPage));
     return ops;
 }
@@ -74,6 +76,7 @@ void ExpectSameOps(const std::vector<TPrintOp>& got, const std::vector<TPrintOp>
         EXPECT_EQ(got[i].Font, expected[i].Font);
         EXPECT_EQ(got[i].Color, expected[i].Color);
         EXPECT_EQ(got[i].Image, expected[i].Image);
+        EXPECT_EQ(got[i].Bars, expected[i].Bars);
     }
 }
 

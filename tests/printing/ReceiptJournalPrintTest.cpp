@@ -7,7 +7,10 @@
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "platform/Clock.h"
+#include "platform/EscPosCodePage.h"
+#include "platform/EscPosLink.h"
 #include "platform/Messages.h"
+#include "platform/PrinterSwitch.h"
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
 #include "printing/CounterStatus.h"
@@ -18,6 +21,8 @@
 #include "printing/ReceiptReprint.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/RegistryPrinterCfg.h"
+
+#include "tests/common/EscPosDecoder.h"
 
 #include <QImage>
 #include <QProcess>
@@ -177,6 +182,54 @@ TEST_F(JournalPrintTest, AReprintIsTheSameDrawingMarkedCopyAboveAndBelowAndJourn
     EXPECT_EQ(journal.DayTotals(clock.Now().date())[0].Count, 1);
 
     EXPECT_THROW(ReprintReceipt(id + 100, PrinterKey), EKalvioError);
+}
+
+// On a thermal printer spoken to in ESC/POS a reprint is the original's lines and barcode
+// between two COPY marks, cut once; the end of day prints there too.
+TEST_F(JournalPrintTest, AReprintAndTheEndOfDayOnAThermalPrinter) {
+    platform::TRecordingPrintSurface page;
+    platform::TPrinterSwitch printers(page);
+    const platform::ScopedAppObject<platform::TPrintSurface> inForce(printers);
+    platform::TRecordingEscPosLink link;
+    config.SetIsTillRollPrinter(true);
+    config.SetTillRollEscPos(true);
+    platform::TEscPosOptions options;
+    options.Address = QStringLiteral("socket://till:9100");
+    config.SetEscPosOptions(options);
+    PrintJournaled({TReceiptKind::Deposit, QStringLiteral("7001"), 2500, 0}, [] {
+        TReceiptPrinter printer(PrinterKey);
+        printer.PrintTitle(QStringLiteral("Deposit"), 1);
+        printer.PrintColumnsAt({QStringLiteral("Amount"), QStringLiteral("25.00")}, {0, -1});
+        PrintReceiptBarcode(printer, QStringLiteral("D7001"));
+        printer.EndDocument();
+    });
+    const qint64 id = journal.Day(clock.Now().date()).first().Id;
+    ReprintReceipt(id, PrinterKey);
+    {
+        TReceiptPrinter printer(PrinterKey);
+        TDayReport(QDate(2024, 3, 4), {{TReceiptKind::Deposit, 1, 2500, 0}}).Print(printer);
+    }
+    ASSERT_EQ(link.Sent().size(), 3);
+    EXPECT_TRUE(page.Ops.empty()) << "the page printer printed too";
+    const TDecodedEscPos original = DecodeEscPos(link.Sent()[0].Bytes);
+    const TDecodedEscPos copy = DecodeEscPos(link.Sent()[1].Bytes);
+    const QStringList lines = copy.PrintedTexts();
+    ASSERT_EQ(lines.size(), original.PrintedTexts().size() + 2);
+    // As the printer's character table has it ("π.μ." of a Greek time is "?.?." there).
+    const platform::TEscPosCodePage& table = platform::TEscPosCodePage::Named(options.CodePage);
+    const QString mark = table.Decode(table.Encode(CopyMark(clock.Now())));
+    EXPECT_EQ(lines.first().trimmed(), mark);
+    EXPECT_EQ(lines.last().trimmed(), mark);
+    EXPECT_EQ(lines.mid(1, lines.size() - 2), original.PrintedTexts());
+    EXPECT_EQ(copy.Barcodes, QStringList{QStringLiteral("D7001")});
+    EXPECT_EQ(copy.Cuts, 1);
+    const TDecodedEscPos day = DecodeEscPos(link.Sent()[2].Bytes);
+    EXPECT_TRUE(day.PrintedTexts().join(u'|').contains(QStringLiteral("End of day")));
+    EXPECT_TRUE(day.PrintedTexts().join(u'|').contains(QStringLiteral("25.00")));
+    EXPECT_EQ(day.Cuts, 1);
+    for (const TDecodedEscPos& job : {original, copy, day})
+        for (const QString& line : job.Texts())
+            EXPECT_LE(line.size(), options.Columns) << line.toStdString();
 }
 
 TEST_F(JournalPrintTest, TheEndOfDayListsEachKindWithItsCountAndMoney) {

@@ -7,14 +7,18 @@
 #include "platform/RecordingPrintSurface.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ApplicationSettings.h"
+#include "settings/EscPosSettingsPanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 
@@ -163,6 +167,61 @@ TEST_F(ApplicationSettingsTest, OkStoresTheKnownPrinterWithTheChosenType) {
         EXPECT_EQ(Stored(keys::Printers, "IsTillRollPrinter"), c.tillRoll) << c.item;
     }
     EXPECT_TRUE(messages.Shown.isEmpty());
+}
+
+TEST(EscPosAddressTest, AnAddressIsASocketOrAQueue) {
+    for (const char* good : {"", "socket://10.0.0.7:9100", "socket://till-1.shop.lan",
+                             "  socket://till:9101 ", "Till_Roll", "EPSON-TM-T20.2"})
+        EXPECT_EQ(EscPosAddressProblem(QString::fromLatin1(good)), QString()) << good;
+    for (const char* bad : {"socket://", "socket://till:99999", "socket://till:91x", "socket:/till",
+                            "Till Roll", "/dev/usb/lp0", "http://till"})
+        EXPECT_NE(EscPosAddressProblem(QString::fromLatin1(bad)), QString()) << bad;
+}
+
+TEST_F(ApplicationSettingsTest, OkStoresTheThermalPrintersSettings) {
+    Put(keys::Printers, "ReceiptPrinterName", Str("Counter"));
+    Show();
+    TEscPosSettingsPanel& panel = *dialog->panEscPos;
+    dialog->rgPrinterType->Item(0)->click();
+    EXPECT_FALSE(panel.edAddress->isEnabled());
+    panel.cbEscPos->click();
+    EXPECT_TRUE(panel.edAddress->isEnabled());
+    QTest::keyClicks(panel.edAddress, "till lan");
+    panel.cbColumns->setCurrentIndex(2);
+    panel.cbCodePage->setCurrentText("PC737");
+    panel.cbFullCut->click();
+    panel.cbDrawerPin->setCurrentIndex(2);
+    panel.edPulseMs->setValue(120);
+    // A wrong address is told and keeps the dialog and what was typed.
+    dialog->btnOk->click();
+    ASSERT_EQ(messages.Shown.size(), 1);
+    EXPECT_TRUE(messages.Shown[0].contains("till lan")) << messages.Shown[0].toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(panel.edAddress->text(), "till lan");
+    EXPECT_FALSE(TRegistryPrinterCfg(QStringLiteral("Kalvio")).GetTillRollEscPos());
+
+    panel.edAddress->setText("socket://till.lan:9100");
+    dialog->btnOk->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    TRegistryPrinterCfg config{QStringLiteral("Kalvio")};
+    EXPECT_TRUE(config.GetTillRollEscPos());
+    platform::TEscPosOptions expected;
+    expected.Address = "socket://till.lan:9100";
+    expected.Columns = 32;
+    expected.CodePage = "PC737";
+    expected.Cut = platform::TEscPosOptions::TCut::Full;
+    expected.DrawerPin = 5;
+    expected.PulseMs = 120;
+    EXPECT_EQ(config.GetEscPosOptions(), expected);
+
+    // Shown again as stored; a sheet printer cannot speak ESC/POS.
+    Show();
+    EXPECT_TRUE(dialog->panEscPos->cbEscPos->isChecked());
+    EXPECT_EQ(dialog->panEscPos->Options(), expected);
+    dialog->rgPrinterType->Item(1)->click();
+    EXPECT_FALSE(dialog->panEscPos->cbEscPos->isEnabled());
+    dialog->btnOk->click();
+    EXPECT_FALSE(config.GetTillRollEscPos());
 }
 
 TEST_F(ApplicationSettingsTest, ThePrinterSetupListsTheInstalledPrintersAndStoresTheIndex) {

@@ -8,6 +8,7 @@
 #include "ledger/MoneyLedger.h"
 #include "platform/Locale.h"
 #include "platform/Random.h"
+#include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "printing/ReceiptCode.h"
 #include "settings/ApplicationSettings.h"
@@ -18,6 +19,7 @@
 #include "shift/OpenShift.h"
 
 #include "tests/common/DemoServer.h"
+#include "tests/common/DrawerProbe.h"
 #include "tests/common/FakeUpdater.h"
 
 #include <QApplication>
@@ -401,6 +403,46 @@ TEST_F(MainWindowTest, AfterAFunctionWindowTheLastRequestDecides) {
         EXPECT_EQ(Enabled(ButtonTag::EnterBet), c.enabled);
         EXPECT_TRUE(Enabled(ButtonTag::Login));
     }
+}
+
+class TRecordedNoSales : public TDrawerOpenings {
+public:
+    void NoSale(const QString& agent, const QDateTime&) override { Agents << agent; }
+    QStringList Agents;
+    platform::ScopedAppObject<TDrawerOpenings> installed{*this};
+};
+
+// "No sale" opens the drawer and is recorded with the agent, from its button or Ctrl+D, only
+// for an agent logged on, and says so when there is no drawer.
+TEST_F(MainWindowTest, NoSaleWaitsForTheLogon) {
+    TRecordedNoSales noSales;
+    const TDrawerProbe drawer;
+    InstallCurrent();
+    Start();
+    EXPECT_FALSE(window->btnNoSale->isEnabled());
+    window->btnNoSaleClick();
+    EXPECT_TRUE(noSales.Agents.isEmpty());
+    EXPECT_EQ(drawer.Pulses(), 0);
+}
+
+TEST_F(MainWindowTest, NoSaleOpensTheDrawerAndIsRecorded) {
+    TRecordedNoSales noSales;
+    StartLoggedOn();
+    ASSERT_TRUE(window->btnNoSale->isEnabled());
+    window->btnNoSale->click();
+    EXPECT_EQ(messages.Shown, QStringList{NoDrawerText});
+    EXPECT_TRUE(noSales.Agents.isEmpty());
+
+    messages.Shown.clear();
+    const TDrawerProbe drawer(UrlList().AppName);
+    window->btnNoSale->click();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keySequence(window.get(), TF_Kalvio400Main::NoSaleKeys);
+    EXPECT_EQ(drawer.Pulses(), 2);
+    EXPECT_EQ(noSales.Agents, QStringList(2, QStringLiteral("demo")));
+    EXPECT_TRUE(window->labLastAction->text().startsWith("No sale: cash drawer opened at "));
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, FunctionKeysDoWhatTheirButtonsDo) {
