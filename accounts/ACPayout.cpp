@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
+#include "printing/CounterStatus.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -301,8 +302,12 @@ bool TF_ACPayout::CompletePayout(const QString& message) {
         return false;
     }
     ShowStatus(effect.Message);
-    if (effect.Done)
+    if (effect.Done) {
+        // The total shows with its currency already.
+        CounterStatus().Tell(PaidOutStatusText(
+            QStringLiteral("Account withdrawal %1").arg(WithdrawalId), labTotal->text(), {}));
         CppWebBrowser1->Navigate(WithdrawalPage());
+    }
     return effect.Done;
 }
 

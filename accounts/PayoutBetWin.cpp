@@ -1,5 +1,6 @@
 #include "accounts/PayoutBetWin.h"
 
+#include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
@@ -8,6 +9,7 @@
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "platform/Messages.h"
+#include "printing/CounterStatus.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
@@ -153,7 +155,15 @@ void TF_PayoutBetWin::btnOkClick() {
     // The payout button never closes the window: the agent may pay out the next receipt.
     setResult(QDialog::Rejected);
     const TWinPayout::TPayout paid = Payout.Pay(edReceiptNo->text());
-    if (paid.MessageText != 0)
+    if (paid.Registered) {
+        // The agent counts out what the screen and the status line say.
+        const QString status =
+            PaidOutStatusText(QStringLiteral("Win of receipt ") + edReceiptNo->text(),
+                              edAmount->text(), AgentData.Currency);
+        CounterStatus().Tell(status);
+        platform::ShowMessage(AppTextStrings().Text(paid.MessageText) + QStringLiteral("\n\n") +
+                              status + u'.');
+    } else if (paid.MessageText != 0)
         ShowText(paid.MessageText);
     else
         platform::BeepAndShow(paid.Message);

@@ -18,8 +18,21 @@ TPrinterStatusWatch::TPrinterStatusWatch(const QString& appKey, int refreshMs, Q
     Poll();
 }
 
+QString TPrinterStatusWatch::Configured() const {
+    TRegistryPrinterCfg printer(appKey);
+    if (!printer.GetPrnTypeSelected())
+        return {};
+    const QString name = printer.GetReceiptPrinterName();
+    return (name.isEmpty() ? QStringLiteral("system default") : name) +
+           (printer.GetIsTillRollPrinter() ? QStringLiteral(" (till roll)")
+                                           : QStringLiteral(" (sheet)"));
+}
+
 QString TPrinterStatusWatch::Text() const {
-    return QStringLiteral("Receipt printer: ") +
+    const QString configured = Configured();
+    if (configured.isEmpty())
+        return NoneChosen;
+    return QStringLiteral("Receipt printer: ") + configured + QStringLiteral(", ") +
            (known ? platform::PrinterStateText(state) : QStringLiteral("..."));
 }
 
@@ -30,9 +43,11 @@ platform::TPrinterState TPrinterStatusWatch::QueryNow(const QString& appKey) {
 void TPrinterStatusWatch::Poll() {
     if (answer->ready.exchange(false)) {
         const auto found = platform::TPrinterState(answer->state.load());
-        if (!known || found != state) {
-            known = true;
-            state = found;
+        known = true;
+        state = found;
+        // A change of state, or of the printer chosen in the settings since the last answer.
+        if (const QString text = Text(); text != shown) {
+            shown = text;
             emit Changed(state);
         }
     }

@@ -21,8 +21,12 @@ public:
 
     platform::TPrinterState State() const { return state; }
     bool Known() const { return known; }
-    // "Receipt printer: ready", as the main window shows it.
+    // "Receipt printer: KalvioPDF (till roll), ready" as the main window shows it: the printer
+    // chosen in the settings, its kind and its state; or the word that none is chosen, since
+    // then no receipt is offered in print.
     QString Text() const;
+    static inline const QString NoneChosen =
+        QStringLiteral("No receipt printer chosen \u2014 F12 Settings");
     // The receipt printer's state now, asked on this thread (just before a receipt prints).
     static platform::TPrinterState QueryNow(const QString& appKey);
 
@@ -39,7 +43,11 @@ private:
 
     void Poll();
 
+    // What the settings say of the receipt printer, read on the window's thread.
+    QString Configured() const;
+
     QString appKey;
+    QString shown;
     int refreshMs;
     QTimer poll;
     QElapsedTimer sinceAsked;

@@ -148,6 +148,7 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     EXPECT_EQ(w.MatchDisplay->Values[1]->text(), "50.00");
     EXPECT_TRUE(w.MatchDisplay->Headings[0]->text().startsWith("Premier Division ,  "));
     EXPECT_TRUE(w.btnAccept->isEnabled());
+    const QString firstMatch = w.Coupon.Items.at(0).Event;
 
     w.PlaceCoupon();
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
@@ -156,7 +157,7 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     EXPECT_EQ(surface.JobsStarted, 1);
     const QString printed = surface.TextLines().join(u'\n');
     EXPECT_TRUE(printed.contains(w.ReceiptNumber)) << printed.toStdString();
-    EXPECT_TRUE(printed.contains("Harbour City - Northgate United")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(firstMatch)) << printed.toStdString();
     EXPECT_FALSE(w.btnAccept->isEnabled());
     EXPECT_EQ(w.MatchDisplay->MatchCount, 0);
     EXPECT_EQ(w.btnCancel->text(), texts.Text(8));

@@ -10,6 +10,7 @@
 #include "foundation/TextUtils.h"
 #include "platform/Random.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/CounterStatus.h"
 #include "settings/RegistryPrinterCfg.h"
 
 #include <QDateTime>
@@ -451,6 +452,11 @@ TEST_F(PlaceBetServerTest, AnAuthorisedStakeGoesOnToTheReceiptOfTheAuthorisedBet
     EXPECT_EQ(place.PlacedBetId, betId);
     EXPECT_EQ(receiptFor, QString::number(betId)) << "the receipt names the authorised bet";
     EXPECT_EQ(slip.Count(), 0);
+    // Not printed, the bet is on the status line all the same.
+    const QString booked =
+        QStringLiteral("Bet %1 (receipt %2)").arg(betId).arg(place.ReceiptNumber);
+    EXPECT_EQ(CounterStatus().Last(),
+              BookingStatusText(booked, 2500, AgentData.Currency, "no printed receipt"));
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include "platform/Locale.h"
 #include "platform/Random.h"
 #include "printing/CounterStatus.h"
+#include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
 #include "settings/ApplicationSettings.h"
+#include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
@@ -155,7 +157,29 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLastBookingBesideThePrinter) {
         EXPECT_GE(last.width(),
                   window->labLastAction->fontMetrics().horizontalAdvance(status.Last()))
             << width;
+        EXPECT_GE(printer.width(), window->labPrinterStatus->fontMetrics().horizontalAdvance(
+                                       window->labPrinterStatus->text()))
+            << width;
     }
+}
+
+// The printer the settings chose, or the word that none is, so an agent sees why print is not
+// offered.
+TEST_F(MainWindowTest, TheStatusLineTellsWhichReceiptPrinterIsChosen) {
+    const platform::ScopedPrinterState pdf(platform::TPrinterState::PdfFile);
+    InstallCurrent();
+    Start();
+    EXPECT_EQ(window->labPrinterStatus->text(), "No receipt printer chosen \u2014 F12 Settings");
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetReceiptPrinterName("KalvioPDF");
+    printer.SetPrnTypeSelected(true);
+    printer.SetIsTillRollPrinter(true);
+    const QString chosen = "Receipt printer: KalvioPDF (till roll), PDF file";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->labPrinterStatus->text() == chosen; },
+                                TPrinterStatusWatch::RefreshMs + 2000))
+        << window->labPrinterStatus->text().toStdString();
+    EXPECT_GE(window->labPrinterStatus->width(),
+              window->labPrinterStatus->fontMetrics().horizontalAdvance(chosen));
 }
 
 TEST_F(MainWindowTest, TheColumnFollowsTheStoredFeatureFlags) {

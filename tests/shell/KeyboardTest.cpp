@@ -183,7 +183,8 @@ TEST_F(KeyboardTest, AWinPayout) {
     EXPECT_EQ(window->edAmount->text(), "8.75") << Shown().toStdString();
     EXPECT_EQ(Focus(), window->OkButton) << "the next Enter pays out";
     Press(Qt::Key_Return);
-    EXPECT_EQ(messages.Shown, QStringList{texts.Text(217)});
+    EXPECT_EQ(messages.Shown,
+              QStringList{texts.Text(217) + "\n\nWin of receipt 100006 paid out, EUR 8.75."});
     EXPECT_TRUE(window->edReceiptNo->text().isEmpty());
 }
 
