@@ -8,7 +8,9 @@
 #include "betting/EventNumbers.h"
 #include "betting/SelectReceiptType.h"
 #include "events/OfferTypeSelection.h"
+#include "fixtures/CSHFDisplay.h"
 #include "fixtures/FixtureEventList.h"
+#include "fixtures/FixtureSelectExtras.h"
 #include "fixtures/ScrollPanel.h"
 #include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
@@ -48,7 +50,7 @@ protected:
         EXPECT_LE(window.height(), 768) << name.toStdString();
         const QRect inside = window.rect();
         for (const QWidget* child : window.findChildren<QWidget*>()) {
-            if (!child->isVisibleTo(&window) || child->isWindow())
+            if (!child->isVisibleTo(&window) || child->isWindow() || InScrollArea(*child, window))
                 continue;
             const QRect place(child->mapTo(&window, QPoint(0, 0)), child->size());
             EXPECT_TRUE(inside.contains(place))
@@ -61,6 +63,14 @@ protected:
         EXPECT_TRUE(picture.save(QDir(Folder()).filePath(name + QStringLiteral(".png"))))
             << name.toStdString();
         window.close();
+    }
+
+    // The contents of a scroll area are cut to its view on purpose.
+    static bool InScrollArea(const QWidget& child, const QWidget& window) {
+        for (const QWidget* up = child.parentWidget(); up && up != &window; up = up->parentWidget())
+            if (up->objectName() == QLatin1String("qt_scrollarea_viewport"))
+                return true;
+        return false;
     }
 
     QTemporaryDir scratch;
@@ -107,6 +117,22 @@ TEST_F(ScreensTest, TheFixtureWindowWithALeagueOpen) {
     QTest::mouseClick(window.FixtureList->Row(1)->AwayBox, Qt::LeftButton);
     QTest::keyClicks(window.edTotalStake, "123456789");
     Shoot("fixtures-league", window);
+}
+
+// A fixture's further offers, and its correct-score and half-time/full-time markets.
+TEST_F(ScreensTest, TheFurtherOffersAndTheScoreMarketsOfAFixture) {
+    TBetSlip400 slip;
+    TF_FixtureSelectExtras extras(nullptr, 10010, slip);
+    Shoot("fixture-extras", extras);
+    TF_CSHFDisplay correctScore(nullptr, "Harbour City", "Northgate United", "", 3, 10017, "5.26",
+                                "4.00", "1.57", 1);
+    correctScore.show();
+    ASSERT_GE(correctScore.OutcomePanels[0]->Grid->RowCount(), 1);
+    correctScore.OutcomePanels[0]->Grid->RowAt(0)->Click();
+    Shoot("correct-score", correctScore);
+    TF_CSHFDisplay halfTime(nullptr, "Harbour City", "Northgate United", "", 5, 10018, "5.26",
+                            "4.00", "1.57", 1);
+    Shoot("half-time-full-time", halfTime);
 }
 
 // Fixtures for printing with a league's fixtures in the grid, and the print dialog with its
