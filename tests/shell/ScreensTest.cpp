@@ -4,9 +4,13 @@
 #include "accounts/Ledger.h"
 #include "accounts/OpenClientAC.h"
 #include "accounts/PayoutBetWin.h"
+#include "betting/Authorise.h"
 #include "betting/DizUvoBet.h"
 #include "betting/EventNumbers.h"
 #include "betting/SelectReceiptType.h"
+#include "betting/UBBet.h"
+#include "controls/ColorRef.h"
+#include "controls/TerminalButton.h"
 #include "events/OfferTypeSelection.h"
 #include "fixtures/CSHFDisplay.h"
 #include "fixtures/FixtureEventList.h"
@@ -58,6 +62,14 @@ protected:
                 << child->objectName().toStdString() << " at " << place.x() << "," << place.y()
                 << " " << place.width() << "x" << place.height();
         }
+        // Every usable picture button captioned in the colour the settings give.
+        const QColor configured = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+        for (const TTerminalButton* button : window.findChildren<TTerminalButton*>()) {
+            if (!button->isVisibleTo(&window) || !button->Enabled() || !button->PictureLoaded())
+                continue;
+            EXPECT_EQ(button->Label->palette().color(QPalette::WindowText), configured)
+                << name.toStdString() << ": " << button->Caption().toStdString();
+        }
         const QImage picture = window.grab().toImage();
         ASSERT_FALSE(picture.isNull()) << name.toStdString();
         EXPECT_TRUE(picture.save(QDir(Folder()).filePath(name + QStringLiteral(".png"))))
@@ -74,6 +86,8 @@ protected:
     }
 
     QTemporaryDir scratch;
+    TUBBet record;
+    TBetSlip400 slip;
 };
 
 TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
@@ -90,6 +104,8 @@ TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
         {"account-payout", [] { return std::make_unique<TF_ACPayout>(nullptr); }},
         {"account-report", [] { return std::make_unique<TF_GetACReport>(nullptr); }},
         {"ledger", [] { return std::make_unique<TF_Ledger>(nullptr); }},
+        {"authorise",
+         [this] { return std::make_unique<TF_Authorise>(nullptr, record, "50.00", slip, 812); }},
         {"offer-types", [] { return std::make_unique<TF_OfferTypeSelection>(nullptr); }},
         {"fixtures-for-printing", [] { return std::make_unique<TF_SelPrintFixtures>(nullptr); }},
         {"print-fixtures", [] { return std::make_unique<TF_PrintFixtures>(nullptr); }},
