@@ -1,5 +1,6 @@
 #include "tests/common/WindowFixture.h"
 
+#include "accounts/Ledger.h"
 #include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -180,6 +181,18 @@ TEST_F(MainWindowTest, TheStatusLineTellsWhichReceiptPrinterIsChosen) {
         << window->labPrinterStatus->text().toStdString();
     EXPECT_GE(window->labPrinterStatus->width(),
               window->labPrinterStatus->fontMetrics().horizontalAdvance(chosen));
+}
+
+// The ledger is a page like the main page, and opens as large as the main page's area.
+TEST_F(MainWindowTest, TheLedgerOpensAsLargeAsTheMainPage) {
+    StartLoggedOn();
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 900)}) {
+        window->resize(screen);
+        QSize opened;
+        modal.QueueFor<TF_Ledger>([&opened](TF_Ledger& ledger) { opened = ledger.size(); });
+        Press(ButtonTag::Liability);
+        EXPECT_EQ(opened, window->panMain->size()) << screen.width();
+    }
 }
 
 TEST_F(MainWindowTest, TheColumnFollowsTheStoredFeatureFlags) {
