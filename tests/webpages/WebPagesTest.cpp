@@ -5,6 +5,7 @@
 #include "accounts/Ledger.h"
 #include "comms/WebSession.h"
 #include "controls/TerminalButton.h"
+#include "fixtures/SelectFixtures.h"
 #include "platform/WebView.h"
 #include "shell/MainPage.h"
 
@@ -87,6 +88,16 @@ TEST_F(WebPagesTest, TheMainPageLoadsAndFitsTheMainWindowsPageArea) {
     EXPECT_EQ(page.Title, "Kalvio Bet");
     for (const char* name : {"F1 Enter Bet", "F2 Quick Bet", "Number Selection"})
         EXPECT_TRUE(page.Text.contains(name)) << name;
+}
+
+TEST_F(WebPagesTest, TheStartPageFitsTheFixtureWindow) {
+    TF_SelectFixtures window(nullptr);
+    QSignalSpy loaded(window.CppWebBrowser1, &platform::TWebView::Loaded);
+    window.show();
+    const TPage page = Read(*window.CppWebBrowser1, loaded);
+    ExpectFits(page, window.CppWebBrowser1->width());
+    EXPECT_EQ(page.Title, "Kalvio Bet - Fixtures");
+    EXPECT_TRUE(page.Text.contains("Enter Bet"));
 }
 
 TEST_F(WebPagesTest, TheLedgerShowsThisTerminalAndFitsItsWindow) {
