@@ -16,6 +16,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/WebView.h"
 #include "printing/CashDrawer.h"
+#include "printing/CounterStatus.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/PictureButton.h"
@@ -316,8 +317,12 @@ bool TF_ACPayout::CompletePayout(const QString& message) {
     }
     ShowStatus(effect.Message);
     OpenDrawerForCash(effect.Done);
-    if (effect.Done)
+    if (effect.Done) {
+        // The total shows with its currency already.
+        CounterStatus().Tell(PaidOutStatusText(
+            QStringLiteral("Account withdrawal %1").arg(WithdrawalId), labTotal->text(), {}));
         CppWebBrowser1->Navigate(WithdrawalPage());
+    }
     return effect.Done;
 }
 

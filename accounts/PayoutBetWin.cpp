@@ -1,5 +1,6 @@
 #include "accounts/PayoutBetWin.h"
 
+#include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
@@ -10,6 +11,7 @@
 #include "ledger/MoneyCheckPrompt.h"
 #include "platform/Messages.h"
 #include "printing/CashDrawer.h"
+#include "printing/CounterStatus.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
@@ -169,7 +171,15 @@ void TF_PayoutBetWin::btnOkClick() {
     if (LookedUpReceipt.isEmpty())
         return;
     const TWinPayout::TPayout paid = Payout.Pay(LookedUpReceipt, edAmount->text());
-    if (paid.MessageText != 0)
+    if (paid.Registered) {
+        // The agent counts out what the screen and the status line say.
+        const QString status =
+            PaidOutStatusText(QStringLiteral("Win of receipt ") + LookedUpReceipt, edAmount->text(),
+                              AgentData.Currency);
+        CounterStatus().Tell(status);
+        platform::ShowMessage(AppTextStrings().Text(paid.MessageText) + QStringLiteral("\n\n") +
+                              status + u'.');
+    } else if (paid.MessageText != 0)
         ShowText(paid.MessageText);
     else if (!paid.Message.isEmpty())
         platform::BeepAndShow(paid.Message);

@@ -13,6 +13,7 @@
 #include "ledger/MoneyRequest.h"
 #include "platform/Messages.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -46,7 +47,7 @@ QWidget* NewColouredPanel(const QRect& place, QWidget* parent, const QColor& col
 // each button of this window works once per step.
 TTerminalButton* PictureButton(QPushButton* button) {
     button->setEnabled(false);
-    auto* picture = new TTerminalButton(button, 0, Qt::black, true, false);
+    auto* picture = NewPictureButton(button);
     picture->SetEnabled(true);
     return picture;
 }

@@ -258,12 +258,12 @@ bool TF_DizUvoBet::SendPlacement() {
     MatchDisplay->SetGrossStakeText(TwoDecimals(BetRecord->GrossStake.Value()));
     Coupon.TransTimeText = BetRecord->TransTimeText();
     OpenDrawerForCash();
-    if (PrintedReceiptChosen(this, PlacedBetId))
-        PrintBookedReceipt(
-            {TReceiptKind::GeneratedBet, ReceiptNumber, ToCents(BetRecord->GrossStake.Value()),
-             ToCents(BetRecord->StakeTax.Value())},
-            [this] { PrintReceipt(); },
-            QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
+    DeliverBookedReceipt(
+        PrintedReceiptChosen(this, PlacedBetId),
+        {TReceiptKind::GeneratedBet, ReceiptNumber, ToCents(BetRecord->GrossStake.Value()),
+         ToCents(BetRecord->StakeTax.Value())},
+        [this] { PrintReceipt(); },
+        QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
     MoneyLedger().MarkPrinted(sent.Entry.Id);
     return false;
 }

@@ -548,7 +548,12 @@ void TF_EventNumbers::btnEnterBetClick() {
     TF_PlaceBet placer(this);
     placer.Slip = Slip;
     placer.EnteredStake = edStake->text();
-    PlaceSlip(placer, *Slip, [this] { ClearAll(); });
+    PlaceSlip(placer, *Slip, [this] {
+        // The next customer starts from an empty form.
+        ClearAll();
+        edStake->clear();
+        edAlhpaCode->clear();
+    });
     edIdx->setFocus();
 }
 

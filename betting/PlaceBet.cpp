@@ -201,12 +201,12 @@ int TF_PlaceBet::OfferAuthorisation() {
 }
 
 void TF_PlaceBet::DeliverReceipt() {
-    if (PrintedReceiptChosen(this, PlacedBetId))
-        PrintBookedReceipt(
-            {TReceiptKind::Bet, QString::number(ReceiptNumber),
-             ToCents(BetRecord->GrossStake.Value()), ToCents(BetRecord->StakeTax.Value())},
-            [this] { PrintBetReceipt(); },
-            QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
+    DeliverBookedReceipt(
+        PrintedReceiptChosen(this, PlacedBetId),
+        {TReceiptKind::Bet, QString::number(ReceiptNumber), ToCents(BetRecord->GrossStake.Value()),
+         ToCents(BetRecord->StakeTax.Value())},
+        [this] { PrintBetReceipt(); },
+        QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
 }
 
 void TF_PlaceBet::PrintBetReceipt() {

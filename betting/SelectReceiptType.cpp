@@ -15,6 +15,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/PrinterSetupDialog.h"
 #include "settings/Caption.h"
+#include "settings/PictureButton.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 
@@ -130,7 +131,7 @@ void TF_SelectReceiptType::reject() {
 
 void TF_SelectReceiptType::FormShow() {
     printerCfg = std::make_unique<TRegistryPrinterCfg>(RegTermApp().AppKey);
-    OkButton = new TTerminalButton(btnOk, 0, Qt::black, true, false);
+    OkButton = NewPictureButton(btnOk);
     OkButton->SetCaption(PlainCaption(OkCaption.Shown()));
     SetOkEnabled(false);
 
@@ -195,7 +196,11 @@ void TF_SelectReceiptType::LoadCountryCodes() {
                                     cbEuOnly->isChecked())) {
         cbIntTelCodes->clear();
         cbIntTelCodes->addItems(countries);
-        cbIntTelCodes->setCurrentIndex(-1);
+        // The list names the country of the code that goes out: chosen when it is in this
+        // group, else shown in the empty list's place.
+        const QString own = connection.DiallingCodes.LineOf(connection.DefaultDialCode);
+        cbIntTelCodes->setCurrentIndex(own.isEmpty() ? -1 : int(countries.indexOf(own)));
+        cbIntTelCodes->setPlaceholderText(own.isEmpty() ? IntTelCodesCaption.Shown() : own);
         edIntTelCode->setText(connection.DefaultDialCode);
         UpdateFullMobileNumber();
         return;

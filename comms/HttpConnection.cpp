@@ -372,7 +372,7 @@ bool THttpBaseConnection::GetDiallingCodes(QStringList& target, const QString& u
     DefaultDialCode = DiallingCodes.TermTelCode;
     for (const auto& item : DiallingCodes.Items)
         if (item->IsEu == euFlag)
-            target.append(item->Country + QStringLiteral(", ") + item->TelCode);
+            target.append(item->Line());
     return true;
 }
 

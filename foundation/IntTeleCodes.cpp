@@ -1,5 +1,12 @@
 #include "foundation/IntTeleCodes.h"
 
+QString TIntTeleCodesContainer::LineOf(const QString& telCode) const {
+    for (const auto& item : Items)
+        if (!telCode.trimmed().isEmpty() && item->TelCode.trimmed() == telCode.trimmed())
+            return item->Line();
+    return {};
+}
+
 TIntTeleCodes* TIntTeleCodesContainer::Item(int i) const {
     if (i < 0 || i >= Count())
         return nullptr;

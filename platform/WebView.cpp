@@ -14,13 +14,18 @@
 namespace platform {
 namespace {
 
-// The browser module's two entry points.
+// The browser module's entry points; the last two may be missing from an older module.
 using TCreateEngine = QWidget* (*)(QWidget* parent);
 using TShowEngine = void (*)(QWidget* view, const QString& address);
+using TWatchEngine = void (*)(QWidget* view, const std::function<void(bool)>& loaded);
+using TRunEngine = void (*)(QWidget* view, const QString& script,
+                            const std::function<void(const QVariant&)>& done);
 
 struct TEngineModule {
     TCreateEngine Create = nullptr;
     TShowEngine Show = nullptr;
+    TWatchEngine Watch = nullptr;
+    TRunEngine Run = nullptr;
 };
 
 QString ProgramFolder() {
@@ -37,6 +42,8 @@ const TEngineModule& EngineModule() {
             return loaded;
         loaded.Create = reinterpret_cast<TCreateEngine>(library.resolve("KalvioWebEngineCreate"));
         loaded.Show = reinterpret_cast<TShowEngine>(library.resolve("KalvioWebEngineShow"));
+        loaded.Watch = reinterpret_cast<TWatchEngine>(library.resolve("KalvioWebEngineWatch"));
+        loaded.Run = reinterpret_cast<TRunEngine>(library.resolve("KalvioWebEngineRun"));
         if (!loaded.Show)
             loaded.Create = nullptr;
         return loaded;
@@ -50,6 +57,14 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
+        // The browser is a child of this view and goes with it: the handler never outlives it.
+        if (EngineModule().Watch)
+            EngineModule().Watch(view, [this](bool ok) { emit Loaded(ok); });
+    }
+
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        if (EngineModule().Run)
+            EngineModule().Run(view, script, done);
     }
 
 protected:
@@ -57,15 +72,6 @@ protected:
 
 private:
     QWidget* view;
-};
-
-class TStandardMaker : public TWebViewMaker {
-public:
-    TWebView* Create(QWidget* parent) override {
-        if (HasWebEngine())
-            return new TEngineView(parent);
-        return new TAddressView(parent);
-    }
 };
 
 class TRecordingView : public TWebView {
@@ -95,8 +101,16 @@ bool TWebView::Navigate(const QString& address) {
     return true;
 }
 
+void TWebView::RunScript(const QString&, std::function<void(const QVariant&)>) {}
+
+TWebView* TStandardWebViews::Create(QWidget* parent) {
+    if (HasWebEngine())
+        return new TEngineView(parent);
+    return new TAddressView(parent);
+}
+
 TWebViewMaker& WebViewMaker() {
-    return InForce<TWebViewMaker, TStandardMaker>();
+    return InForce<TWebViewMaker, TStandardWebViews>();
 }
 
 TWebView* CreateWebView(QWidget* parent) {

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -23,6 +25,14 @@ public:
 
     static bool IsWebAddress(const QString& address);
 
+    // Runs a script in the page shown and hands its result to done, later; a view that shows
+    // no pages never calls done.
+    virtual void RunScript(const QString& script, std::function<void(const QVariant&)> done);
+
+signals:
+    // The page navigated to finished loading, whole (ok) or not; only a browser tells it.
+    void Loaded(bool ok);
+
 protected:
     virtual void Show(const QString& address) = 0;
 
@@ -35,6 +45,12 @@ class TWebViewMaker {
 public:
     virtual ~TWebViewMaker() = default;
     virtual TWebView* Create(QWidget* parent) = 0;
+};
+
+// The program's maker: the browser's views when the module loads, else address views.
+class TStandardWebViews : public TWebViewMaker {
+public:
+    TWebView* Create(QWidget* parent) override;
 };
 
 // The maker in force: Qt WebEngine when its module (plugins/libkalvio-webengine.so beside the

@@ -21,3 +21,8 @@ QString BookingStatusText(const QString& booked, qint64 cents, const QString& cu
                 QLocale().toString(double(cents) / 100.0, 'f', 2);
     return text + QStringLiteral(", ") + receipt;
 }
+
+QString PaidOutStatusText(const QString& what, const QString& amount, const QString& currency) {
+    return what + QStringLiteral(" paid out, ") +
+           (currency.isEmpty() ? QString() : currency + u' ') + amount;
+}

@@ -26,3 +26,5 @@ TCounterStatus& CounterStatus();
 // is 0.
 QString BookingStatusText(const QString& booked, qint64 cents, const QString& currency,
                           const QString& receipt);
+// "<what> paid out, <currency> <amount>", the amount as the window showed it.
+QString PaidOutStatusText(const QString& what, const QString& amount, const QString& currency);

@@ -22,6 +22,9 @@ constexpr int BandMargin = 15;
 constexpr int LineUnits = 13;
 // The text whose height sets the heights of titles and rows.
 const QString Measure = QStringLiteral("WWWWWWWWWWWWWWWWWW");
+// A page narrower than this many characters (a till roll holds about 45) sets a match's prices
+// below its name rather than beside it.
+constexpr int NarrowPageCharacters = 60;
 
 // Fixture list columns 2 to 6: start and width as fractions of the usable width, text centred.
 struct TCellPlace {
@@ -129,6 +132,8 @@ private:
                 left(int(200 + 0.55 * W), list.KickoffLabel + u' ' + Cell(6, row));
             } else {
                 fitted.LineHeight = rowHeight;
+                if (Narrow())
+                    return NarrowFixture(row, fitted);
                 FixtureCells(row, cells);
             }
             break;
@@ -136,6 +141,8 @@ private:
             SetFont(RowPoints, false, count % 2 ? QColor(Qt::red) : base.Color);
             fitted.LineHeight = rowHeight;
             if (!outright) {
+                if (Narrow())
+                    return NarrowFixture(row, fitted);
                 FixtureCells(row, cells);
                 break;
             }
@@ -153,6 +160,57 @@ private:
         fitted.BandHeight = Kind(row) == FixturePrnItemType::Title ? titleHeight : rowHeight;
         // Texts stay on the band, which leaves BandMargin free at the right.
         fitted.Row = TRowFit(canvas, false).Fit(cells, 0, P - BandMargin);
+        return fitted;
+    }
+
+    // Paper too narrow to set the prices beside a readable name (a till roll).
+    bool Narrow() {
+        return P < NarrowPageCharacters * canvas.TextWidth(QStringLiteral("0123456789")) / 10;
+    }
+
+    // On narrow paper a match takes lines of its own: its code and name (wrapping); then its
+    // kick-off and prices in columns the same on every row; then its further offers.
+    TFitted NarrowFixture(int row, TFitted& fitted) {
+        fitted.BandHeight = rowHeight;
+        const int left = BandMargin;
+        const int right = P - BandMargin;
+        TRowFit fit(canvas, false);
+        auto append = [&fitted](const TFittedRow& lines) {
+            for (TPlacedText text : lines.Texts) {
+                text.Line += fitted.Row.Lines;
+                fitted.Row.Texts.push_back(text);
+            }
+            fitted.Row.Lines += lines.Lines;
+        };
+        TRowCell code{Cell(0, row)};
+        code.X = left;
+        TRowCell name{Cell(1, row)};
+        name.X = left + canvas.TextWidth(QStringLiteral("888888 "));
+        fitted.Row = fit.Fit({code, name}, left, right);
+
+        // Under the name where the line has room for the kick-off and three prices, else from
+        // the code's place; a price column as wide as the widest odds, or as the line allows.
+        const int kickoffWidth = canvas.TextWidth(QStringLiteral("88/88 88:88 "));
+        const int least = canvas.TextWidth(QStringLiteral("88.88 "));
+        TRowCell kickoff{Cell(2, row)};
+        kickoff.X = name.X + kickoffWidth + 3 * least <= right ? name.X : left;
+        std::vector<TRowCell> prices{kickoff};
+        int x = kickoff.X + kickoffWidth;
+        const int price =
+            std::clamp((right - x) / 3, least, canvas.TextWidth(QStringLiteral("888/888 ")));
+        for (int column = 3; column <= 5; ++column) {
+            TRowCell cell{Cell(column, row), TRowCell::TAlign::Centre};
+            cell.X = x;
+            cell.End = x + price;
+            prices.push_back(cell);
+            x += price;
+        }
+        append(fit.Fit(prices, left, right));
+        if (!Cell(6, row).trimmed().isEmpty()) {
+            TRowCell offers{Cell(6, row)};
+            offers.X = kickoff.X;
+            append(fit.Fit({offers}, left, right));
+        }
         return fitted;
     }
 

@@ -18,11 +18,27 @@ TPrinterStatusWatch::TPrinterStatusWatch(const QString& appKey, int refreshMs, Q
     Poll();
 }
 
+QString TPrinterStatusWatch::Configured() const {
+    TRegistryPrinterCfg printer(appKey);
+    if (!printer.GetPrnTypeSelected())
+        return {};
+    QString name = printer.GetReceiptPrinterName();
+    // A thermal printer spoken to on its own socket is named by its address.
+    if (const auto escPos = printer.GetEscPosPrinter();
+        escPos && escPos->Options.Address.startsWith(QStringLiteral("socket://")))
+        name = escPos->Options.Address;
+    return (name.isEmpty() ? QStringLiteral("system default") : name) +
+           (printer.GetIsTillRollPrinter() ? QStringLiteral(" (till roll)")
+                                           : QStringLiteral(" (sheet)"));
+}
+
 QString TPrinterStatusWatch::Text() const {
-    if (!known)
-        return QStringLiteral("Receipt printer: ...");
-    QString text = QStringLiteral("Receipt printer: ") + platform::PrinterStateText(report.State);
-    if (report.DrawerOpen)
+    const QString configured = Configured();
+    if (configured.isEmpty())
+        return NoneChosen;
+    QString text = QStringLiteral("Receipt printer: ") + configured + QStringLiteral(", ") +
+                   (known ? platform::PrinterStateText(report.State) : QStringLiteral("..."));
+    if (known && report.DrawerOpen)
         text += *report.DrawerOpen ? QStringLiteral(", drawer open")
                                    : QStringLiteral(", drawer closed");
     return text;
@@ -48,9 +64,11 @@ void TPrinterStatusWatch::Poll() {
         platform::TPrinterReport found{platform::TPrinterState(answer->state.load()), {}};
         if (const int drawer = answer->drawer.load(); drawer >= 0)
             found.DrawerOpen = drawer == 1;
-        if (!known || found.State != report.State || found.DrawerOpen != report.DrawerOpen) {
-            known = true;
-            report = found;
+        known = true;
+        report = found;
+        // A change of state, or of the printer chosen in the settings since the last answer.
+        if (const QString text = Text(); text != shown) {
+            shown = text;
             emit Changed(report.State);
         }
     }

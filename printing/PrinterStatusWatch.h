@@ -25,9 +25,12 @@ public:
     // Known where the printer reports its drawer.
     std::optional<bool> DrawerOpen() const { return report.DrawerOpen; }
     bool Known() const { return known; }
-    // "Receipt printer: ready", "Receipt printer: paper out, drawer open", as the main window
-    // shows it.
+    // "Receipt printer: KalvioPDF (till roll), ready" as the main window shows it: the printer
+    // chosen in the settings, its kind and its state (with the drawer's, where the printer
+    // tells it); or the word that none is chosen, since then no receipt is offered in print.
     QString Text() const;
+    static inline const QString NoneChosen =
+        QStringLiteral("No receipt printer chosen \u2014 F12 Settings");
     // The receipt printer's state now, asked on this thread (just before a receipt prints).
     static platform::TPrinterState QueryNow(const QString& appKey);
 
@@ -53,7 +56,11 @@ private:
 
     void Poll();
 
+    // What the settings say of the receipt printer, read on the window's thread.
+    QString Configured() const;
+
     QString appKey;
+    QString shown;
     int refreshMs;
     QTimer poll;
     QElapsedTimer sinceAsked;

@@ -9,6 +9,15 @@
 
 #include <exception>
 
+bool DeliverBookedReceipt(bool printChosen, const TReceiptRecord& record,
+                          const std::function<void()>& print, const QString& booked) {
+    if (printChosen)
+        return PrintBookedReceipt(record, print, booked);
+    CounterStatus().Tell(BookingStatusText(booked, record.AmountCents, AgentData.Currency,
+                                           QStringLiteral("no printed receipt")));
+    return false;
+}
+
 bool PrintBookedReceipt(const TReceiptRecord& record, const std::function<void()>& print,
                         const QString& booked) {
     TJournaledPrint job(record);

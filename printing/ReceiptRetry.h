@@ -11,3 +11,7 @@
 // hand the customer. True when the receipt printed.
 bool PrintBookedReceipt(const TReceiptRecord& record, const std::function<void()>& print,
                         const QString& booked);
+// The same when printing was chosen; otherwise the booking is told on the status line all the
+// same, since the last money action must show whatever receipt it had.
+bool DeliverBookedReceipt(bool printChosen, const TReceiptRecord& record,
+                          const std::function<void()>& print, const QString& booked);

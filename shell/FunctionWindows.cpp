@@ -33,7 +33,12 @@ TFunctionWindows TFunctionWindows::Standard() {
     windows.Register(ButtonTag::ACPayout, Make<TF_ACPayout>());
     windows.Register(ButtonTag::OpenNewAC, Make<TF_OpenClientAC>());
     windows.Register(ButtonTag::Liability, [](QWidget* owner) {
-        return std::make_unique<TF_Ledger>(owner, QString::number(AgentData.TerminalId));
+        auto ledger = std::make_unique<TF_Ledger>(owner, QString::number(AgentData.TerminalId));
+        // A page like the main page, so as large as the main page's area.
+        if (const QWidget* page =
+                owner ? owner->findChild<QWidget*>(QStringLiteral("panMain")) : nullptr)
+            ledger->resize(page->size().expandedTo(ledger->minimumSizeHint()));
+        return ledger;
     });
     return windows;
 }

@@ -47,7 +47,6 @@ constexpr int DesignWidth = 914;
 constexpr int DesignHeight = 616;
 constexpr int PanelWidth = 170;
 constexpr int StatusHeight = 22; // the status line below the main page
-constexpr int PrinterStatusWidth = 300;
 constexpr int ShiftStatusWidth = 170;
 constexpr int ButtonLeft = 20;
 constexpr int ButtonWidth = 130;
@@ -229,8 +228,11 @@ void TF_Kalvio400Main::StartUp() {
     AppTextStrings().OnVersionChanged = [this] { SetCaptions(); };
     PrinterWatch = std::make_unique<TPrinterStatusWatch>(ApplicationName);
     labPrinterStatus->setText(PrinterWatch->Text());
-    connect(PrinterWatch.get(), &TPrinterStatusWatch::Changed, labPrinterStatus,
-            [this] { labPrinterStatus->setText(PrinterWatch->Text()); });
+    LayOutStatusLine();
+    connect(PrinterWatch.get(), &TPrinterStatusWatch::Changed, labPrinterStatus, [this] {
+        labPrinterStatus->setText(PrinterWatch->Text());
+        LayOutStatusLine();
+    });
 
     if (!CreateImageButtons()) {
         // The buttons asked for the program to close; nothing more should start.
@@ -489,18 +491,25 @@ void TF_Kalvio400Main::Logout() {
 void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     panMain->setGeometry(0, 0, width() - PanelWidth, height() - StatusHeight);
-    // The printer's state on the left, the shift on the right, the last booking between.
+    LayOutStatusLine();
+    panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+    FormResize();
+}
+
+void TF_Kalvio400Main::LayOutStatusLine() {
+    // The printer on the left, as wide as its text up to half the line; the shift on the
+    // right; the last booking (or an unknown money request) between.
     const int statusWidth = width() - PanelWidth - 12;
-    const int printerWidth = std::min(PrinterStatusWidth, statusWidth / 3);
     const int shiftWidth = std::min(ShiftStatusWidth, statusWidth / 3);
+    const int printerWidth =
+        std::min(labPrinterStatus->fontMetrics().horizontalAdvance(labPrinterStatus->text()) + 4,
+                 statusWidth / 2);
     labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
     labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
                                statusWidth - printerWidth - shiftWidth - 24, StatusHeight);
     btnShift->setGeometry(6 + statusWidth - shiftWidth, height() - StatusHeight, shiftWidth,
                           StatusHeight);
     OpenMoney->setGeometry(labLastAction->geometry());
-    panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
-    FormResize();
 }
 
 void TF_Kalvio400Main::FormResize() {

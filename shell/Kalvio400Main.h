@@ -116,6 +116,7 @@ public:
     void btnLoginClick();
     void btnCloseClick();
     void FormResize();
+    void LayOutStatusLine();
     void FormClose();
 
     // The logon dialog and what follows an accepted logon; true when the agent logged on.

@@ -2,6 +2,7 @@
 #include "accounts/ForcePayout.h"
 
 #include "controls/TerminalButton.h"
+#include "printing/CounterStatus.h"
 
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/common/DrawerProbe.h"
@@ -239,6 +240,7 @@ TEST_F(ACPayoutTest, APayoutDueAtOnceIsCompletedWithoutACode) {
     EXPECT_EQ(messages.Shown, QStringList{done});
     EXPECT_EQ(w.labStatus->text(), done);
     EXPECT_EQ(Amounts(), (QStringList{"EUR 50.00", "EUR 1.50", "EUR 48.50"}));
+    EXPECT_EQ(CounterStatus().Last(), "Account withdrawal 9002 paid out, EUR 48.50");
     EXPECT_TRUE(w.edReqCode->text().isEmpty());
     EXPECT_TRUE(w.edReceiptCode->text().isEmpty());
     EXPECT_FALSE(w.ReqCodeButton->Enabled());

@@ -406,6 +406,36 @@ TEST_F(PaperFitTest, EveryRollLayoutSpeaksEscPosWithThePagesTexts) {
     }
 }
 
+// A fixture list reads as a list on every paper: a match's kick-off and prices on one line, each
+// price in the same column as the one above it.
+TEST_F(PaperFitTest, AFixtureListKeepsEachMatchsPricesOnOneLineInColumns) {
+    const QStringList line = {"30/12 23:59", "12.50", "3.40", "1.85"};
+    for (const Paper& paper : Papers) {
+        SCOPED_TRACE(paper.Name);
+        QTemporaryDir pdfs;
+        platform::TQtPrintSurface real{PdfOptions(paper, pdfs.path())};
+        surface.Measure = &real;
+        surface.Ops.clear();
+        platform::PrintSurface().SetRollPaper(paper.Roll);
+        list.PrintList(QString());
+        std::vector<const TPrintOp*> texts;
+        for (const TPrintOp& op : surface.Ops)
+            if (op.Kind == Kind::Text && line.contains(op.Text))
+                texts.push_back(&op);
+        ASSERT_EQ(texts.size(), size_t(90 * line.size()));
+        for (size_t match = 0; match < texts.size(); match += size_t(line.size())) {
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                const TPrintOp& op = *texts[match + size_t(k)];
+                EXPECT_EQ(op.Text, line[k]);
+                EXPECT_EQ(op.Rect.top(), texts[match]->Rect.top()) << op.Text.toStdString();
+                EXPECT_EQ(op.Rect.center().x(), texts[size_t(k)]->Rect.center().x())
+                    << op.Text.toStdString();
+            }
+        }
+        surface.Measure = nullptr;
+    }
+}
+
 // Every layout on every paper as PDF files a person can look at, named <layout>-<paper>.pdf:
 // scripts/sample-receipts.sh sets KALVIO_SAMPLE_RECEIPTS_DIR and makes pictures of them.
 TEST_F(PaperFitTest, Gallery) {

@@ -2,6 +2,7 @@
 
 #include "controls/ScanKeys.h"
 #include "controls/TerminalButton.h"
+#include "printing/CounterStatus.h"
 #include "printing/ReceiptCode.h"
 
 #include "tests/accounts/AccountsFixture.h"
@@ -160,8 +161,17 @@ TEST_F(PayoutBetWinTest, ThePayoutsReplyDecides) {
             Fail("INSPAY");
         else
             Script("INSPAY", c.reply);
+        CounterStatus().Tell(QString());
         PayOut();
         ExpectShownStartingWith(c.shown);
+        // A registered payout tells its amount, in its message and on the status line.
+        const QString paid =
+            c.cleared ? PaidOutStatusText("Win of receipt 4711", "12.50", AgentData.Currency)
+                      : QString();
+        EXPECT_EQ(CounterStatus().Last(), paid);
+        if (c.cleared) {
+            EXPECT_TRUE(messages.Shown.last().endsWith("\n\n" + paid + '.'));
+        }
         EXPECT_EQ(window.edReceiptNo->text().isEmpty(), c.cleared);
         EXPECT_EQ(window.edAmount->text().isEmpty(), c.cleared);
         EXPECT_EQ(PayoutEnabled(), c.payable);
@@ -231,7 +241,8 @@ TEST_F(PayoutBetWinTest, PaysAWinOnceAgainstTheDemoServer) {
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
     EXPECT_EQ(window.edAmount->text(), "1250.00");
     PayOut();
-    EXPECT_EQ(messages.Shown, QStringList{TextOf(217)});
+    EXPECT_EQ(CounterStatus().Last(), "Win of receipt 100005 paid out, EUR 1250.00");
+    EXPECT_EQ(messages.Shown, QStringList{TextOf(217) + "\n\n" + CounterStatus().Last() + '.'});
     EXPECT_TRUE(window.edReceiptNo->text().isEmpty());
 
     messages.Shown.clear();
@@ -264,7 +275,8 @@ TEST_F(PayoutBetWinTest, ANumberTypedOverALookedUpReceiptPaysNothingAgainstTheDe
     LookUp();
     EXPECT_EQ(window.edAmount->text(), "8.75");
     PayOut();
-    EXPECT_EQ(messages.Shown, QStringList{TextOf(217)});
+    EXPECT_EQ(messages.Shown,
+              QStringList{TextOf(217) + "\n\nWin of receipt 100006 paid out, EUR 8.75."});
 }
 
 // A handheld scanner types the receipt's code (its letter, the number) and Enter, faster than
@@ -279,7 +291,8 @@ TEST_F(PayoutBetWinTest, AScanTypedAsFastKeysPaysOutAWinningReceipt) {
     EXPECT_EQ(window.edReceiptNo->text(), "100001");
     EXPECT_EQ(window.edAmount->text(), "125.50");
     PayOut();
-    EXPECT_EQ(messages.Shown, QStringList{TextOf(217)});
+    EXPECT_EQ(messages.Shown,
+              QStringList{TextOf(217) + "\n\nWin of receipt 100001 paid out, EUR 125.50."});
 }
 
 TEST_F(PayoutBetWinTest, AScannedPreBetCodeIsRefusedAndAHandTypedLetterStillBeeps) {

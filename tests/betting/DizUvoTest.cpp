@@ -150,9 +150,7 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     EXPECT_EQ(w.MatchDisplay->Values[1]->text(), "50.00");
     EXPECT_TRUE(w.MatchDisplay->Headings[0]->text().startsWith("Premier Division ,  "));
     EXPECT_TRUE(w.btnAccept->isEnabled());
-    // The first match the server chose, by its league and the outcome taken.
-    const QString firstLeague = w.Coupon.Items[0].League;
-    const QString firstTeam = w.Coupon.Items[0].Team;
+    const QString firstMatch = w.Coupon.Items.at(0).Event;
 
     w.PlaceCoupon();
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
@@ -161,8 +159,7 @@ TEST_F(DizUvoBetTest, AGeneratedCouponIsShownPlacedAndPrinted) {
     EXPECT_EQ(surface.JobsStarted, 1);
     const QString printed = surface.TextLines().join(u'\n');
     EXPECT_TRUE(printed.contains(w.ReceiptNumber)) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(firstLeague) && printed.contains(firstTeam))
-        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(firstMatch)) << printed.toStdString();
     EXPECT_FALSE(w.btnAccept->isEnabled());
     EXPECT_EQ(w.MatchDisplay->MatchCount, 0);
     EXPECT_EQ(w.btnCancel->text(), texts.Text(8));

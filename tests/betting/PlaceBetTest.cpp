@@ -11,6 +11,7 @@
 #include "platform/EscPosLink.h"
 #include "platform/Random.h"
 #include "platform/RecordingPrintSurface.h"
+#include "printing/CounterStatus.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "tests/common/DrawerProbe.h"
 
@@ -475,6 +476,11 @@ TEST_F(PlaceBetServerTest, AnAuthorisedStakeGoesOnToTheReceiptOfTheAuthorisedBet
     EXPECT_EQ(receiptFor, QString::number(betId)) << "the receipt names the authorised bet";
     EXPECT_EQ(place.ReceiptNumber, 100000 + betId) << "the receipt of the final answer";
     EXPECT_EQ(slip.Count(), 0);
+    // Not printed, the bet is on the status line all the same.
+    const QString booked =
+        QStringLiteral("Bet %1 (receipt %2)").arg(betId).arg(place.ReceiptNumber);
+    EXPECT_EQ(CounterStatus().Last(),
+              BookingStatusText(booked, 2500, AgentData.Currency, "no printed receipt"));
 }
 
 // The authorisation's final answer books the bet; a receipt without its number (missing, 0,

@@ -3,12 +3,15 @@
 #include "betting/MobileNumberEntry.h"
 #include "betting/SelectReceiptType.h"
 #include "betting/SmsReceipt.h"
+#include "controls/ColorRef.h"
 #include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"
+#include "foundation/TextUtils.h"
 #include "settings/RegistryPrinterCfg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -153,6 +156,31 @@ TEST_F(SelectReceiptTypeTest, EuropeOnlyIsStoredAndChoosesTheOtherGroup) {
     EXPECT_FALSE(settings.GetTeleAreaIntl());
     EXPECT_EQ(window.cbIntTelCodes->count(), 1);
     EXPECT_EQ(window.cbIntTelCodes->itemText(0), "Norway, 47");
+}
+
+// The code that goes out and the country the list names agree, in either group; the terminal's
+// own country stands in the empty list of the group it is not in.
+TEST_F(SelectReceiptTypeTest, TheListNamesTheCountryOfTheCodeThatGoesOut) {
+    window.show();
+    for (const bool europeOnly : {true, false, true}) {
+        SCOPED_TRACE(europeOnly);
+        if (window.cbEuOnly->isChecked() != europeOnly)
+            window.cbEuOnly->click();
+        const QComboBox& list = *window.cbIntTelCodes;
+        const QString shown =
+            list.currentIndex() >= 0 ? list.currentText() : list.placeholderText();
+        EXPECT_EQ(shown, "Ireland, 353");
+        EXPECT_EQ(list.currentIndex() >= 0, europeOnly);
+        EXPECT_EQ(window.edIntTelCode->text().trimmed(), TailAfterComma(shown).trimmed());
+    }
+}
+
+TEST_F(SelectReceiptTypeTest, TheOkButtonIsCaptionedInTheConfiguredColour) {
+    ConfigurePrinter(0);
+    window.show();
+    ASSERT_TRUE(window.OkButton->Enabled());
+    EXPECT_EQ(window.OkButton->Label->palette().color(QPalette::WindowText),
+              ColorFromColorRef(texts.GetBtnTextColor()));
 }
 
 TEST_F(SelectReceiptTypeTest, SwitchingToPrintFreesOkAndBackToSmsClearsTheNumber) {

@@ -314,6 +314,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(printer->IsRunning());
         TRegistryPrinterCfg config{App};
+        config.SetPrnTypeSelected(true);
         config.SetIsTillRollPrinter(true);
         config.SetTillRollEscPos(true);
         TEscPosOptions options;
@@ -328,26 +329,27 @@ TEST_F(EscPosStateTest, WhatThePrinterSaysShowsWithinTheRefresh) {
     constexpr int RefreshMs = 300;
     TPrinterStatusWatch watch(App, RefreshMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.Known(); }, 3000));
-    EXPECT_EQ(watch.Text(), "Receipt printer: ready, drawer closed");
+    // The printer by its address, then what it says of itself.
+    const QString named = "Receipt printer: " + printer->Address() + " (till roll), ";
+    EXPECT_EQ(watch.Text(), named + "ready, drawer closed");
     const struct {
         const char* Flags;
         platform::TPrinterState State;
         const char* Text;
         bool WontPrint;
     } cases[] = {
-        {"paper-out", platform::TPrinterState::PaperOut,
-         "Receipt printer: out of paper, drawer closed", true},
+        {"paper-out", platform::TPrinterState::PaperOut, "out of paper, drawer closed", true},
         {"near-end,drawer-open", platform::TPrinterState::PaperNearEnd,
-         "Receipt printer: nearly out of paper, drawer open", false},
-        {"cover-open", platform::TPrinterState::CoverOpen,
-         "Receipt printer: not closed (cover open), drawer closed", true},
-        {"ready", platform::TPrinterState::Ready, "Receipt printer: ready, drawer closed", false},
+         "nearly out of paper, drawer open", false},
+        {"cover-open", platform::TPrinterState::CoverOpen, "not closed (cover open), drawer closed",
+         true},
+        {"ready", platform::TPrinterState::Ready, "ready, drawer closed", false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(printer->SetState(QString::fromLatin1(c.Flags)));
         QElapsedTimer shown;
         shown.start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Text() == c.Text; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.Text() == named + c.Text; }, 5000))
             << c.Flags << ": " << watch.Text().toStdString();
         // Within the refresh, give or take the printer's answer.
         EXPECT_LT(shown.elapsed(), RefreshMs + platform::TDirectEscPosLink::AnswerMs) << c.Flags;
@@ -357,8 +359,8 @@ TEST_F(EscPosStateTest, WhatThePrinterSaysShowsWithinTheRefresh) {
     }
     // Gone from the network: offline, the drawer unknown.
     printer.reset();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return watch.Text() == "Receipt printer: offline or unreachable"; }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return watch.Text() == named + "offline or unreachable"; }, 5000))
         << watch.Text().toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "tests/common/WindowFixture.h"
 
+#include "accounts/Ledger.h"
 #include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -10,8 +11,10 @@
 #include "platform/Random.h"
 #include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
+#include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
 #include "settings/ApplicationSettings.h"
+#include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/LogonHttps.h"
@@ -163,6 +166,40 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLastBookingBesideThePrinter) {
         EXPECT_GE(last.width(),
                   window->labLastAction->fontMetrics().horizontalAdvance(status.Last()))
             << width;
+        EXPECT_GE(printer.width(), window->labPrinterStatus->fontMetrics().horizontalAdvance(
+                                       window->labPrinterStatus->text()))
+            << width;
+    }
+}
+
+// The printer the settings chose, or the word that none is, so an agent sees why print is not
+// offered.
+TEST_F(MainWindowTest, TheStatusLineTellsWhichReceiptPrinterIsChosen) {
+    const platform::ScopedPrinterState pdf(platform::TPrinterState::PdfFile);
+    InstallCurrent();
+    Start();
+    EXPECT_EQ(window->labPrinterStatus->text(), "No receipt printer chosen \u2014 F12 Settings");
+    TRegistryPrinterCfg printer("Kalvio");
+    printer.SetReceiptPrinterName("KalvioPDF");
+    printer.SetPrnTypeSelected(true);
+    printer.SetIsTillRollPrinter(true);
+    const QString chosen = "Receipt printer: KalvioPDF (till roll), PDF file";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->labPrinterStatus->text() == chosen; },
+                                TPrinterStatusWatch::RefreshMs + 2000))
+        << window->labPrinterStatus->text().toStdString();
+    EXPECT_GE(window->labPrinterStatus->width(),
+              window->labPrinterStatus->fontMetrics().horizontalAdvance(chosen));
+}
+
+// The ledger is a page like the main page, and opens as large as the main page's area.
+TEST_F(MainWindowTest, TheLedgerOpensAsLargeAsTheMainPage) {
+    StartLoggedOn();
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 900)}) {
+        window->resize(screen);
+        QSize opened;
+        modal.QueueFor<TF_Ledger>([&opened](TF_Ledger& ledger) { opened = ledger.size(); });
+        Press(ButtonTag::Liability);
+        EXPECT_EQ(opened, window->panMain->size()) << screen.width();
     }
 }
 

@@ -131,6 +131,10 @@ TEST_F(KeyboardTest, ABetFromTheFixtureList) {
     EXPECT_EQ(Logged("stake=4.00 mcount=2"), 1);
     EXPECT_EQ(surface.JobsStarted, 1);
     EXPECT_EQ(window->Slip.Count(), 0);
+    // Ready for the next customer: no stake, the leagues have the keyboard.
+    EXPECT_TRUE(window->edTotalStake->text().isEmpty());
+    Activate();
+    EXPECT_EQ(Focus(), window->LeaguePanel->Grid);
 }
 
 TEST_F(KeyboardTest, ABetByEventNumber) {
@@ -151,6 +155,11 @@ TEST_F(KeyboardTest, ABetByEventNumber) {
     EXPECT_EQ(modal.Opened, QStringList({"TF_SelectReceiptType"}));
     EXPECT_EQ(Logged("stake=3.00 mcount=2"), 1);
     EXPECT_EQ(surface.JobsStarted, 1);
+    // Ready for the next customer: no stake, no code, the event number has the keyboard.
+    EXPECT_TRUE(window->edStake->text().isEmpty());
+    EXPECT_TRUE(window->edAlhpaCode->text().isEmpty());
+    Activate();
+    EXPECT_EQ(Focus(), window->edIdx);
 }
 
 TEST_F(KeyboardTest, AComputerGeneratedBet) {
@@ -183,7 +192,8 @@ TEST_F(KeyboardTest, AWinPayout) {
     EXPECT_EQ(window->edAmount->text(), "8.75") << Shown().toStdString();
     EXPECT_EQ(Focus(), window->OkButton) << "the next Enter pays out";
     Press(Qt::Key_Return);
-    EXPECT_EQ(messages.Shown, QStringList{texts.Text(217)});
+    EXPECT_EQ(messages.Shown,
+              QStringList{texts.Text(217) + "\n\nWin of receipt 100006 paid out, EUR 8.75."});
     EXPECT_TRUE(window->edReceiptNo->text().isEmpty());
 }
 

@@ -4,11 +4,17 @@
 #include "accounts/Ledger.h"
 #include "accounts/OpenClientAC.h"
 #include "accounts/PayoutBetWin.h"
+#include "betting/Authorise.h"
 #include "betting/DizUvoBet.h"
 #include "betting/EventNumbers.h"
 #include "betting/SelectReceiptType.h"
+#include "betting/UBBet.h"
+#include "controls/ColorRef.h"
+#include "controls/TerminalButton.h"
 #include "events/OfferTypeSelection.h"
+#include "fixtures/CSHFDisplay.h"
 #include "fixtures/FixtureEventList.h"
+#include "fixtures/FixtureSelectExtras.h"
 #include "fixtures/ScrollPanel.h"
 #include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
@@ -52,13 +58,21 @@ protected:
         EXPECT_LE(window.height(), 768) << name.toStdString();
         const QRect inside = window.rect();
         for (const QWidget* child : window.findChildren<QWidget*>()) {
-            if (!child->isVisibleTo(&window) || child->isWindow())
+            if (!child->isVisibleTo(&window) || child->isWindow() || InScrollArea(*child, window))
                 continue;
             const QRect place(child->mapTo(&window, QPoint(0, 0)), child->size());
             EXPECT_TRUE(inside.contains(place))
                 << name.toStdString() << ": " << child->metaObject()->className() << " "
                 << child->objectName().toStdString() << " at " << place.x() << "," << place.y()
                 << " " << place.width() << "x" << place.height();
+        }
+        // Every usable picture button captioned in the colour the settings give.
+        const QColor configured = ColorFromColorRef(AppTextStrings().GetBtnTextColor());
+        for (const TTerminalButton* button : window.findChildren<TTerminalButton*>()) {
+            if (!button->isVisibleTo(&window) || !button->Enabled() || !button->PictureLoaded())
+                continue;
+            EXPECT_EQ(button->Label->palette().color(QPalette::WindowText), configured)
+                << name.toStdString() << ": " << button->Caption().toStdString();
         }
         const QImage picture = window.grab().toImage();
         ASSERT_FALSE(picture.isNull()) << name.toStdString();
@@ -67,7 +81,17 @@ protected:
         window.close();
     }
 
+    // The contents of a scroll area are cut to its view on purpose.
+    static bool InScrollArea(const QWidget& child, const QWidget& window) {
+        for (const QWidget* up = child.parentWidget(); up && up != &window; up = up->parentWidget())
+            if (up->objectName() == QLatin1String("qt_scrollarea_viewport"))
+                return true;
+        return false;
+    }
+
     QTemporaryDir scratch;
+    TUBBet record;
+    TBetSlip400 slip;
 };
 
 TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
@@ -84,6 +108,8 @@ TEST_F(ScreensTest, EveryWindowIsShownWholeOnASmallScreen) {
         {"account-payout", [] { return std::make_unique<TF_ACPayout>(nullptr); }},
         {"account-report", [] { return std::make_unique<TF_GetACReport>(nullptr); }},
         {"ledger", [] { return std::make_unique<TF_Ledger>(nullptr); }},
+        {"authorise",
+         [this] { return std::make_unique<TF_Authorise>(nullptr, record, "50.00", slip, 812); }},
         {"offer-types", [] { return std::make_unique<TF_OfferTypeSelection>(nullptr); }},
         {"fixtures-for-printing", [] { return std::make_unique<TF_SelPrintFixtures>(nullptr); }},
         {"print-fixtures", [] { return std::make_unique<TF_PrintFixtures>(nullptr); }},
@@ -111,6 +137,22 @@ TEST_F(ScreensTest, TheFixtureWindowWithALeagueOpen) {
     QTest::mouseClick(window.FixtureList->Row(1)->AwayBox, Qt::LeftButton);
     QTest::keyClicks(window.edTotalStake, "123456789");
     Shoot("fixtures-league", window);
+}
+
+// A fixture's further offers, and its correct-score and half-time/full-time markets.
+TEST_F(ScreensTest, TheFurtherOffersAndTheScoreMarketsOfAFixture) {
+    TBetSlip400 slip;
+    TF_FixtureSelectExtras extras(nullptr, 10010, slip);
+    Shoot("fixture-extras", extras);
+    TF_CSHFDisplay correctScore(nullptr, "Harbour City", "Northgate United", "", 3, 10017, "5.26",
+                                "4.00", "1.57", 1);
+    correctScore.show();
+    ASSERT_GE(correctScore.OutcomePanels[0]->Grid->RowCount(), 1);
+    correctScore.OutcomePanels[0]->Grid->RowAt(0)->Click();
+    Shoot("correct-score", correctScore);
+    TF_CSHFDisplay halfTime(nullptr, "Harbour City", "Northgate United", "", 5, 10018, "5.26",
+                            "4.00", "1.57", 1);
+    Shoot("half-time-full-time", halfTime);
 }
 
 // Fixtures for printing with a league's fixtures in the grid, and the print dialog with its
