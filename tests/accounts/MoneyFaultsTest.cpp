@@ -722,10 +722,8 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
         ASSERT_TRUE(cashUp.Server);
         for (const TReportComparison& c : cashUp.Server->Compare(x)) {
             SCOPED_TRACE(c.Kind.toStdString());
-            // The server's report holds only what it booked as account entries.
-            if (c.Kind != QStringLiteral("Bets") && c.Kind != QStringLiteral("Stake tax")) {
-                EXPECT_TRUE(c.Agrees()) << c.TerminalCents << " " << c.ServerCents;
-            }
+            // Every booking is an account entry of the server's: bets and their tax too.
+            EXPECT_TRUE(c.Agrees()) << c.TerminalCents << " " << c.ServerCents;
         }
         cashUp.edSum->setText(TDayReport::Money(x.ExpectedCents() - 500));
         cashUp.edReason->setText(QStringLiteral("Change given twice"));
