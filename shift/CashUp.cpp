@@ -1,5 +1,7 @@
 #include "shift/CashUp.h"
 
+#include "printing/CashDrawer.h"
+
 #include "accounts/ACReport.h"
 #include "controls/TextGrid.h"
 #include "platform/Clock.h"
@@ -76,6 +78,9 @@ TF_CashUp::TF_CashUp(QWidget* owner, const TShift& shift, const QString& appKey)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     CountChanged();
     ShowComparison();
+    // The drawer opens for the count.
+    if (TCashDrawer drawer(appKey); drawer.Present())
+        drawer.Open();
     // Once shown: the request's wait window needs this one on screen.
     QTimer::singleShot(0, this, &TF_CashUp::btnServerClick);
 }

@@ -8,6 +8,7 @@
 #include "printing/CounterStatus.h"
 
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/common/DrawerProbe.h"
 #include "tests/common/SqlOutside.h"
 
 #include <QLabel>
@@ -164,8 +165,16 @@ TEST_F(ShiftWindowsTest, TheShiftWindowFollowsEveryMovementAndRecordsANoSale) {
     status.Tell("Win payout 100005 booked");
     EXPECT_EQ(expectedShown(), "-20.50");
     EXPECT_FALSE(window.btnPrintZ->isEnabled());
-    window.btnNoSale->click();
-    EXPECT_EQ(TShiftBook(ledger).Find(shift.Number)->NoSales, 1);
+    {
+        // A thermal printer with its drawer: No sale opens it once, and so does the cash-up.
+        TDrawerProbe drawer;
+        window.btnNoSale->click();
+        EXPECT_EQ(TShiftBook(ledger).Find(shift.Number)->NoSales, 1);
+        EXPECT_EQ(drawer.Pulses(), 1);
+        TF_CashUp cashUp(nullptr, shift, QStringLiteral("Kalvio"));
+        EXPECT_EQ(drawer.Pulses(), 2);
+        TRegistryPrinterCfg(QStringLiteral("Kalvio")).SetTillRollEscPos(false);
+    }
     window.btnPrintX->click();
     ASSERT_EQ(journal.Day(QDate(2027, 1, 4)).size(), 1);
     EXPECT_EQ(journal.Day(QDate(2027, 1, 4))[0].Record.Kind, TReceiptKind::XReport);
