@@ -517,9 +517,9 @@ void TF_Kalvio400Main::FormResize() {
         if (imageButtons[i] && bottomDistances[i] > 0)
             imageButtons[i]->SetTop(panRight->height() - bottomDistances[i]);
     // The drawer's button sits in the column's gap, just above Login.
+    // The column's whole width: its text is longer than a function button's caption.
     if (const TTerminalButton* login = ImageButton(ButtonTag::Login))
-        btnNoSale->setGeometry(login->x(), login->Top() - NoSaleHeight - 8, login->Width(),
-                               NoSaleHeight);
+        btnNoSale->setGeometry(4, login->Top() - NoSaleHeight - 8, PanelWidth - 8, NoSaleHeight);
 }
 
 void TF_Kalvio400Main::closeEvent(QCloseEvent* event) {

@@ -163,6 +163,8 @@ TEST_F(MainWindowTest, TheStatusLineShowsTheLastBookingBesideThePrinter) {
         const QRect last = window->labLastAction->geometry();
         EXPECT_LT(printer.right(), last.left()) << width;
         EXPECT_LE(last.right(), window->panRight->geometry().left()) << width;
+        // The drawer's button in the column shows its whole caption.
+        EXPECT_GE(window->btnNoSale->width(), window->btnNoSale->sizeHint().width() - 8) << width;
         EXPECT_GE(last.width(),
                   window->labLastAction->fontMetrics().horizontalAdvance(status.Last()))
             << width;
