@@ -595,8 +595,9 @@ TEST_F(MoneyFaultsTest, TheEndOfDayFromTheJournalMatchesTheServersBookings) {
     const QList<TKindTotals> totals = journal.DayTotals(clock.Now().date());
     for (const auto& [kind, booked] : server) {
         SCOPED_TRACE(ReceiptKindName(kind).toStdString());
+        const TReceiptKind wanted = kind; // a lambda cannot capture a binding in C++20
         const auto found = std::find_if(totals.begin(), totals.end(),
-                                        [&](const TKindTotals& t) { return t.Kind == kind; });
+                                        [&](const TKindTotals& t) { return t.Kind == wanted; });
         ASSERT_NE(found, totals.end());
         EXPECT_EQ(found->Count, Booked(booked.count));
         EXPECT_EQ(found->AmountCents, Booked(booked.cents));
