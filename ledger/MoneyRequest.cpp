@@ -8,13 +8,6 @@
 
 namespace {
 
-bool underWay = false;
-
-struct TUnderWay {
-    TUnderWay() { underWay = true; }
-    ~TUnderWay() { underWay = false; }
-};
-
 TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
     TMoneyOutcome outcome;
     outcome.Entry = entry;
@@ -23,12 +16,8 @@ TMoneyOutcome Post(const TLedgerEntry& entry, bool repeat) {
     TMoneyAnswer answer;
     answer.State = TMoneyState::NotSent;
     if (!connection.Busy()) {
-        bool posted = false;
-        {
-            TUnderWay guard;
-            posted = connection.PostCommand(UrlList().CommandUrl(entry.Request.Command),
-                                            entry.Request.Data, entry.Request.Fields);
-        }
+        const bool posted = connection.PostCommand(UrlList().CommandUrl(entry.Request.Command),
+                                                   entry.Request.Data, entry.Request.Fields);
         if (connection.OutcomeUnknown()) {
             answer.State = TMoneyState::Unknown;
             answer.Message = connection.ConnectStatus.ExceptMsg;
@@ -100,8 +89,4 @@ TMoneyOutcome TMoneyRequest::Send(TMoneyRequestRecord request) {
 
 TMoneyOutcome TMoneyRequest::Resend(const TLedgerEntry& entry) {
     return Post(entry, true);
-}
-
-bool TMoneyRequest::UnderWay() {
-    return underWay;
 }

@@ -56,8 +56,4 @@ public:
     static TMoneyOutcome Send(TMoneyRequestRecord request);
     // Sends an open entry again.
     static TMoneyOutcome Resend(const TLedgerEntry& entry);
-
-    // Called while a money request is under way and after it ended: the program's close waits
-    // for it (see MoneyRequestUnderWay).
-    static bool UnderWay();
 };
