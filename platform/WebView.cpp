@@ -3,10 +3,12 @@
 #include "platform/AppObject.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -28,10 +30,14 @@ QString ProgramFolder() {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
+QString ModulePath() {
+    return ProgramFolder() + QStringLiteral("/plugins/libkalvio-webengine.so");
+}
+
 const TEngineModule& EngineModule() {
     static const TEngineModule module = [] {
         TEngineModule loaded;
-        QLibrary library(ProgramFolder() + QStringLiteral("/plugins/libkalvio-webengine.so"));
+        QLibrary library(ModulePath());
         // Missing or not loadable (Qt WebEngine not installed): pages show as addresses.
         if (!library.load())
             return loaded;
@@ -62,21 +68,49 @@ private:
 class TStandardMaker : public TWebViewMaker {
 public:
     TWebView* Create(QWidget* parent) override {
-        if (HasWebEngine())
-            return new TEngineView(parent);
-        return new TAddressView(parent);
+        return new TLazyWebView(parent, [](QWidget* inside) -> TWebView* {
+            if (HasWebEngine())
+                return new TEngineView(inside);
+            return new TAddressView(inside);
+        });
     }
+};
+
+// Waits for the first paint of the widget it watches, then hands the work to the event loop:
+// it runs once the painted window has been flushed to the screen.
+class TFirstPaintWatch : public QObject {
+public:
+    TFirstPaintWatch(QWidget& widget, std::function<void()> done)
+        : QObject(&widget), widget(widget), done(std::move(done)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget && event->type() == QEvent::Paint) {
+            widget.removeEventFilter(this);
+            QTimer::singleShot(0, &widget, std::move(done));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget;
+    std::function<void()> done;
 };
 
 class TRecordingView : public TWebView {
 public:
-    TRecordingView(QWidget* parent, QStringList& record) : TWebView(parent), record(record) {}
+    TRecordingView(QWidget* parent, TRecordingWebViews& record)
+        : TWebView(parent), record(record) {}
+    void Prepare() override { ++record.Prepared; }
 
 protected:
-    void Show(const QString& address) override { record.append(address); }
+    void Show(const QString& address) override { record.Navigated.append(address); }
 
 private:
-    QStringList& record;
+    TRecordingWebViews& record;
 };
 
 } // namespace
@@ -108,7 +142,8 @@ bool HasWebEngine() {
 }
 
 QString PrepareWebEngine(bool runningAsRoot) {
-    if (!HasWebEngine())
+    // The module is not loaded here: that is what makes the first paint wait.
+    if (!QFileInfo::exists(ModulePath()))
         return {};
     // Qt WebEngine loaded from a module needs the application's contexts shared.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -137,8 +172,29 @@ void TAddressView::Show(const QString& address) {
                    address);
 }
 
+TLazyWebView::TLazyWebView(QWidget* parent, TMake make) : TWebView(parent), make(std::move(make)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TLazyWebView::Prepare() {
+    if (started)
+        return;
+    started = make(this);
+    layout()->addWidget(started);
+}
+
+void TLazyWebView::Show(const QString& address) {
+    Prepare();
+    started->Navigate(address);
+}
+
+void AfterFirstPaint(QWidget& widget, std::function<void()> done) {
+    new TFirstPaintWatch(widget, std::move(done));
+}
+
 TWebView* TRecordingWebViews::Create(QWidget* parent) {
-    return new TRecordingView(parent, Navigated);
+    return new TRecordingView(parent, *this);
 }
 
 } // namespace platform

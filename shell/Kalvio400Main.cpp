@@ -277,6 +277,8 @@ bool TF_Kalvio400Main::LogonSequence() {
     EnableButtons(false);
     {
         TF_LogonHttps dialog(this, AgentData.AppVersion.ToText());
+        // The browser starts while the agent types, once the dialog can be seen.
+        platform::AfterFirstPaint(dialog, [this] { WebBrowserMain->Prepare(); });
         if (platform::RunModal(dialog) == QDialog::Accepted && AgentData.LoginId > 0) {
             LoginLogId = AgentData.LoginId;
             LoggedOn = true;
