@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Machines are shared and noisy, so every benchmark is judged against a baseline measured in
@@ -79,10 +80,17 @@ private:
     std::map<std::string, double> means_;
 };
 
+// What a run that times itself measured: only part of its work counts (a process's start,
+// not its end).
+struct TTimed {
+    bool Ok = false;
+    std::chrono::steady_clock::duration Measured{};
+};
+
 // Two pieces of work measured in turns, each going first every other time, so that both meet
 // the same load on a shared machine (it changes by the second) and neither always follows the
-// other's traces. Each returns whether it succeeded; the counters firstName and secondName are
-// the milliseconds each took per iteration.
+// other's traces. Each returns whether it succeeded, or a TTimed of what it measured itself;
+// the counters firstName and secondName are the milliseconds each took per iteration.
 template <class First, class Second>
 void TakeInTurns(benchmark::State& state, const char* firstName, const First& first,
                  const char* secondName, const Second& second) {
@@ -90,10 +98,16 @@ void TakeInTurns(benchmark::State& state, const char* firstName, const First& fi
     Clock::duration firstTime{};
     Clock::duration secondTime{};
     const auto timed = [](Clock::duration& total, const auto& run) {
-        const auto start = Clock::now();
-        const bool ok = run();
-        total += Clock::now() - start;
-        return ok;
+        if constexpr (std::is_same_v<decltype(run()), TTimed>) {
+            const TTimed result = run();
+            total += result.Measured;
+            return result.Ok;
+        } else {
+            const auto start = Clock::now();
+            const bool ok = run();
+            total += Clock::now() - start;
+            return ok;
+        }
     };
     bool firstFirst = true;
     for (auto _ : state) {

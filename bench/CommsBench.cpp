@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <curl/curl.h>
 
 namespace {
@@ -85,19 +86,39 @@ BENCHMARK(BM_PostCommandAndBareCurl)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
-// What the connection keeps of a reply until the next request, against the reply's size.
-void PrintHeldRatio(int lines, const char* what) {
-    THttpBaseConnection connection;
-    const size_t bytes = BareTransfer(lines);
-    if (bytes == 0 || !connection.PostCommand(LinesUrl(), LinesQuery(lines))) {
-        std::printf("RATIO %-40s not measured\n", what);
-        return;
-    }
-    const double held = double(connection.ReplyList().HeldBytes() +
-                               connection.RawReply.capacity() * qsizetype(sizeof(QChar)));
-    const double ratio = held / double(bytes);
+// The process's resident memory in bytes, as the machine counts it.
+double ResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() * 1024;
+    return 0;
+}
+
+void PrintRatio(const char* what, double ratio) {
     std::printf("RATIO %-40s %6.2fx the reply's size (target <= 2.0x) %s\n", what, ratio,
                 ratio <= 2.0 ? "ok" : "MISSED");
+}
+
+// What the connection keeps of a reply until the next request, against the reply's size: the
+// live heap it holds, and what the process grew by (freed memory kept for reuse included).
+void PrintHeldRatios(int lines, const char* held, const char* grown) {
+    THttpBaseConnection connection;
+    // A first small request: what every request needs once is not the reply's.
+    const size_t bytes = BareTransfer(lines);
+    const bool warmed = connection.PostCommand(LinesUrl(), LinesQuery(SmallLines));
+    const double before = ResidentBytes();
+    if (bytes == 0 || !warmed || !connection.PostCommand(LinesUrl(), LinesQuery(lines))) {
+        std::printf("RATIO %-40s not measured\n", held);
+        return;
+    }
+    const double growth = ResidentBytes() - before;
+    PrintRatio(held, double(connection.ReplyList().HeldBytes() +
+                            connection.RawReply.capacity() * qsizetype(sizeof(QChar))) /
+                         double(bytes));
+    PrintRatio(grown, growth / double(bytes));
 }
 
 } // namespace
@@ -109,7 +130,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demo server did not start\n");
         return 1;
     }
-    PrintHeldRatio(LeagueLines, "reply held, 3.6 MB");
+    // Freed memory kept for reuse, as the program keeps it, before the first request.
+    platform::KeepFreedMemoryForReuse();
+    PrintHeldRatios(LeagueLines, "reply held, 3.6 MB", "reply held, 3.6 MB, process growth");
     const std::string small = "/" + std::to_string(SmallLines);
     const std::string league = "/" + std::to_string(LeagueLines);
     const std::string big = "/" + std::to_string(BigLines);

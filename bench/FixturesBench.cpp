@@ -1,6 +1,7 @@
 #include "BenchRatio.h"
 
 #include "betting/BetSlip.h"
+#include "comms/HttpConnection.h"
 #include "events/EventData.h"
 #include "fixtures/FixtureEventList.h"
 #include "fixtures/FixtureReplies.h"
@@ -8,18 +9,25 @@
 #include "platform/Memory.h"
 #include "platform/SqliteRegistryStore.h"
 #include "settings/AppTextStrings.h"
+#include "tests/common/ChildServer.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <curl/curl.h>
 #include <malloc.h>
 #include <map>
 
-// From the agent's click to the first paint of a league: the reply read into records, the
-// list filled and the window painted, against a plain model and table view of the same rows.
+// From the agent's click to the first paint of a league: the reply fetched, read into records,
+// the list filled and the window painted, against the same written plainly (bare libcurl, a
+// reader of the page's bytes, a table model and view) with no project code.
 namespace {
+
+TChildServer* pages = nullptr;
 
 const char* const OfferCodes[] = {"X", "DC", "OU", "HT", "BTS", "DNB"};
 constexpr int OffersPerFixture = 6;
@@ -29,6 +37,7 @@ constexpr int OffersPerFixture = 6;
 struct TLeague {
     QString Text;
     qsizetype Bytes = 0;
+    QString Url; // where the page server serves it
 };
 
 // The reply as the connection holds it, its status read.
@@ -38,6 +47,33 @@ TBaseStringList Parsed(const QString& text) {
     benchmark::DoNotOptimize(reply.GetString("STATUS"));
     return reply;
 }
+
+QTemporaryDir& PageFolder() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// Serves the files of the page folder, to GET and POST alike, each answer in one write.
+const char* const PageServer = R"(
+import http.server, os, sys
+class Pages(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def do_GET(self): self.answer()
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        self.answer()
+    def answer(self):
+        name = os.path.basename(self.path.split("?")[0])
+        with open(os.path.join(sys.argv[1], name), "rb") as page:
+            data = page.read()
+        head = ("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                "Content-Length: %d\r\n\r\n" % len(data))
+        self.wfile.write(head.encode() + data)
+    def log_message(self, *args): pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
+print("PORT=%d" % server.server_address[1], flush=True)
+server.serve_forever()
+)";
 
 const TLeague& League(int fixtures) {
     static std::map<int, TLeague> made;
@@ -87,8 +123,14 @@ const TLeague& League(int fixtures) {
                 lines << QStringLiteral("%1_%2=%3").arg(QLatin1String(key)).arg(n).arg(value);
         }
     }
-    it->second.Bytes = lines.join("<br>").toUtf8().size();
+    const QByteArray page = lines.join("<br>").toUtf8();
+    it->second.Bytes = page.size();
     it->second.Text = lines.join("\r\n");
+    it->second.Url =
+        QStringLiteral("http://127.0.0.1:%1/league%2").arg(pages->Port()).arg(fixtures);
+    QFile file(PageFolder().filePath(QStringLiteral("league%1").arg(fixtures)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size())
+        qFatal("the league's page could not be written");
     return it->second;
 }
 
@@ -102,9 +144,9 @@ struct TLeagueWindow {
         panel.setGeometry(0, 0, 724, 620);
         panel.show();
     }
-    // Reads the league's reply as the connection and the window do and paints the panel.
-    void Show(const QString& text) {
-        const TBaseStringList reply = Parsed(text);
+    // Reads the league's reply as the window does and paints the panel.
+    void Show(const QString& text) { Show(Parsed(text)); }
+    void Show(const TBaseStringList& reply) {
         events = std::make_unique<TEventDataListClass>();
         list.ClearRows();
         list.AppendEvents(slip, ReadLeagueFixtures(reply, 5, 1, *events));
@@ -118,60 +160,130 @@ struct TLeagueWindow {
     TFixtureEventList list{&panel, &panel, 20, 15, {}, {}, {}, {}, {}};
 };
 
+// The league's command sent and its reply shown, as the fixture window does.
+auto Fetched(THttpBaseConnection& connection, TLeagueWindow& window, const TLeague& league) {
+    return [&connection, &window, &league] {
+        const bool ok = connection.PostCommand(league.Url, QString());
+        window.Show(connection.ReplyList());
+        return ok;
+    };
+}
+
 // Leagues of 5,000 and 1,000 fixtures shown in turns, each in its own window: showing grows
 // linearly when the larger takes five times as long.
 void BM_LeagueShown(benchmark::State& state) {
-    const TLeague& large = League(5000);
-    const TLeague& small = League(1000);
+    THttpBaseConnection connection;
     TLeagueWindow largeWindow;
     TLeagueWindow smallWindow;
-    const auto showing = [](TLeagueWindow& window, const TLeague& league) {
-        return [&window, &league] {
-            window.Show(league.Text);
-            return true;
-        };
-    };
-    kalvio_bench::TakeInTurns(state, "5000_ms", showing(largeWindow, large), "1000_ms",
-                              showing(smallWindow, small));
+    kalvio_bench::TakeInTurns(state, "5000_ms", Fetched(connection, largeWindow, League(5000)),
+                              "1000_ms", Fetched(connection, smallWindow, League(1000)));
 }
 BENCHMARK(BM_LeagueShown)->Unit(benchmark::kMillisecond);
 
-// The rows of the records as a standard item model in a table view, shown and painted.
-void ShowInModelView(QTableView& view, const std::vector<const TEventDataClass*>& rows) {
-    auto model = std::make_unique<QStandardItemModel>(int(rows.size()), 10);
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const TEventDataClass& e = *rows[size_t(r)];
-        const QString cells[] = {e.EventCode,
-                                 QStringLiteral("+"),
-                                 e.FixtureName,
-                                 e.Home.Odds.GetText(),
-                                 e.Draw.Odds.GetText(),
-                                 e.Away.Odds.GetText(),
-                                 QString::number(e.MinFolds),
-                                 QStringLiteral("CS"),
-                                 QStringLiteral("HF"),
-                                 e.KickoffShort};
-        for (int c = 0; c < 10; ++c)
-            model->setItem(r, c, new QStandardItem(cells[c]));
-    }
-    view.setModel(model.get());
-    benchmark::DoNotOptimize(view.grab());
-    view.setModel(nullptr);
+// The columns of a match row, as the plain baseline reads them from the page.
+const char* const PlainKeys[] = {"EVENTCODE", "FIXNAME", "ODDS1",   "ODDSX",
+                                 "ODDS2",     "MIN_ACC", "CS_EVID", "KICKOFFVAL"};
+constexpr int PlainColumns = int(std::size(PlainKeys));
+
+size_t AppendBytes(char* data, size_t size, size_t count, void* page) {
+    static_cast<QByteArray*>(page)->append(data, qsizetype(size * count));
+    return size * count;
 }
 
-// The same reply read into records shown in a model and table view.
-void BM_BaselineModelView(benchmark::State& state) {
-    const TLeague& league = League(int(state.range(0)));
-    QTableView view;
-    view.setGeometry(0, 0, 724, 620);
-    view.show();
-    for (auto _ : state) {
-        const TBaseStringList reply = Parsed(league.Text);
-        TEventDataListClass events;
-        ShowInModelView(view, ReadLeagueFixtures(reply, 5, 1, events));
-    }
+// The page fetched with bare libcurl: a fresh connection, a form POST.
+QByteArray PlainFetch(const QString& url) {
+    const QByteArray address = url.toUtf8();
+    QByteArray page;
+    CURL* c = curl_easy_init();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBytes);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &page);
+    const bool ok = curl_easy_perform(c) == CURLE_OK;
+    curl_easy_cleanup(c);
+    return ok ? page : QByteArray();
 }
-BENCHMARK(BM_BaselineModelView)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The page's "KEY_n=value" pairs read byte by byte into rows; an item whose CS_EVID is not 0
+// is a fixture's main offer, which gets a row.
+std::vector<std::array<QString, PlainColumns>> PlainRead(const QByteArray& page) {
+    std::map<int, std::array<QString, PlainColumns>> items;
+    const char* p = page.constData();
+    const char* const end = p + page.size();
+    while (p < end) {
+        const char* lineEnd = std::search(p, end, "<br>", "<br>" + 4);
+        const char* eq = std::find(p, lineEnd, '=');
+        const char* underscore = eq;
+        while (underscore > p && underscore[-1] != '_')
+            --underscore;
+        if (eq != lineEnd && underscore > p) {
+            const QByteArrayView key(p, underscore - 1 - p);
+            for (int column = 0; column < PlainColumns; ++column)
+                if (key == PlainKeys[column]) {
+                    const int n = QByteArrayView(underscore, eq - underscore).toInt();
+                    items[n][size_t(column)] =
+                        QString::fromUtf8(QByteArrayView(eq + 1, lineEnd - eq - 1));
+                    break;
+                }
+        }
+        p = lineEnd == end ? end : lineEnd + 4;
+    }
+    std::vector<std::array<QString, PlainColumns>> rows;
+    for (auto& [n, item] : items)
+        if (item[6] != u"0")
+            rows.push_back(std::move(item));
+    return rows;
+}
+
+// A table model over rows held as data: the view asks only for the cells it paints.
+class TPlainRows : public QAbstractTableModel {
+public:
+    void Reset(std::vector<std::array<QString, PlainColumns>> rows) {
+        beginResetModel();
+        cells = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = {}) const override { return int(cells.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return PlainColumns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        return cells[size_t(index.row())][size_t(index.column())];
+    }
+
+private:
+    std::vector<std::array<QString, PlainColumns>> cells;
+};
+
+// The plain program's window: a table view of the rows.
+struct TPlainWindow {
+    TPlainWindow() {
+        view.setModel(&rows);
+        view.setGeometry(0, 0, 724, 620);
+        view.show();
+    }
+    bool Show(const QString& url) {
+        const QByteArray page = PlainFetch(url);
+        rows.Reset(PlainRead(page));
+        benchmark::DoNotOptimize(view.grab());
+        return !page.isEmpty();
+    }
+    TPlainRows rows;
+    QTableView view;
+};
+
+// A league shown by the terminal and by the plain program, in turns.
+void BM_LeagueShownAndPlain(benchmark::State& state) {
+    const TLeague& league = League(int(state.range(0)));
+    THttpBaseConnection connection;
+    TLeagueWindow window;
+    TPlainWindow plain;
+    kalvio_bench::TakeInTurns(state, "terminal_ms", Fetched(connection, window, league), "plain_ms",
+                              [&] { return plain.Show(league.Url); });
+}
+BENCHMARK(BM_LeagueShownAndPlain)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The rows alone, from records already read: the list against the model and table view.
 struct TReadLeague {
@@ -183,26 +295,88 @@ struct TReadLeague {
     std::vector<const TEventDataClass*> Rows;
 };
 
-void BM_LeagueRowsShown(benchmark::State& state) {
+// The rows of records already read: the list against a table model of the same records and
+// a view, each making what it paints, in turns.
+class TRecordRows : public QAbstractTableModel {
+public:
+    explicit TRecordRows(const std::vector<const TEventDataClass*>& rows) : rows(rows) {}
+    int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 10; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        const TEventDataClass& e = *rows[size_t(index.row())];
+        switch (index.column()) {
+        case 0:
+            return e.EventCode;
+        case 1:
+            return QStringLiteral("+");
+        case 2:
+            return e.FixtureName;
+        case 3:
+            return e.Home.Odds.GetText();
+        case 4:
+            return e.Draw.Odds.GetText();
+        case 5:
+            return e.Away.Odds.GetText();
+        case 6:
+            return e.MinFolds;
+        case 7:
+            return QStringLiteral("CS");
+        case 8:
+            return QStringLiteral("HF");
+        default:
+            return e.KickoffShort;
+        }
+    }
+
+private:
+    const std::vector<const TEventDataClass*>& rows;
+};
+
+void BM_LeagueRowsShownAndModelView(benchmark::State& state) {
     const TReadLeague league(int(state.range(0)));
     TLeagueWindow window;
-    for (auto _ : state) {
-        window.list.ClearRows();
-        window.list.AppendEvents(window.slip, league.Rows);
-        benchmark::DoNotOptimize(window.panel.grab());
-    }
-}
-BENCHMARK(BM_LeagueRowsShown)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-void BM_BaselineModelViewRows(benchmark::State& state) {
-    const TReadLeague league(int(state.range(0)));
     QTableView view;
     view.setGeometry(0, 0, 724, 620);
     view.show();
-    for (auto _ : state)
-        ShowInModelView(view, league.Rows);
+    kalvio_bench::TakeInTurns(
+        state, "list_ms",
+        [&] {
+            window.list.ClearRows();
+            window.list.AppendEvents(window.slip, league.Rows);
+            benchmark::DoNotOptimize(window.panel.grab());
+            return true;
+        },
+        "model_view_ms",
+        [&] {
+            TRecordRows model(league.Rows);
+            view.setModel(&model);
+            benchmark::DoNotOptimize(view.grab());
+            view.setModel(nullptr);
+            return true;
+        });
 }
-BENCHMARK(BM_BaselineModelViewRows)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeagueRowsShownAndModelView)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The rows of 5,000 and 1,000 fixtures in turns, each list in its own window.
+void BM_LeagueRowsShown5000And1000(benchmark::State& state) {
+    const TReadLeague large(5000);
+    const TReadLeague small(1000);
+    TLeagueWindow largeWindow;
+    TLeagueWindow smallWindow;
+    const auto showing = [](TLeagueWindow& window, const TReadLeague& league) {
+        return [&window, &league] {
+            window.list.ClearRows();
+            window.list.AppendEvents(window.slip, league.Rows);
+            benchmark::DoNotOptimize(window.panel.grab());
+            return true;
+        };
+    };
+    kalvio_bench::TakeInTurns(state, "5000_ms", showing(largeWindow, large), "1000_ms",
+                              showing(smallWindow, small));
+}
+BENCHMARK(BM_LeagueRowsShown5000And1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -211,6 +385,13 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pages = new TChildServer(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QString::fromLatin1(PageServer), PageFolder().path()});
+    if (pages->Port() == 0) {
+        std::fprintf(stderr, "the page server did not start\n");
+        return 1;
+    }
     QTemporaryDir storeDir;
     platform::TSqliteRegistryStore store(storeDir.filePath("registry.sqlite"));
     platform::ScopedAppObject<platform::TRegistryStore> installedStore(store);
@@ -233,17 +414,25 @@ int main(int argc, char** argv) {
                         ratio, double(league.Bytes) / 1e6, ratio <= 3.0 ? "ok" : "MISSED");
         }
     }
-    return kalvio_bench::RunWithRatios(argc, argv,
-                                       {{"BM_LeagueShown#1000_ms", "BM_BaselineModelView/1000", 5.0,
-                                         "league shown, 1,000 fixtures"},
-                                        {"BM_LeagueShown#5000_ms", "BM_BaselineModelView/5000", 5.0,
-                                         "league shown, 5,000 fixtures"},
-                                        {"BM_LeagueShown#5000_ms", "BM_LeagueShown#1000_ms", 5.5,
-                                         "league shown, 5,000 vs 1,000 (linear: 5x)"},
-                                        {"BM_LeagueRowsShown/1000", "BM_BaselineModelViewRows/1000",
-                                         5.0, "league rows shown, 1,000 fixtures"},
-                                        {"BM_LeagueRowsShown/5000", "BM_BaselineModelViewRows/5000",
-                                         5.0, "league rows shown, 5,000 fixtures"},
-                                        {"BM_LeagueRowsShown/5000", "BM_LeagueRowsShown/1000", 5.5,
-                                         "league rows shown, 5,000 vs 1,000"}});
+    const auto pair = [](const char* run, const char* measured, const char* baseline, double target,
+                         const char* what) {
+        return kalvio_bench::Ratio{std::string(run) + "#" + measured,
+                                   std::string(run) + "#" + baseline, target, what};
+    };
+    const int result = kalvio_bench::RunWithRatios(
+        argc, argv,
+        {pair("BM_LeagueShownAndPlain/1000", "terminal_ms", "plain_ms", 5.0,
+              "league shown, 1,000 fixtures"),
+         pair("BM_LeagueShownAndPlain/5000", "terminal_ms", "plain_ms", 5.0,
+              "league shown, 5,000 fixtures"),
+         pair("BM_LeagueShown", "5000_ms", "1000_ms", 5.5,
+              "league shown, 5,000 vs 1,000 (linear: 5x)"),
+         pair("BM_LeagueRowsShownAndModelView/1000", "list_ms", "model_view_ms", 5.0,
+              "league rows shown, 1,000 fixtures"),
+         pair("BM_LeagueRowsShownAndModelView/5000", "list_ms", "model_view_ms", 5.0,
+              "league rows shown, 5,000 fixtures"),
+         pair("BM_LeagueRowsShown5000And1000", "5000_ms", "1000_ms", 5.5,
+              "league rows shown, 5,000 vs 1,000")});
+    delete pages;
+    return result;
 }

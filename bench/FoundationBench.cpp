@@ -29,82 +29,81 @@ const TBaseStringList& BigReply() {
     return list;
 }
 
-void BM_GetStringEveryValue(benchmark::State& state) {
-    const TBaseStringList& list = BigReply();
+QStringList Keys() {
     QStringList keys;
     for (int k = 0; k < KeysPerItem; ++k)
         keys << KeyBase(k);
-    for (auto _ : state) {
-        for (int n = 1; n <= Items; ++n)
-            for (const QString& key : keys)
-                benchmark::DoNotOptimize(list.GetString(key, n));
-    }
-    state.SetItemsProcessed(state.iterations() * Items * KeysPerItem);
+    return keys;
 }
-BENCHMARK(BM_GetStringEveryValue)->Unit(benchmark::kMillisecond);
 
-void BM_BaselineQHashLookup(benchmark::State& state) {
+// Every value looked up by its key and number, and every name in a plain hash, in turns.
+void BM_GetStringAndQHash(benchmark::State& state) {
     const TBaseStringList& list = BigReply();
+    const QStringList keys = Keys();
     QHash<QString, int> index;
     QStringList names;
-    for (int i = 0; i < list.Count(); ++i) {
+    for (int i = 2; i < list.Count(); ++i) {
         index.insert(list.Names(i), i);
         names << list.Names(i);
     }
-    names.removeFirst();
-    names.removeFirst();
-    for (auto _ : state) {
-        for (const QString& name : names)
-            benchmark::DoNotOptimize(index.value(name));
-    }
-    state.SetItemsProcessed(state.iterations() * Items * KeysPerItem);
+    kalvio_bench::TakeInTurns(
+        state, "getstring_ms",
+        [&] {
+            for (int n = 1; n <= Items; ++n)
+                for (const QString& key : keys)
+                    benchmark::DoNotOptimize(list.GetString(key, n));
+            return true;
+        },
+        "qhash_ms",
+        [&] {
+            for (const QString& name : names)
+                benchmark::DoNotOptimize(index.value(name));
+            return true;
+        });
 }
-BENCHMARK(BM_BaselineQHashLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetStringAndQHash)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const QString& BigReplyText() {
     static const QString text = BigReply().Text();
     return text;
 }
 
-// A reply read as the connection and a reader do: split into lines, indexed by its status
-// look-up, then every value read.
-void BM_ReadReplyWithIndex(benchmark::State& state) {
-    QStringList keys;
-    for (int k = 0; k < KeysPerItem; ++k)
-        keys << KeyBase(k);
-    for (auto _ : state) {
-        TBaseStringList list;
-        list.SetText(BigReplyText());
-        benchmark::DoNotOptimize(list.GetString("STATUS"));
-        for (int n = 1; n <= Items; ++n)
-            for (const QString& key : keys)
-                benchmark::DoNotOptimize(list.GetString(key, n));
-    }
-    state.SetItemsProcessed(state.iterations() * Items * KeysPerItem);
-}
-BENCHMARK(BM_ReadReplyWithIndex)->Unit(benchmark::kMillisecond);
-
-// The same with a plain hash of each name to its value, its names already made.
-void BM_BaselineQHashOfValues(benchmark::State& state) {
+// A reply read as the connection and a reader do (split into lines, indexed by its status
+// look-up, then every value read), and the same with a plain hash of each name to its value,
+// its names already made; in turns.
+void BM_ReadReplyWithIndexAndQHash(benchmark::State& state) {
+    const QStringList keys = Keys();
     QStringList names;
     for (int n = 1; n <= Items; ++n)
         for (int k = 0; k < KeysPerItem; ++k)
             names << TBaseStringList::KeyName(KeyBase(k), n);
-    for (auto _ : state) {
-        QHash<QString, QString> values;
-        const QStringList lines = BigReplyText().split(QStringLiteral("\r\n"));
-        values.reserve(lines.size());
-        for (const QString& line : lines) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq > 0)
-                values.insert(line.left(eq).toUpper(), line.mid(eq + 1).trimmed());
-        }
-        for (const QString& name : names)
-            benchmark::DoNotOptimize(values.value(name));
-    }
-    state.SetItemsProcessed(state.iterations() * Items * KeysPerItem);
+    kalvio_bench::TakeInTurns(
+        state, "reply_ms",
+        [&] {
+            TBaseStringList list;
+            list.SetText(BigReplyText());
+            benchmark::DoNotOptimize(list.GetString("STATUS"));
+            for (int n = 1; n <= Items; ++n)
+                for (const QString& key : keys)
+                    benchmark::DoNotOptimize(list.GetString(key, n));
+            return true;
+        },
+        "qhash_ms",
+        [&] {
+            QHash<QString, QString> values;
+            const QStringList lines = BigReplyText().split(QStringLiteral("\r\n"));
+            values.reserve(lines.size());
+            for (const QString& line : lines) {
+                const qsizetype eq = line.indexOf(u'=');
+                if (eq > 0)
+                    values.insert(line.left(eq).toUpper(), line.mid(eq + 1).trimmed());
+            }
+            for (const QString& name : names)
+                benchmark::DoNotOptimize(values.value(name));
+            return true;
+        });
 }
-BENCHMARK(BM_BaselineQHashOfValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadReplyWithIndexAndQHash)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 const QByteArray& BigPage() {
     static const QByteArray page = [] {
@@ -116,29 +115,32 @@ const QByteArray& BigPage() {
     return page;
 }
 
-void BM_HtmlToText5MB(benchmark::State& state) {
+// A page of 5 MB into text, and the plain copy of its bytes into a QString, in turns.
+void BM_HtmlToTextAndCopy(benchmark::State& state) {
     const QString page = QString::fromUtf8(BigPage());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(HtmlToText(page));
-    state.SetBytesProcessed(state.iterations() * BigPage().size());
+    kalvio_bench::TakeInTurns(
+        state, "html_ms",
+        [&] {
+            benchmark::DoNotOptimize(HtmlToText(page));
+            return true;
+        },
+        "copy_ms",
+        [] {
+            benchmark::DoNotOptimize(QString::fromUtf8(BigPage()));
+            return true;
+        });
 }
-BENCHMARK(BM_HtmlToText5MB)->Unit(benchmark::kMillisecond);
-
-void BM_BaselineCopyIntoQString(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QString::fromUtf8(BigPage()));
-    state.SetBytesProcessed(state.iterations() * BigPage().size());
-}
-BENCHMARK(BM_BaselineCopyIntoQString)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlToTextAndCopy)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     return kalvio_bench::RunWithRatios(
         argc, argv,
-        {{"BM_GetStringEveryValue", "BM_BaselineQHashLookup", 3.0, "GetString vs QHash look-up"},
-         {"BM_ReadReplyWithIndex", "BM_BaselineQHashOfValues", 1.5,
+        {{"BM_GetStringAndQHash#getstring_ms", "BM_GetStringAndQHash#qhash_ms", 3.0,
+          "GetString vs QHash look-up"},
+         {"BM_ReadReplyWithIndexAndQHash#reply_ms", "BM_ReadReplyWithIndexAndQHash#qhash_ms", 1.5,
           "reply read with its index vs QHash of values"},
-         {"BM_HtmlToText5MB", "BM_BaselineCopyIntoQString", 20.0,
+         {"BM_HtmlToTextAndCopy#html_ms", "BM_HtmlToTextAndCopy#copy_ms", 20.0,
           "HtmlToText vs copy to QString"}});
 }

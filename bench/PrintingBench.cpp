@@ -1,11 +1,11 @@
 #include "BenchRatio.h"
+#include "platform/EscPosLink.h"
+#include "platform/EscPosSurface.h"
 
 #include "betting/BetReceipt.h"
 #include "comms/WebSession.h"
 #include "foundation/DateTime.h"
 #include "platform/AppObject.h"
-#include "platform/EscPosLink.h"
-#include "platform/EscPosSurface.h"
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
 #include "platform/SqliteRegistryStore.h"
@@ -86,14 +86,50 @@ platform::TQtPrintOptions PdfInto(const QString& folder) {
     return options;
 }
 
-void BM_TillRollReceiptToPdf(benchmark::State& state) {
+// A receipt printed into a PDF file by the terminal, and the same lines drawn one under the
+// other with plain QPainter calls, on a roll page of the same size, in the same font, into a PDF
+// file of its own each time; in turns.
+void BM_TillRollReceiptAndPlainQPainter(benchmark::State& state) {
     Terminal& shop = Shop();
     platform::TQtPrintSurface surface{PdfInto(shop.dir.filePath(QStringLiteral("receipts")))};
     platform::ScopedAppObject<platform::TPrintSurface> installed{surface};
-    for (auto _ : state)
-        shop.PrintReceipt();
+    const QStringList lines = shop.Lines();
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(qRound(8 * 300 / 72.0));
+    const int lineHeight = qCeil(QFontMetricsF(font).height());
+    const double lengthMm = lines.size() * lineHeight * 25.4 / 300 + 4;
+    const QPageLayout layout(
+        QPageSize(QSizeF(80, lengthMm), QPageSize::Millimeter, "Roll", QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(4, 2, 4, 2), QPageLayout::Millimeter);
+    const QString folder = shop.dir.filePath(QStringLiteral("plain"));
+    QDir().mkpath(folder);
+    int n = 0;
+    kalvio_bench::TakeInTurns(
+        state, "receipt_ms",
+        [&shop] {
+            shop.PrintReceipt();
+            return true;
+        },
+        "qpainter_ms",
+        [&] {
+            QFile file(QDir(folder).filePath(QStringLiteral("plain-%1.pdf").arg(++n)));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            QPdfWriter writer(&file);
+            writer.setResolution(300);
+            writer.setPageLayout(layout);
+            QPainter painter(&writer);
+            painter.setFont(font);
+            const qreal ascent = painter.fontMetrics().ascent();
+            int y = 1;
+            for (const QString& line : lines) {
+                painter.drawText(QPointF(0, y + ascent), line);
+                y += lineHeight;
+            }
+            return painter.end();
+        });
 }
-BENCHMARK(BM_TillRollReceiptToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TillRollReceiptAndPlainQPainter)->Unit(benchmark::kMillisecond);
 
 // A thermal printer that takes every job at once, so only the making of its bytes is timed.
 class TDiscardingLink : public platform::TEscPosLink {
@@ -127,40 +163,6 @@ void BM_TillRollReceiptEscPosAndPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_TillRollReceiptEscPosAndPdf)->Unit(benchmark::kMillisecond);
 
-// The same lines drawn one under the other with plain QPainter calls, on a roll page of the
-// same size, in the same font, into a PDF file of its own each time.
-void BM_BaselinePlainQPainterPdf(benchmark::State& state) {
-    Terminal& shop = Shop();
-    const QStringList lines = shop.Lines();
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(qRound(8 * 300 / 72.0));
-    const int lineHeight = qCeil(QFontMetricsF(font).height());
-    const double lengthMm = lines.size() * lineHeight * 25.4 / 300 + 4;
-    const QPageLayout layout(
-        QPageSize(QSizeF(80, lengthMm), QPageSize::Millimeter, "Roll", QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(4, 2, 4, 2), QPageLayout::Millimeter);
-    const QString folder = shop.dir.filePath(QStringLiteral("plain"));
-    QDir().mkpath(folder);
-    int n = 0;
-    for (auto _ : state) {
-        QFile file(QDir(folder).filePath(QStringLiteral("plain-%1.pdf").arg(++n)));
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setResolution(300);
-        writer.setPageLayout(layout);
-        QPainter painter(&writer);
-        painter.setFont(font);
-        const qreal ascent = painter.fontMetrics().ascent();
-        int y = 1;
-        for (const QString& line : lines) {
-            painter.drawText(QPointF(0, y + ascent), line);
-            y += lineHeight;
-        }
-        painter.end();
-    }
-}
-BENCHMARK(BM_BaselinePlainQPainterPdf)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +173,8 @@ int main(int argc, char** argv) {
     shop = &terminal;
     const int result = kalvio_bench::RunWithRatios(
         argc, argv,
-        {{"BM_TillRollReceiptToPdf", "BM_BaselinePlainQPainterPdf", 2.0,
+        {{"BM_TillRollReceiptAndPlainQPainter#receipt_ms",
+          "BM_TillRollReceiptAndPlainQPainter#qpainter_ms", 2.0,
           "20-selection till-roll receipt vs QPainter"},
          {"BM_TillRollReceiptEscPosAndPdf#escpos_ms", "BM_TillRollReceiptEscPosAndPdf#pdf_ms", 1.0,
           "20-selection receipt ESC/POS vs PDF"}});

@@ -69,37 +69,30 @@ struct TTerminal {
     platform::ScopedAppObject<TF_ProgressMonitor> installedProgress{progress};
 };
 
-// The first start of a new terminal: no texts stored, so they are downloaded and kept.
-void BM_FirstStart(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto terminal = std::make_unique<TTerminal>();
-        state.ResumeTiming();
-        if (!terminal->Start()) {
-            state.SkipWithError("the start did not reach the main page");
-            break;
-        }
-        state.PauseTiming();
-        terminal.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// A later start of the same terminal: its texts are those of the server's version.
-void BM_WarmStart(benchmark::State& state) {
-    TTerminal terminal;
-    if (!terminal.Start()) {
+// The first start of a new terminal (no texts stored, so they are downloaded and kept) and a
+// later start of one that keeps the texts of the server's version, in turns. Only the starts
+// are timed, not the making of a new terminal's folder.
+void BM_FirstAndWarmStart(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    TTerminal warm;
+    if (!warm.Start()) {
         state.SkipWithError("the first start did not reach the main page");
         return;
     }
-    for (auto _ : state)
-        if (!terminal.Start()) {
-            state.SkipWithError("the start did not reach the main page");
-            break;
-        }
+    const auto timedStart = [](TTerminal& terminal) {
+        const auto start = Clock::now();
+        const bool ok = terminal.Start();
+        return kalvio_bench::TTimed{ok, Clock::now() - start};
+    };
+    kalvio_bench::TakeInTurns(
+        state, "first_ms",
+        [&timedStart] {
+            TTerminal fresh;
+            return timedStart(fresh);
+        },
+        "warm_ms", [&] { return timedStart(warm); });
 }
-BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstAndWarmStart)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -113,7 +106,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int result = kalvio_bench::RunWithRatios(
-        argc, argv, {{"BM_FirstStart", "BM_WarmStart", 1.5, "first start vs warm start"}});
+        argc, argv,
+        {{"BM_FirstAndWarmStart#first_ms", "BM_FirstAndWarmStart#warm_ms", 1.5,
+          "first start vs warm start"}});
     delete server;
     return result;
 }

@@ -14,7 +14,10 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/eventfd.h>
 #include <thread>
@@ -128,6 +131,66 @@ struct TWakeFd {
     const int Fd;
 };
 
+} // namespace
+
+// The thread that runs a connection's transfers, one at a time, kept for the next one: a thread
+// started for every request cost a small command more than its transfer on a loaded machine.
+class TTransferThread {
+public:
+    ~TTransferThread() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void Start(std::function<void()> job) {
+        {
+            const std::lock_guard lock(mutex);
+            pending = std::move(job);
+            running = true;
+        }
+        if (!thread.joinable())
+            thread = std::thread([this] { Serve(); });
+        changed.notify_all();
+    }
+
+    // Returns once the job started last has ended.
+    void WaitEnded() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !running; });
+    }
+
+private:
+    void Serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || pending; });
+            if (!pending)
+                return;
+            const std::function<void()> job = std::move(pending);
+            pending = nullptr;
+            lock.unlock();
+            job();
+            lock.lock();
+            running = false;
+            changed.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void()> pending;
+    bool running = false;
+    bool stopping = false;
+    std::thread thread;
+};
+
+namespace {
+
 // A reply's lines, read while its page arrives.
 class TReplyLines final : public THttpBodyReader {
 public:
@@ -173,21 +236,23 @@ THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
     if (!wake.IsOpen())
         return transfer();
     THttpOutcome outcome;
-    QEventLoop loop;
-    QSocketNotifier woken(wake.Fd, QSocketNotifier::Read);
-    QObject::connect(&woken, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     std::atomic<bool> done{false};
-    std::thread worker([&] {
+    if (!transfers)
+        transfers = std::make_unique<TTransferThread>();
+    QElapsedTimer waited;
+    waited.start();
+    transfers->Start([&] {
         outcome = transfer();
         done = true;
         wake.Signal();
     });
+    QEventLoop loop;
+    QSocketNotifier woken(wake.Fd, QSocketNotifier::Read);
+    QObject::connect(&woken, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
     TRequestWaitView* view = platform::AppObject<TRequestWaitView>::Get();
     const TInputBlock block(view);
     const TUrlList* urls = platform::AppObject<TUrlList>::Get();
     const TRequestKind kind = TRequestKind::Of(urls ? urls->CommandOf(url) : QString());
-    QElapsedTimer waited;
-    waited.start();
     QTimer showLater;
     showLater.setSingleShot(true);
     QObject::connect(&showLater, &QTimer::timeout, [&] {
@@ -201,14 +266,14 @@ THttpOutcome THttpBaseConnection::Transfer(const QString& url, Method method,
         if (view)
             view->UpdateWait(int(waited.elapsed() / 1000));
     });
-    showLater.start(WaitShownAfterMs);
+    showLater.start(std::max<int>(0, WaitShownAfterMs - int(waited.elapsed())));
     seconds.start(1000);
     if (!done)
         loop.exec();
     // Left early (the program is ending): the transfer must not outlive what it writes to.
     if (!done)
         cancel = true;
-    worker.join();
+    transfers->WaitEnded();
     if (view && !showLater.isActive())
         view->HideWait();
     return outcome;

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class THttpBodyReader;
+class TTransferThread;
 struct THttpOutcome;
 
 // The status block that every command reply carries.
@@ -106,6 +108,8 @@ private:
                           THttpBodyReader* reader);
     bool FetchDiallingCodes(const QString& url);
 
+    // Runs the transfers off the window's thread; made with the first request.
+    std::unique_ptr<TTransferThread> transfers;
     int timeoutSeconds = 0;
     bool activated = false;
     bool outcomeUnknown = false;

@@ -3,10 +3,12 @@
 #include "platform/AppObject.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -33,10 +35,14 @@ QString ProgramFolder() {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
+QString ModulePath() {
+    return ProgramFolder() + QStringLiteral("/plugins/libkalvio-webengine.so");
+}
+
 const TEngineModule& EngineModule() {
     static const TEngineModule module = [] {
         TEngineModule loaded;
-        QLibrary library(ProgramFolder() + QStringLiteral("/plugins/libkalvio-webengine.so"));
+        QLibrary library(ModulePath());
         // Missing or not loadable (Qt WebEngine not installed): pages show as addresses.
         if (!library.load())
             return loaded;
@@ -74,15 +80,41 @@ private:
     QWidget* view;
 };
 
-class TRecordingView : public TWebView {
+// Waits for the first paint of the widget it watches, then hands the work to the event loop:
+// it runs once the painted window has been flushed to the screen.
+class TFirstPaintWatch : public QObject {
 public:
-    TRecordingView(QWidget* parent, QStringList& record) : TWebView(parent), record(record) {}
+    TFirstPaintWatch(QWidget& widget, std::function<void()> done)
+        : QObject(&widget), widget(widget), done(std::move(done)) {
+        widget.installEventFilter(this);
+    }
 
 protected:
-    void Show(const QString& address) override { record.append(address); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget && event->type() == QEvent::Paint) {
+            widget.removeEventFilter(this);
+            QTimer::singleShot(0, &widget, std::move(done));
+            deleteLater();
+        }
+        return false;
+    }
 
 private:
-    QStringList& record;
+    QWidget& widget;
+    std::function<void()> done;
+};
+
+class TRecordingView : public TWebView {
+public:
+    TRecordingView(QWidget* parent, TRecordingWebViews& record)
+        : TWebView(parent), record(record) {}
+    void Prepare() override { ++record.Prepared; }
+
+protected:
+    void Show(const QString& address) override { record.Navigated.append(address); }
+
+private:
+    TRecordingWebViews& record;
 };
 
 } // namespace
@@ -104,9 +136,12 @@ bool TWebView::Navigate(const QString& address) {
 void TWebView::RunScript(const QString&, std::function<void(const QVariant&)>) {}
 
 TWebView* TStandardWebViews::Create(QWidget* parent) {
-    if (HasWebEngine())
-        return new TEngineView(parent);
-    return new TAddressView(parent);
+    // The module loads only when the first page is about to show.
+    return new TLazyWebView(parent, [](QWidget* inside) -> TWebView* {
+        if (HasWebEngine())
+            return new TEngineView(inside);
+        return new TAddressView(inside);
+    });
 }
 
 TWebViewMaker& WebViewMaker() {
@@ -122,7 +157,8 @@ bool HasWebEngine() {
 }
 
 QString PrepareWebEngine(bool runningAsRoot) {
-    if (!HasWebEngine())
+    // The module is not loaded here: that is what makes the first paint wait.
+    if (!QFileInfo::exists(ModulePath()))
         return {};
     // Qt WebEngine loaded from a module needs the application's contexts shared.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -151,8 +187,35 @@ void TAddressView::Show(const QString& address) {
                    address);
 }
 
+TLazyWebView::TLazyWebView(QWidget* parent, TMake make) : TWebView(parent), make(std::move(make)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void TLazyWebView::Prepare() {
+    if (started)
+        return;
+    started = make(this);
+    layout()->addWidget(started);
+    connect(started, &TWebView::Loaded, this, &TWebView::Loaded);
+}
+
+void TLazyWebView::RunScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (started)
+        started->RunScript(script, std::move(done));
+}
+
+void TLazyWebView::Show(const QString& address) {
+    Prepare();
+    started->Navigate(address);
+}
+
+void AfterFirstPaint(QWidget& widget, std::function<void()> done) {
+    new TFirstPaintWatch(widget, std::move(done));
+}
+
 TWebView* TRecordingWebViews::Create(QWidget* parent) {
-    return new TRecordingView(parent, Navigated);
+    return new TRecordingView(parent, *this);
 }
 
 } // namespace platform

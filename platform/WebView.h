@@ -22,6 +22,9 @@ public:
     bool Navigate(const QString& address);
     // The address last navigated to.
     const QString& Address() const { return address; }
+    // Starts what showing a page takes, ahead of the first address, so that the page comes
+    // sooner; a view that needs nothing ignores it.
+    virtual void Prepare() {}
 
     static bool IsWebAddress(const QString& address);
 
@@ -58,13 +61,42 @@ public:
 TWebViewMaker& WebViewMaker();
 TWebView* CreateWebView(QWidget* parent);
 
-// True when pages are shown (the browser module loads); false when addresses are shown.
+// True when pages are shown (the browser module loads); false when addresses are shown. The
+// first call loads the module, which takes long: a window asks only when it shows a page.
 bool HasWebEngine();
 
 // The embedded browser will not start as root with its sandbox on, and would end the program.
-// Called before the application starts: for root (in a build with the browser) it turns the
-// sandbox off and returns the warning it wrote to the error output; otherwise nothing.
+// Called before the application starts, without starting the browser: for root (in a build
+// with the browser module) it turns the sandbox off and returns the warning it wrote to the
+// error output; otherwise nothing.
 QString PrepareWebEngine(bool runningAsRoot);
+
+// A view whose browser is made only when it is prepared or first sent to an address: starting
+// Qt WebEngine takes longer than all the rest of a start-up, so it must not delay a window's
+// first paint. Until then it shows an empty panel.
+class TLazyWebView : public TWebView {
+    Q_OBJECT
+public:
+    using TMake = std::function<TWebView*(QWidget* parent)>;
+    TLazyWebView(QWidget* parent, TMake make);
+
+    void Prepare() override;
+    // Runs in the view made; before it is made there is no page to run it in.
+    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override;
+    // The view that shows the pages; null until prepared.
+    TWebView* Started() const { return started; }
+
+protected:
+    void Show(const QString& address) override;
+
+private:
+    TMake make;
+    TWebView* started = nullptr;
+};
+
+// Calls done once, soon after the widget's first paint has reached the screen: work that may
+// take a while then runs while the agent already sees the window.
+void AfterFirstPaint(QWidget& widget, std::function<void()> done);
 
 // Without the browser: the address as plain text, for the agent to open elsewhere.
 class TAddressView : public TWebView {
@@ -80,12 +112,13 @@ private:
 };
 
 // For tests: installs itself while it lives; its views show nothing and record every address
-// they are sent to.
+// they are sent to and every Prepare.
 class TRecordingWebViews : public TWebViewMaker {
 public:
     TWebView* Create(QWidget* parent) override;
 
     QStringList Navigated; // by every view made, in order
+    int Prepared = 0;      // calls of Prepare on every view made
 
 private:
     ScopedAppObject<TWebViewMaker> installed{*this};

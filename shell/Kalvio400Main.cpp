@@ -318,6 +318,8 @@ bool TF_Kalvio400Main::LogonSequence() {
         // This version starts: its configuration is read and the logon is reached.
         if (firstLogon)
             TStartProof::Reached();
+        // The browser starts while the agent types, once the dialog can be seen.
+        platform::AfterFirstPaint(dialog, [this] { WebBrowserMain->Prepare(); });
         if (platform::RunModal(dialog) == QDialog::Accepted && AgentData.LoginId > 0) {
             LoginLogId = AgentData.LoginId;
             LoggedOn = true;

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,13 +101,59 @@ TEST(WebViewTest, WithoutWebEngineTheAddressIsShownAsPlainText) {
     if (platform::HasWebEngine())
         GTEST_SKIP() << "this build shows pages";
     QWidget parent;
-    platform::TWebView* view = platform::CreateWebView(&parent);
-    ASSERT_NE(dynamic_cast<platform::TAddressView*>(view), nullptr);
+    auto* view = dynamic_cast<platform::TLazyWebView*>(platform::CreateWebView(&parent));
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->Navigate("http://shop.example/main.html?a=1&b=2"));
+    ASSERT_NE(dynamic_cast<platform::TAddressView*>(view->Started()), nullptr);
     const auto* label = view->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_TRUE(label->text().endsWith("http://shop.example/main.html?a=1&b=2"));
+}
+
+// The browser is made only when a page is about to be shown: not with the window.
+TEST(WebViewTest, ALazyViewMakesItsBrowserOnlyWhenPreparedOrSent) {
+    platform::TRecordingWebViews recording;
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "prepared first" : "sent at once");
+        QWidget parent;
+        int made = 0;
+        platform::TLazyWebView view(&parent, [&made, &recording](QWidget* inside) {
+            ++made;
+            return recording.Create(inside);
+        });
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(view.Started(), nullptr);
+        if (prepared) {
+            view.Prepare();
+            EXPECT_EQ(made, 1);
+            ASSERT_NE(view.Started(), nullptr);
+            EXPECT_EQ(view.Started()->parentWidget(), &view);
+        }
+        EXPECT_FALSE(view.Navigate("file:///etc/passwd"));
+        EXPECT_EQ(made, prepared ? 1 : 0);
+        EXPECT_TRUE(view.Navigate("http://shop.example/main.html"));
+        view.Prepare();
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(view.Started()->Address(), "http://shop.example/main.html");
+        EXPECT_EQ(recording.Navigated.takeLast(), "http://shop.example/main.html");
+    }
+}
+
+// Work put after a window's first paint waits for that paint, and runs once.
+TEST(WebViewTest, WorkAfterTheFirstPaintRunsOnceWhenTheWindowHasPainted) {
+    QWidget window;
+    window.resize(200, 100);
+    int runs = 0;
+    platform::AfterFirstPaint(window, [&runs] { ++runs; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&runs] { return runs > 0; }));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
 }
 
 // Root's browser runs without its sandbox instead of ending the program; nobody else's does.

@@ -309,6 +309,25 @@ TEST_F(MainWindowTest, ALogonEnablesTheButtonsAndShowsTheMainPage) {
     EXPECT_EQ(Requests("/kalvio/termparams.asp"), Requests("/kalvio/login.asp"));
 }
 
+// Starting the browser takes longer than the rest of a start-up: it starts while the logon
+// dialog, already painted, waits for the agent.
+TEST_F(MainWindowTest, TheBrowserStartsOnceTheLogonDialogHasPainted) {
+    InstallCurrent();
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(webViews.Prepared, 0);
+    int beforeItsPaint = -1;
+    modal.QueueFor<TF_LogonHttps>([this, &beforeItsPaint](TF_LogonHttps& dialog) {
+        beforeItsPaint = webViews.Prepared;
+        EXPECT_TRUE(QTest::qWaitFor([this] { return webViews.Prepared > 0; }));
+        dialog.reject();
+    });
+    window->Timer1Timer();
+    EXPECT_EQ(beforeItsPaint, 0);
+    EXPECT_EQ(webViews.Prepared, 1);
+}
+
 TEST_F(MainWindowTest, CancellingTheFirstLogonClosesTheProgram) {
     InstallCurrent();
     Start();
