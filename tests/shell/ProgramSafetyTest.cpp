@@ -1,7 +1,11 @@
 #include "shell/KalvioApplication.h"
 #include "shell/SignalCloser.h"
 
+#include "comms/HttpConnection.h"
+#include "platform/AppObject.h"
 #include "platform/Messages.h"
+
+#include "tests/common/DemoServer.h"
 
 #include <QDialog>
 #include <QTest>
@@ -66,6 +70,25 @@ TEST(ProgramSafetyTest, ClosingTheProgramEndsOpenDialogsFirst) {
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_TRUE(mainClosedAfterDialog);
     EXPECT_FALSE(mainWindow.isVisible());
+}
+
+// A stop asked for while a request (a money command, say) is under way waits for its answer:
+// the request ends within its own bound and its answer is read before anything closes.
+TEST(ProgramSafetyTest, AStopWaitsForTheRequestUnderWay) {
+    TDemoServer server({QStringLiteral("--test-endpoints")});
+    ASSERT_TRUE(server.IsRunning());
+    THttpBaseConnection connection;
+    const platform::ScopedAppObject<THttpBaseConnection> installed(connection);
+    QWidget mainWindow;
+    mainWindow.show();
+    bool openDuringTheRequest = false;
+    QTimer::singleShot(100, [&] {
+        CloseProgram(mainWindow);
+        openDuringTheRequest = mainWindow.isVisible();
+    });
+    EXPECT_TRUE(connection.PostCommand(server.Origin() + "/test/stall?seconds=1", QString()));
+    EXPECT_TRUE(openDuringTheRequest);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mainWindow.isVisible(); }, 2000));
 }
 
 } // namespace
