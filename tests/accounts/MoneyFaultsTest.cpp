@@ -255,6 +255,8 @@ public: // the commands' steps below drive the fixture
                 EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
             }
             EXPECT_EQ(Bookings(command.bookings) - before, 1) << Said().toStdString();
+            // Once the server has answered, nothing is left unknown.
+            EXPECT_TRUE(MoneyLedger().Open(AgentData.TerminalId).isEmpty());
             messages.Shown.clear();
             messages.Questions.clear();
         }
@@ -397,6 +399,28 @@ TEST_F(MoneyFaultsTest, ABetReplyCutInsideItsReceiptNumberPrintsNothing) {
     const QList<TJournalEntry> printed = journal.Day(clock.Now().date());
     ASSERT_EQ(printed.size(), 1);
     EXPECT_GT(printed[0].Record.Number.toInt(), 100000) << printed[0].Record.Number.toStdString();
+}
+
+// After a generated bet's unknown outcome, a new coupon could book a second bet: Generate
+// waits until the open one is settled.
+TEST_F(MoneyFaultsTest, AGeneratedBetLeftUnknownHoldsBackANewCoupon) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    auto& w = Window<TF_DizUvoBet>();
+    Choose(w.cbStakes, QStringLiteral("5.00"));
+    Choose(w.cbPayouts, QStringLiteral("50.00"));
+    w.GenerateCoupon();
+    ASSERT_TRUE(w.btnAccept->isEnabled()) << Said().toStdString();
+    Strike(TFault::Cut, QStringLiteral("placecgb.asp"));
+    PrintedReceipt();
+    w.PlaceCoupon();
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    EXPECT_FALSE(w.btnGenBet->isEnabled());
+    EXPECT_TRUE(w.btnAccept->isEnabled());
+    messages.Shown.clear();
+    w.PlaceCoupon(); // the same coupon again: the server's first answer
+    EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
+    EXPECT_TRUE(w.btnGenBet->isEnabled());
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
 }
 
 TEST_F(MoneyFaultsTest, AGeneratedBet) {
