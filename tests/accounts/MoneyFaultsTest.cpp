@@ -301,7 +301,9 @@ public: // the commands' steps below drive the fixture
     // A double from the first league's fixture list, its receipt printed.
     void BetFromTheFixtureList(const char* stake) {
         windows.clear();
-        auto& w = Window<TF_SelectFixtures>();
+        KeyFixtureListBet(Window<TF_SelectFixtures>(), stake);
+    }
+    void KeyFixtureListBet(TF_SelectFixtures& w, const char* stake) {
         ASSERT_NE(w.LeaguePanel, nullptr);
         for (int i = 0; i < w.LeaguePanel->Grid->RowCount(); ++i)
             if (w.LeaguePanel->Grid->RowAt(i)->Cells[0]->text() == "Premier Division")
@@ -309,6 +311,7 @@ public: // the commands' steps below drive the fixture
         ASSERT_GE(w.FixtureList->Count(), 2);
         QTest::mouseClick(w.FixtureList->Row(0)->HomeBox, Qt::LeftButton);
         QTest::mouseClick(w.FixtureList->Row(1)->DrawBox, Qt::LeftButton);
+        w.edTotalStake->clear();
         QTest::keyClicks(w.edTotalStake, QString::fromLatin1(stake));
         ASSERT_TRUE(w.btnEnterBet->isEnabled());
         PrintedReceipt();
@@ -421,6 +424,24 @@ TEST_F(MoneyFaultsTest, AGeneratedBetLeftUnknownHoldsBackANewCoupon) {
     EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
     EXPECT_TRUE(w.btnGenBet->isEnabled());
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
+}
+
+// The fixture window's idle timer clears a coupon whose placement is unknown; keyed again, the
+// same coupon is that placement once more: the ledger keeps its number, not the window.
+TEST_F(MoneyFaultsTest, TheIdleTimerNeverCostsAnUnknownPlacementItsNumber) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    auto& w = Window<TF_SelectFixtures>();
+    Strike(TFault::Cut, QStringLiteral("place.asp"));
+    ASSERT_NO_FATAL_FAILURE(KeyFixtureListBet(w, "5"));
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    w.IdleCountdown = 1;
+    w.Timer1Timer();
+    EXPECT_EQ(w.Slip.Count(), 0);
+    messages.Shown.clear();
+    ASSERT_NO_FATAL_FAILURE(KeyFixtureListBet(w, "5"));
+    EXPECT_FALSE(Said().contains(MayBeBooked)) << Said().toStdString();
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
+    EXPECT_TRUE(MoneyLedger().Open(AgentData.TerminalId).isEmpty());
 }
 
 TEST_F(MoneyFaultsTest, AGeneratedBet) {
