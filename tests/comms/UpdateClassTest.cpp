@@ -8,6 +8,7 @@
 #include "tests/common/DemoServer.h"
 #include "tests/common/FakeUpdater.h"
 #include "tests/common/QtPrinters.h"
+#include "tests/common/Replies.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,9 +94,7 @@ TEST_F(UpdateClassTest, VersionComparisons) {
 // The version file is a reply page: lines end at "<br>" too, and it is decoded with the
 // charset the server declares.
 TEST_F(UpdateClassTest, TheVersionFileIsReadAsAReplyPage) {
-    QByteArray utf16 = "\xFF\xFE";
-    for (const QChar c : QString("4.12\r\n"))
-        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    const QByteArray utf16 = Utf16Page("4.12\r\n");
     const struct {
         const char* name;
         QString url;

@@ -5,6 +5,7 @@
 #include "updater/PackageUpdateWindow.h"
 
 #include "tests/common/DemoServer.h"
+#include "tests/common/Replies.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,9 +232,7 @@ TEST_F(PackageUpdateTest, ABadOrMissingSignatureInstallsNothing) {
 
 // The version file is read as the terminal reads it: a reply page in its declared charset.
 TEST_F(PackageUpdateTest, TheVersionFileIsReadAsTheTerminalReadsIt) {
-    QByteArray utf16 = "\xFF\xFE";
-    for (const QChar c : QString("4.12\r\n"))
-        utf16 += char(c.unicode()) + QByteArray(1, '\0');
+    const QByteArray utf16 = Utf16Page("4.12\r\n");
     const struct {
         const char* name;
         QString url;
