@@ -33,6 +33,7 @@
 
 #include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"
+#include "tests/common/DrawerProbe.h"
 #include "tests/common/FaultProxy.h"
 #include "tests/common/SqlOutside.h"
 #include "tests/common/WindowFixture.h"
@@ -678,6 +679,8 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
           "SELECT SUM(cents - charge_cents) FROM withdrawals WHERE terminal_id IS NOT NULL"}},
         {TMoneyKind::NewAccount, NewAccountBookings},
     };
+    // The receipt printer is a thermal one with the cash drawer on it.
+    TDrawerProbe drawer;
     // A shop whose day starts with nothing booked: the demo data of today goes (its tables are
     // made and filled at the first request of the accounts).
     ASSERT_TRUE(TACReport().Fetch(clock.Now().date(), clock.Now().date()));
@@ -777,6 +780,11 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
         cashUp.btnOk->click();
         EXPECT_TRUE(messages.Shown.isEmpty()) << Said().toStdString();
     }
+    // The drawer opened once for each movement of cash through a window (three bets, the
+    // generated one, three deposits, the cut one only when it was found booked, the win
+    // payout) and once for the count; never for the SMS, the account opened or the unknown
+    // deposit. The account payouts above go without their window.
+    EXPECT_EQ(drawer.Pulses(), 3 + 1 + 3 + 1 + 1);
     const auto closed = book.Find(shift->Number);
     ASSERT_TRUE(closed && closed->Closed);
     const QList<QStringList> z = TShiftReport(*closed).Rows();
