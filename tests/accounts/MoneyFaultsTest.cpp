@@ -9,6 +9,7 @@
 #include "accounts/EnterDeposit.h"
 #include "accounts/OpenClientAC.h"
 #include "accounts/PayoutBetWin.h"
+#include "betting/Authorise.h"
 #include "betting/DizUvoBet.h"
 #include "betting/EventNumbers.h"
 #include "betting/MatchDisplay.h"
@@ -297,6 +298,25 @@ public: // the commands' steps below drive the fixture
             });
         else
             PrintedReceipt();
+        bet.btnEnterBetClick();
+    }
+    // A stake above the allowed one, authorised by the office at 25.00, its receipt printed.
+    void AuthorisedBet() {
+        windows.clear();
+        auto& bet = Window<TF_EventNumbers>();
+        bet.edIdx->setText(QStringLiteral("1001"));
+        ASSERT_TRUE(bet.GetEvent());
+        ASSERT_TRUE(bet.ResultKey(u'1'));
+        QTest::keyClicks(bet.edStake, QStringLiteral("500"));
+        messages.QueueAnswer(platform::TAnswer::Yes); // ask the office
+        modal.QueueFor<TF_Authorise>([](TF_Authorise& w) {
+            w.ReqAuthButton->Click(w.ReqAuthButton);
+            w.Timer1Timer();
+            w.Timer1Timer();
+            ASSERT_TRUE(w.AcceptButton->Enabled());
+            w.AcceptButton->Click(w.AcceptButton);
+        });
+        modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) { r.btnOkClick(); });
         bet.btnEnterBetClick();
     }
     // A double from the first league's fixture list, its receipt printed.
@@ -704,6 +724,7 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
     BetByEventNumber("5");
     BetByEventNumber("12.50", true);
     BetFromTheFixtureList("4");
+    AuthorisedBet();
     GeneratedBet();
     DepositOf("25");
     DepositOf("40");
@@ -745,11 +766,22 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
         return cents ? Booked(kinds[i].second.cents) - before[i].second
                      : Booked(kinds[i].second.count) - before[i].first;
     };
+    // The server keeps an authorised stake as a bet of its own; the terminal as a kind apart.
+    const auto asTheServerCounts = [&](TMoneyKind kind) {
+        auto figures = x.Figures(kind);
+        if (kind == TMoneyKind::Bet) {
+            figures.Count += x.Figures(TMoneyKind::AuthorisedBet).Count;
+            figures.AmountCents += x.Figures(TMoneyKind::AuthorisedBet).AmountCents;
+        }
+        return figures;
+    };
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
         SCOPED_TRACE(MoneyKindName(kinds[i].first).toStdString());
-        EXPECT_EQ(x.Figures(kinds[i].first).Count, added(i, false));
-        EXPECT_EQ(x.Figures(kinds[i].first).AmountCents, added(i, true));
+        EXPECT_EQ(asTheServerCounts(kinds[i].first).Count, added(i, false));
+        EXPECT_EQ(asTheServerCounts(kinds[i].first).AmountCents, added(i, true));
     }
+    EXPECT_EQ(x.Figures(TMoneyKind::AuthorisedBet).Count, 1);
+    EXPECT_EQ(x.Figures(TMoneyKind::AuthorisedBet).AmountCents, 2500);
     EXPECT_EQ(added(2, false), 3) << "the cut deposit booked once";
     EXPECT_EQ(x.Figures(TMoneyKind::Bet).Count, 3);
     // The forced payout is recorded, but no cash left the drawer for it.
@@ -781,10 +813,10 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
         EXPECT_TRUE(messages.Shown.isEmpty()) << Said().toStdString();
     }
     // The drawer opened once for each movement of cash through a window (three bets, the
-    // generated one, three deposits, the cut one only when it was found booked, the win
-    // payout) and once for the count; never for the SMS, the account opened or the unknown
+    // authorised one, the generated one, three deposits, the cut one only when it was found booked,
+    // the win payout) and once for the count; never for the SMS, the account opened or the unknown
     // deposit. The account payouts above go without their window.
-    EXPECT_EQ(drawer.Pulses(), 3 + 1 + 3 + 1 + 1);
+    EXPECT_EQ(drawer.Pulses(), 3 + 1 + 1 + 3 + 1 + 1);
     const auto closed = book.Find(shift->Number);
     ASSERT_TRUE(closed && closed->Closed);
     const QList<QStringList> z = TShiftReport(*closed).Rows();
