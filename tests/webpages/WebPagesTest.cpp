@@ -2,6 +2,7 @@
 // the session's data, and no wider than the windows that show them.
 
 #include "accounts/ACPayout.h"
+#include "accounts/Deposit.h"
 #include "accounts/Ledger.h"
 #include "comms/WebSession.h"
 #include "controls/TerminalButton.h"
@@ -101,6 +102,10 @@ TEST_F(WebPagesTest, TheStartPageFitsTheFixtureWindow) {
 }
 
 TEST_F(WebPagesTest, TheLedgerShowsThisTerminalAndFitsItsWindow) {
+    // A booking of today: the ledger lists the shop's real entries, not only its seed.
+    const TDeposit::TOutcome deposit =
+        TDeposit::Place({QString(), QString(), QStringLiteral("KV1001"), QStringLiteral("37.25")});
+    ASSERT_EQ(deposit.Result, TDeposit::TResult::Booked) << deposit.Message.toStdString();
     TF_Ledger window(nullptr, QString::number(AgentData.TerminalId));
     window.resize(854, 720);
     QSignalSpy loaded(window.WebBrow, &platform::TWebView::Loaded);
@@ -109,6 +114,10 @@ TEST_F(WebPagesTest, TheLedgerShowsThisTerminalAndFitsItsWindow) {
     ExpectFits(page, window.WebBrow->width());
     EXPECT_EQ(page.Title, "Kalvio Bet - Ledger");
     EXPECT_TRUE(page.Text.contains(QStringLiteral("terminal %1").arg(AgentData.TerminalId)))
+        << page.Text.toStdString();
+    EXPECT_TRUE(page.Text.contains(QStringLiteral("37.25"))) << page.Text.toStdString();
+    EXPECT_TRUE(page.Text.contains(QDate::currentDate().toString(Qt::ISODate)) ||
+                page.Text.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
         << page.Text.toStdString();
 }
 
