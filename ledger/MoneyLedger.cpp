@@ -346,11 +346,22 @@ std::optional<TLedgerEntry> TMoneyLedger::Entry(qint64 id) {
 }
 
 QList<TLedgerEntry> TMoneyLedger::Open(int terminalId, std::optional<TMoneyKind> kind) {
-    const QByteArray where = QByteArray("AND ") + OpenState +
+    if (openFrom < 0 && OpenFile()) {
+        TSqliteStatement first(db, "SELECT coalesce(min(r.id), (SELECT coalesce(max(id), 0) + 1 "
+                                   "FROM records)) FROM records r LEFT JOIN records a ON a.id = "
+                                   "(SELECT max(id) FROM records WHERE entry = r.id AND type = "
+                                   "'answer' AND id > r.id) WHERE r.type = 'request' AND "
+                                   "coalesce(json_extract(a.body, '$.state'), 0) = 0");
+        if (first.Step() == SQLITE_ROW)
+            openFrom = first.Integer(0);
+    }
+    const QByteArray where = QByteArray("AND r.id >= ?3 AND ") + OpenState +
                              "AND json_extract(r.body, '$.terminal') = ?1 "
                              "AND (?2 = 0 OR json_extract(r.body, '$.kind') = ?2)";
     return Select(where.constData(), [&](TSqliteStatement& s) {
-        s.Bind(1, qint64(terminalId)).Bind(2, qint64(kind ? int(*kind) : 0));
+        s.Bind(1, qint64(terminalId))
+            .Bind(2, qint64(kind ? int(*kind) : 0))
+            .Bind(3, std::max<qint64>(openFrom, 0));
     });
 }
 

@@ -164,6 +164,10 @@ private:
     QString problem;
     QString setAside;
     sqlite3* db = nullptr;
+    // No entry before this record is open: found once by a full reading, so that a ledger of
+    // many days is not read whole at every window. Entries only close and new ones come
+    // after, so it stays true (it may lag behind, never run ahead).
+    qint64 openFrom = -1;
 };
 
 // The ledger in force: the one a test installed with ScopedAppObject, else the user's.

@@ -77,6 +77,10 @@ TEST_F(MoneyLedgerTest, AnEntryStaysOpenUntilAnAnswerClosesItAndSurvivesReopenin
     // Left unknown by the agent: no longer open, but never said to be booked or refused.
     ASSERT_TRUE(ledger->LeaveUnknown(first));
     EXPECT_TRUE(ledger->Open(7).isEmpty());
+    // A request made after the ledger found nothing open is found open in its turn.
+    const qint64 later = RecordDeposit(QStringLiteral("14"), QStringLiteral("3.00"));
+    ASSERT_EQ(ledger->Open(7).size(), 1);
+    EXPECT_EQ(ledger->Open(7).first().Id, later);
     EXPECT_EQ(ledger->Entry(first)->Answer.State, TMoneyState::LeftUnknown);
     EXPECT_TRUE(ledger->VerifyChain().Intact);
 }
