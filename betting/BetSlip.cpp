@@ -1,5 +1,7 @@
 #include "betting/BetSlip.h"
 
+#include <QJsonArray>
+
 #include "foundation/DateTime.h"
 #include "platform/Random.h"
 
@@ -253,4 +255,57 @@ QString TBetSlip400::ObjectDataArray() const {
                                      s.ResultCode, s.CheckNumber);
         },
         u';');
+}
+
+QJsonObject TBetSlip400::ReceiptData() const {
+    QJsonArray selections;
+    for (const auto& s : Selections)
+        selections.append(QJsonObject{{QStringLiteral("betType"), s->BetType},
+                                      {QStringLiteral("eventNumber"), s->EventNumber},
+                                      {QStringLiteral("eventId"), s->EventID},
+                                      {QStringLiteral("eventGroupId"), s->EventGroupID},
+                                      {QStringLiteral("minFolds"), s->MinFolds},
+                                      {QStringLiteral("eventCode"), s->EventCode},
+                                      {QStringLiteral("betTypeName"), s->BetTypeName},
+                                      {QStringLiteral("league"), s->League},
+                                      {QStringLiteral("teams"), s->Teams},
+                                      {QStringLiteral("kickOffText"), s->KickOffText},
+                                      {QStringLiteral("kickOff"), s->KickOff},
+                                      {QStringLiteral("resultCode"), s->ResultCode},
+                                      {QStringLiteral("objectId"), s->ObjectID},
+                                      {QStringLiteral("checkNumber"), s->CheckNumber},
+                                      {QStringLiteral("selection"), s->SelectionText},
+                                      {QStringLiteral("selection2"), s->SelectionText2},
+                                      {QStringLiteral("oddsKind"), s->Odds.Kind},
+                                      {QStringLiteral("odds"), s->Odds.GetValue()},
+                                      {QStringLiteral("oddsText"), s->Odds.GetText()}});
+    return {{QStringLiteral("selections"), selections},
+            {QStringLiteral("stake"), Stake},
+            {QStringLiteral("rnd"), qint64(RandomNumber)},
+            {QStringLiteral("requiredFolds"), RequiredFolds},
+            {QStringLiteral("authorisation"), AuthorisationText}};
+}
+
+TBetSlip400 TBetSlip400::FromReceiptData(const QJsonObject& data) {
+    TBetSlip400 slip;
+    for (const QJsonValue& value : data.value(QStringLiteral("selections")).toArray()) {
+        const QJsonObject o = value.toObject();
+        const auto text = [&o](const char* key) { return o.value(QLatin1String(key)).toString(); };
+        const auto number = [&o](const char* key) { return o.value(QLatin1String(key)).toInt(); };
+        TOdds odds(number("oddsKind"));
+        odds.SetOdds(o.value(QStringLiteral("odds")).toDouble(), text("oddsText"));
+        auto selection = std::make_unique<TBetEvent400>(
+            number("betType"), number("eventNumber"), number("eventId"), number("eventGroupId"),
+            number("minFolds"), text("eventCode"), text("betTypeName"), text("league"),
+            text("teams"), text("kickOffText"), o.value(QStringLiteral("kickOff")).toDouble(),
+            number("resultCode"), number("objectId"), text("selection"), text("selection2"), odds);
+        selection->CheckNumber = number("checkNumber");
+        // Kept as placed: the check numbers and the texts are the receipt's, not drawn again.
+        slip.Selections.push_back(std::move(selection));
+    }
+    slip.Stake = data.value(QStringLiteral("stake")).toDouble();
+    slip.RandomNumber = uint32_t(data.value(QStringLiteral("rnd")).toInteger());
+    slip.RequiredFolds = data.value(QStringLiteral("requiredFolds")).toInt();
+    slip.AuthorisationText = data.value(QStringLiteral("authorisation")).toString();
+    return slip;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/Odds.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -121,6 +122,11 @@ public:
     // content, or an answer, makes the next request a new one.
     uint32_t RequestNumberFor(const QString& content);
     void RequestAnswered();
+
+    // What the receipt prints of the slip, kept with its request in the money ledger, so that
+    // a check away from the window can print the receipt of a bet it finds booked.
+    QJsonObject ReceiptData() const;
+    static TBetSlip400 FromReceiptData(const QJsonObject& data);
 
     uint32_t RandomNumber = 0;
     QString SentContent; // of the request sent under RandomNumber, while it is unanswered

@@ -11,6 +11,7 @@
 #include "comms/UrlList.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyCheckPrompt.h"
 #include "ledger/MoneyRequest.h"
 #include "platform/Messages.h"
 #include "platform/ModalRunner.h"
@@ -207,6 +208,30 @@ void TF_PlaceBet::DeliverReceipt() {
          ToCents(BetRecord->StakeTax.Value())},
         [this] { PrintBetReceipt(); },
         QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
+}
+
+void TF_PlaceBet::InstallLedgerReceipt() {
+    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::Bet, [](const TLedgerEntry& booked) {
+        const TBetSlip400 slip = TBetSlip400::FromReceiptData(booked.Request.Receipt);
+        // A receipt goes to the printer only where the agent prints receipts.
+        if (slip.Count() == 0 || !TRegistryPrinterCfg(RegTermApp().AppKey).GetPrnTypeSelected())
+            return false;
+        TBaseStringList reply;
+        reply.SetText(booked.Answer.Reply);
+        TUBBet bet;
+        if (bet.ReadBetReply(reply) != Accepted)
+            return false;
+        const int receipt = booked.Answer.Number.toInt();
+        return PrintBookedReceipt(
+            {TReceiptKind::Bet, booked.Answer.Number, ToCents(bet.GrossStake.Value()),
+             ToCents(bet.StakeTax.Value())},
+            [&] {
+                TReceiptPrinter printer(UrlList().AppName);
+                TBetReceipt(slip, receipt, bet, UrlList().GetString(QStringLiteral("PellamName")))
+                    .Print(printer);
+            },
+            QStringLiteral("Bet %1 (receipt %2)").arg(bet.BetID).arg(receipt));
+    });
 }
 
 void TF_PlaceBet::PrintBetReceipt() {

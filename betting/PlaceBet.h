@@ -39,6 +39,9 @@ public:
     // receipt printed (a printer failure is told to the agent, who may print again).
     // Otherwise the slip keeps its selections.
     int PlaceBet();
+    // Lets a check away from the window print a bet it finds booked, from what the ledger
+    // kept of its slip and its reply.
+    static void InstallLedgerReceipt();
     // An agent who prints receipts is told, before the bet goes out, when the receipt printer
     // is paused or gone, and decides whether to place it anyway.
     bool ReceiptCanPrintOrAgentAgrees();

@@ -58,6 +58,7 @@ TMoneyRequestRecord TPlaceRequest::Request(TBetSlip400& slip) {
     request.RequestNumber = QString::number(slip.RandomNumber);
     request.Description = QStringLiteral("Bet of ") + slip.StakeText();
     request.AmountCents = qRound64(slip.Stake * 100);
+    request.Receipt = slip.ReceiptData();
     return request;
 }
 

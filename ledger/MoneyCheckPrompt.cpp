@@ -33,7 +33,7 @@ QString TMoneyCheckPrompt::OutcomeText(const TMoneyOutcome& outcome, bool printe
         return entry.Title() + QStringLiteral(": booked by the server") +
                (answer.Number.isEmpty() ? QString()
                                         : QStringLiteral(" (number ") + answer.Number + u')') +
-               (printed ? QStringLiteral(". Its receipt is printed now.")
+               (printed ? QStringLiteral(". Its receipt has been printed.")
                         : QStringLiteral(". Its receipt was not printed here; the account report "
                                          "and the ledger show it."));
     case TMoneyState::Refused:
@@ -59,11 +59,11 @@ TMoneyOutcome TMoneyCheckPrompt::CheckAgain(const TLedgerEntry& entry) {
     const auto print = ReceiptPrints().find(entry.Request.Kind);
     // Printed and journaled once: a later check of the same entry finds it marked. The print
     // tells the agent itself when the printer fails.
-    const bool printing =
-        outcome.Booked() && !entry.Printed && print != ReceiptPrints().end() && print->second;
-    platform::ShowMessage(OutcomeText(outcome, printing));
-    if (printing && print->second(outcome.Entry))
+    const bool printed = outcome.Booked() && !entry.Printed && print != ReceiptPrints().end() &&
+                         print->second && print->second(outcome.Entry);
+    if (printed)
         MoneyLedger().MarkPrinted(entry.Id);
+    platform::ShowMessage(OutcomeText(outcome, printed));
     return outcome;
 }
 

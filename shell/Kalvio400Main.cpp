@@ -1,6 +1,7 @@
 #include "shell/Kalvio400Main.h"
 
 #include "accounts/EnterDeposit.h"
+#include "betting/PlaceBet.h"
 
 #include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
@@ -115,6 +116,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     connect(btnShift, &QPushButton::clicked, this, &TF_Kalvio400Main::OpenShifts);
     connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
     TF_EnterDeposit::InstallLedgerReceipt();
+    TF_PlaceBet::InstallLedgerReceipt();
     connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
             [this](bool open) { labLastAction->setVisible(!open); });
     if (!platform::AppObject<TDrawerOpenings>::Get())

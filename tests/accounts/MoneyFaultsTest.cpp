@@ -13,6 +13,7 @@
 #include "betting/DizUvoBet.h"
 #include "betting/EventNumbers.h"
 #include "betting/MatchDisplay.h"
+#include "betting/PlaceBet.h"
 #include "betting/SelectReceiptType.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -588,6 +589,44 @@ TEST_F(MoneyFaultsTest, ATerminalKilledMidRequestSettlesItAtItsNextLogon) {
         EXPECT_EQ(Bookings(c.bookings) - before, 1);
         EXPECT_TRUE(restarted.Open(AgentData.TerminalId).isEmpty());
     }
+}
+
+// A bet left unknown when its window closed, found booked by the status line's check: its
+// receipt prints from the slip the ledger kept, with the server's receipt number, once.
+TEST_F(MoneyFaultsTest, ABetFoundBookedByACheckPrintsItsReceiptOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+    TF_PlaceBet::InstallLedgerReceipt();
+    auto& w = Window<TF_EventNumbers>();
+    w.edIdx->setText(QStringLiteral("1001"));
+    ASSERT_TRUE(w.GetEvent());
+    ASSERT_TRUE(w.ResultKey(u'1'));
+    QTest::keyClicks(w.edStake, QStringLiteral("5"));
+    Strike(TFault::Cut, QStringLiteral("place.asp"));
+    w.btnEnterBetClick();
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    windows.clear();
+    messages.Shown.clear();
+
+    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
+    ASSERT_EQ(open.size(), 1);
+    TMoneyCheckPrompt::CheckAgain(open[0]);
+    EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+    EXPECT_TRUE(Said().contains("Its receipt has been printed.")) << Said().toStdString();
+    ASSERT_EQ(surface->JobsStarted, 1);
+    const QString number = MoneyLedger().Entry(open[0].Id)->Answer.Number;
+    const QString printed = surface->TextLines().join(u'\n');
+    EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("5.00"))) << printed.toStdString();
+    const QList<TJournalEntry> journaled = journal.Day(clock.Now().date());
+    ASSERT_EQ(journaled.size(), 1);
+    EXPECT_EQ(journaled[0].Record.Number, number);
+
+    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+    EXPECT_EQ(surface->JobsStarted, 1);
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
 }
 
 TEST_F(MoneyFaultsTest, AWinPayout) {
