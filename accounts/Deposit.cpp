@@ -49,6 +49,10 @@ TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) {
                        {QStringLiteral("amount"), entry.WireAmount()}};
     const TMoneyOutcome sent = TMoneyRequest::Send(request);
     outcome.Entry = sent.Entry;
+    const auto failed = [] {
+        return AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
+               AppTextStrings().Text(DepositFailedText);
+    };
     THttpBaseConnection& connection = HttpConnection();
     switch (sent.State) {
     case TMoneyState::Unknown:
@@ -63,15 +67,12 @@ TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) {
     case TMoneyState::NotSent:
         if (sent.Held)
             return outcome; // the agent chose to check the open deposit first, and was told
-        outcome.Message = sent.LedgerProblem.isEmpty()
-                              ? AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
-                                    AppTextStrings().Text(DepositFailedText)
-                              : NotKeptMessage(sent.LedgerProblem);
+        outcome.Message =
+            sent.LedgerProblem.isEmpty() ? failed() : NotKeptMessage(sent.LedgerProblem);
         return outcome;
     case TMoneyState::Refused:
-        if (!sent.Answered) {
-            outcome.Message = AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
-                              AppTextStrings().Text(DepositFailedText);
+        if (!sent.Answered) { // turned away by the status block
+            outcome.Message = failed();
             return outcome;
         }
         outcome.Result = TResult::Refused;

@@ -50,26 +50,6 @@ TWinPayout::TLookup TWinPayout::ReadLookup(const TBaseStringList& reply, int res
     return result;
 }
 
-TWinPayout::TPayout TWinPayout::ReadPayout(const TBaseStringList& reply) {
-    TPayout result;
-    const int payId = StrToIntDef(reply.GetString(QStringLiteral("PAYID")), 0);
-    int errCode = 0;
-    // A payout id says it is registered; without one, only a readable ERRCODE says it is not.
-    if (payId == 0 && !ReadErrCode(reply, errCode)) {
-        result.Unknown = true;
-        return result;
-    }
-    result.Answered = true;
-    result.Registered = payId != 0;
-    if (result.Registered)
-        result.MessageText = PaidText;
-    else if (errCode == AlreadyPaidCode)
-        result.MessageText = AlreadyPaidText;
-    else
-        result.MessageText = NotRegisteredText;
-    return result;
-}
-
 TWinPayout::TPayout TWinPayout::Pay(const QString& receiptNo, const QString& amount) const {
     TMoneyRequestRecord request;
     request.Kind = TMoneyKind::WinPayout;

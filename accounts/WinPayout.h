@@ -44,8 +44,6 @@ public:
 
     // What a "GETWIN" reply means; resultCode stands in for a missing PAYSTATUS.
     static TLookup ReadLookup(const TBaseStringList& reply, int resultCode);
-    // What an "INSPAY" reply means (its Message is left for the caller).
-    static TPayout ReadPayout(const TBaseStringList& reply);
 
     // Posts "GETWIN" for the receipt number as typed.
     TLookup Lookup(const QString& receiptNo) const;

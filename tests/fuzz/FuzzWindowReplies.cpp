@@ -1,5 +1,5 @@
 // The replies that the betting and account windows read: placement, stake authorisation, SMS
-// receipt, account report and win payout.
+// receipt, account report, win payout, and every money reply as the ledger reads it.
 #include "FuzzSupport.h"
 
 #include "accounts/ACReport.h"
@@ -8,6 +8,7 @@
 #include "betting/PlaceRequest.h"
 #include "betting/SmsReceipt.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyReplies.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Environment::Get();
@@ -36,9 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A payout is paid, refused or unknown, and only a payable lookup leaves nothing to say.
     const TWinPayout::TLookup lookup = TWinPayout::ReadLookup(reply, 0);
     FUZZ_CHECK(lookup.Payable == (lookup.MessageText == 0));
-    const TWinPayout::TPayout paid = TWinPayout::ReadPayout(reply);
-    FUZZ_CHECK(paid.Unknown != paid.Answered);
-    FUZZ_CHECK(!paid.Registered || paid.MessageText == TWinPayout::PaidText);
-    FUZZ_CHECK(paid.Unknown == (paid.MessageText == 0));
+    // Every money reply, read for the ledger: booked only with the proof a booking carries.
+    for (const TMoneyKind kind :
+         {TMoneyKind::Bet, TMoneyKind::GeneratedBet, TMoneyKind::AuthorisedBet, TMoneyKind::Deposit,
+          TMoneyKind::WinPayout, TMoneyKind::AccountPayout, TMoneyKind::NewAccount}) {
+        TMoneyRequestRecord sent;
+        sent.Kind = kind;
+        sent.Fields = {QStringLiteral("AMOUNT=25.00"), QStringLiteral("RECEIPT=100005")};
+        const TMoneyAnswer answer = TMoneyReplies::Read(sent, reply);
+        FUZZ_CHECK(answer.State == TMoneyState::Booked || answer.State == TMoneyState::Refused ||
+                   answer.State == TMoneyState::Unknown);
+        if (answer.State == TMoneyState::Booked) {
+            FUZZ_CHECK(!answer.Number.trimmed().isEmpty());
+            if (kind == TMoneyKind::WinPayout)
+                FUZZ_CHECK(
+                    TMoneyReplies::IsPositiveNumber(reply.GetString(QStringLiteral("PAYID"))));
+            if (kind == TMoneyKind::Deposit)
+                FUZZ_CHECK(answer.AmountCents == 2500);
+        }
+    }
     return 0;
 }
