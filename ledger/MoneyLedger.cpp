@@ -196,13 +196,14 @@ bool TMoneyLedger::OpenFile() {
         }
         sqlite3_busy_timeout(db, 5000);
         // A file that is not whole, or not a ledger, is never read in part nor written: it is
-        // checked before anything (the log mode among it) touches it.
+        // checked before anything (the log mode among it) touches it. The full check, indexes
+        // included: a damaged index would hide an open entry's answer, or invent one.
         const auto count = [this](const char* sql) {
             TSqliteStatement query(db, sql);
             return query.Step() == SQLITE_ROW ? query.Integer(0) : -1;
         };
         const auto whole = [this] {
-            TSqliteStatement check(db, "PRAGMA quick_check");
+            TSqliteStatement check(db, "PRAGMA integrity_check");
             return check.Step() == SQLITE_ROW && check.Text(0) == QStringLiteral("ok");
         };
         bool readable = whole() && count("SELECT count(*) FROM sqlite_master WHERE name NOT IN "
