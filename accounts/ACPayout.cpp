@@ -11,15 +11,15 @@
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
-#include "ledger/MoneyCheckPrompt.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
-#include "platform/WebView.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/WebView.h"
 #include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>

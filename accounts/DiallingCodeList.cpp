@@ -2,7 +2,7 @@
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 
 #include <QComboBox>
@@ -29,6 +29,8 @@ bool FillDiallingCodes(QComboBox& list, bool euOnly) {
 }
 
 void CloseWithoutDiallingCodes(QDialog& window) {
+    if (!HttpConnection().DiallingCodesFault.isEmpty())
+        platform::ShowMessage(HttpConnection().DiallingCodesFault);
     platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
                           window.windowTitle() + AppTextStrings().Text(CodesFailedText));
     QTimer::singleShot(0, &window, &QDialog::reject);

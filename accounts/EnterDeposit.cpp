@@ -14,18 +14,18 @@
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
-#include "ledger/MoneyCheckPrompt.h"
 #include "ledger/MoneyLedger.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
 #include "platform/Locale.h"
-#include "platform/Messages.h"
 #include "platform/PrintSurface.h"
+#include "platform/widgets/Messages.h"
 #include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

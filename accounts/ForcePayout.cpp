@@ -4,10 +4,10 @@
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -9,12 +9,12 @@
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/PrintSurface.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QDateEdit>
 #include <QLabel>

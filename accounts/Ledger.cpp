@@ -1,7 +1,7 @@
 #include "accounts/Ledger.h"
 
 #include "controls/DesignControls.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "settings/AppTextStrings.h"
 
 #include <QHBoxLayout>

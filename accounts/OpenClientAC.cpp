@@ -14,16 +14,16 @@
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
-#include "ledger/MoneyCheckPrompt.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/PrintSurface.h"
+#include "platform/widgets/Messages.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

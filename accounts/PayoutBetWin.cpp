@@ -8,14 +8,14 @@
 #include "controls/ScanKeys.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
-#include "ledger/MoneyCheckPrompt.h"
-#include "platform/Messages.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
+#include "platform/widgets/Messages.h"
 #include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -11,9 +11,9 @@
 #include "foundation/Errors.h"
 #include "ledger/MoneyReplies.h"
 #include "ledger/MoneyRequest.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "betting/CountryListKeys.h"
 
 #include "betting/MobileNumberEntry.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include <QComboBox>
 #include <QStringList>

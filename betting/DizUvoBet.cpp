@@ -15,14 +15,14 @@
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
-#include "ledger/MoneyCheckPrompt.h"
-#include "platform/Messages.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
+#include "platform/widgets/Messages.h"
 #include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QComboBox>
 #include <QLabel>

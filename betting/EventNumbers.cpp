@@ -10,13 +10,13 @@
 #include "controls/ProgressMonitor.h"
 #include "controls/TerminalButton.h"
 #include "foundation/TextUtils.h"
-#include "ledger/MoneyCheckPrompt.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
 #include "platform/Locale.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

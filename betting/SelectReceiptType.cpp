@@ -11,13 +11,13 @@
 #include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"
 #include "foundation/TextUtils.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
-#include "platform/PrinterSetupDialog.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +205,8 @@ void TF_SelectReceiptType::LoadCountryCodes() {
         UpdateFullMobileNumber();
         return;
     }
+    if (!connection.DiallingCodesFault.isEmpty())
+        platform::ShowMessage(connection.DiallingCodesFault);
     platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
     if (PrinterChosen) {
         rgSelectType->SetItemIndex(PrintItem);

@@ -3,7 +3,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/RegistryTermApp.h"
 
 namespace {

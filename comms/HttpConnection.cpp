@@ -5,7 +5,6 @@
 #include "comms/UrlList.h"
 #include "foundation/TextUtils.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -419,12 +418,13 @@ void THttpBaseConnection::Logout(const QString& url, int loginLogId) {
 
 bool THttpBaseConnection::FetchDiallingCodes(const QString& url) {
     bool ok = false;
+    DiallingCodesFault.clear();
     try {
         ok = PostCommand(url, QString());
         if (ok)
             DiallingCodes.FillFromReply(ReplyList());
     } catch (const std::exception& e) {
-        platform::ShowMessage(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
+        DiallingCodesFault = QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
     }
     return ok;
 }

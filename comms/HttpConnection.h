@@ -73,6 +73,9 @@ public:
     // Fills target with "Country, code" lines of the EU or the non-EU countries; fetches the
     // list once per run.
     bool GetDiallingCodes(QStringList& target, const QString& url, bool euFlag);
+    // Why the list could not be read when the reading itself failed (empty otherwise): the
+    // window tells it before its own message.
+    QString DiallingCodesFault;
 
     QString ReplyText() const;
     const TBaseStringList& ReplyList() const { return Replies; }

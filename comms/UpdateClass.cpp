@@ -5,7 +5,6 @@
 #include "comms/VersionFile.h"
 #include "foundation/BaseStringList.h"
 #include "foundation/TextUtils.h"
-#include "platform/Messages.h"
 #include "platform/Process.h"
 
 #include <QDir>
@@ -54,17 +53,18 @@ TUpdateClass::TUpdateClass(const QString& folder) {
         RolledBackVersion = rolledBack.GetString(QStringLiteral("Version"));
 }
 
-void TUpdateClass::FetchServerVersion() {
+bool TUpdateClass::FetchServerVersion() {
     if (UpdateUrl.isEmpty())
-        return;
+        return true;
     THttpBaseConnection& http = HttpConnection();
     if (!http.GetPlain(UpdateUrl, QString())) {
-        platform::ShowMessage(QStringLiteral("An Error occured, the Connection failed."));
-        return;
+        FetchFault = QStringLiteral("An Error occured, the Connection failed.");
+        return false;
     }
     const QString version = TVersionFile::Version(http.RawReply);
     if (!version.isEmpty())
         ServerVersionText = version;
+    return true;
 }
 
 bool TUpdateClass::IsNewer() {

@@ -40,7 +40,8 @@ public:
     // Fetch, compare and, when newer, run the updater: yes exactly when a newer version is now
     // installed (the updater says so and "uninstall.ini" names it).
     bool CheckAndRun();
-    void FetchServerVersion();
+    // False when the version file could not be fetched; FetchFault says so for the agent.
+    bool FetchServerVersion();
     // Versions in Debian's order; an empty or malformed text on either side is never newer,
     // nor is a version that was rolled back, or one before it.
     bool IsNewer();
@@ -55,6 +56,7 @@ public:
     QString AppName;
     QString Folder;
     QString ErrorMessage;
+    QString FetchFault;
     double ServerVersion = 0;
     double InstalledVersion = 0;
     QString ServerVersionText;

@@ -1,6 +1,6 @@
 #include "controls/KeyPressHook.h"
 
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "controls/TerminalButton.h"
 
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "journal/JournalingSurface.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
+#include "platform/Notices.h"
 
 void TJournaledPrint::Run(const std::function<void()>& print) {
     platform::TPrintSurface& printer = platform::PrintSurface();
@@ -19,7 +19,7 @@ void TJournaledPrint::Run(const std::function<void()>& print) {
         TReceiptJournal& journal = ReceiptJournal();
         if (journal.Append(entry))
             return;
-        platform::ShowMessage(
+        platform::TellAgent(
             QStringLiteral("%1 %2 could not be written to the receipt journal %3: %4.\n\nIt "
                            "prints all the same, but cannot be printed again from the journal.")
                 .arg(ReceiptKindName(record.Kind), record.Number, journal.Path(),

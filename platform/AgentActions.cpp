@@ -2,14 +2,20 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPointer>
-#include <QWidget>
 
 namespace platform {
 namespace {
 
 quint64 actions = 0;
+
+// The top-level window of a widget, found through the object tree: this library stays below the
+// widgets, and a widget's parent chain ends at its window.
+const QObject* TopWindow(const QObject* object) {
+    while (object->parent() && object->parent()->isWidgetType())
+        object = object->parent();
+    return object;
+}
 
 } // namespace
 
@@ -30,8 +36,7 @@ bool TAgentActions::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
         // The native window sees the press first and hands it on to the widget, which is
         // where it is told apart.
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && !qobject_cast<QMessageBox*>(widget->window()))
+        if (watched->isWidgetType() && !TopWindow(watched)->inherits("QMessageBox"))
             ++actions;
     }
     return false;

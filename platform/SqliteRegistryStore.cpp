@@ -1,7 +1,7 @@
 #include "platform/SqliteRegistryStore.h"
 
 #include "platform/AgentActions.h"
-#include "platform/Messages.h"
+#include "platform/Notices.h"
 #include "platform/SqliteFile.h"
 
 #include <QCoreApplication>
@@ -254,8 +254,8 @@ void TSqliteRegistryStore::Tell(const QString& what, const QString& consequence)
         return;
     told = true;
     toldInAction = action;
-    ShowMessage(QStringLiteral("The settings store \"") + QDir::toNativeSeparators(path) +
-                QStringLiteral("\" ") + what + QStringLiteral(".\n") + consequence);
+    TellAgent(QStringLiteral("The settings store \"") + QDir::toNativeSeparators(path) +
+              QStringLiteral("\" ") + what + QStringLiteral(".\n") + consequence);
 }
 
 bool TSqliteRegistryStore::KeyExistsIn(const QString& fold) {

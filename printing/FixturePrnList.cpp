@@ -2,7 +2,7 @@
 
 #include "foundation/DateTime.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "printing/RowFit.h"
 
 #include <algorithm>

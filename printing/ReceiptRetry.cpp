@@ -3,8 +3,8 @@
 #include "comms/WebSession.h"
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
-#include "platform/Messages.h"
 #include "platform/PrintSurface.h"
+#include "platform/widgets/Messages.h"
 #include "printing/CounterStatus.h"
 
 #include <exception>

@@ -5,7 +5,6 @@
 #include "comms/WebSession.h"
 #include "foundation/TextUtils.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
 
 namespace {
 
@@ -110,14 +109,14 @@ bool TAppTextStrings::IsUpToDate(int currentVersion, int regionId) {
     return currentVersion != 0 && currentVersion == storedVersion && regionId == storedRegion;
 }
 
-void TAppTextStrings::RefreshTexts(int currentVersion, int regionId) {
+QString TAppTextStrings::RefreshTexts(int currentVersion, int regionId) {
     if (IsUpToDate(currentVersion, regionId))
-        return;
+        return QString();
     THttpBaseConnection& connection = HttpConnection();
-    if (connection.GetTextStrings(UrlList().CommandUrl(QStringLiteral("STRDATA")), regionId, 1))
-        StoreTexts(connection.ReplyList(), regionId);
-    else
-        DownloadFailed(currentVersion);
+    if (!connection.GetTextStrings(UrlList().CommandUrl(QStringLiteral("STRDATA")), regionId, 1))
+        return DownloadFault(currentVersion);
+    StoreTexts(connection.ReplyList(), regionId);
+    return QString();
 }
 
 void TAppTextStrings::StoreTexts(const TBaseStringList& reply, int regionId) {
@@ -146,14 +145,12 @@ void TAppTextStrings::StoreTexts(const TBaseStringList& reply, int regionId) {
         OnVersionChanged();
 }
 
-void TAppTextStrings::DownloadFailed(int currentVersion) {
-    if (currentVersion != 0) {
-        platform::ShowMessage(Text(ConnectionFailedText));
-        return;
-    }
-    platform::ShowMessage(QStringLiteral("The Connection to the server failed,\n while loading "
-                                         "text strings, the Terminal must close..."));
+QString TAppTextStrings::DownloadFault(int currentVersion) {
+    if (currentVersion != 0)
+        return Text(ConnectionFailedText);
     CloseRequested = true;
+    return QStringLiteral("The Connection to the server failed,\n while loading text strings, "
+                          "the Terminal must close...");
 }
 
 TAppTextStrings& AppTextStrings() {

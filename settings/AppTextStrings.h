@@ -38,15 +38,16 @@ public:
     void SetBtnTextColor(int color);
 
     // Downloads the texts for the region unless the stored ones are already those of
-    // currentVersion (0 forces the download: the start-up load).
-    void RefreshTexts(int currentVersion, int regionId);
+    // currentVersion (0 forces the download: the start-up load). Empty when the texts are
+    // there, else what the agent is to be told (DownloadFault).
+    QString RefreshTexts(int currentVersion, int regionId);
     // The stored texts are those of the version and region, so no download is needed.
     bool IsUpToDate(int currentVersion, int regionId);
     // Stores a successful download's texts, its version (unless VERSION=0) and the region, all
     // in one write.
     void StoreTexts(const TBaseStringList& reply, int regionId);
-    // Tells the agent that the download failed; at start-up the terminal must then close.
-    void DownloadFailed(int currentVersion);
+    // What the agent is told of a failed download; at start-up the terminal must then close.
+    QString DownloadFault(int currentVersion);
 
     // Resolves \n (CR LF), \r (CR) and \h (tab); a backslash before any other character is
     // dropped with it, and a final backslash is dropped.

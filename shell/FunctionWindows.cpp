@@ -11,7 +11,7 @@
 #include "fixtures/SelPrintFixtures.h"
 #include "fixtures/SelectFixtures.h"
 #include "settings/AppTextStrings.h"
-#include "settings/ApplicationSettings.h"
+#include "settings/windows/ApplicationSettings.h"
 #include "shell/ButtonTable.h"
 
 const QString TFunctionWindows::NotAvailable =

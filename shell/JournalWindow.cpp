@@ -5,7 +5,7 @@
 #include "foundation/Errors.h"
 #include "journal/JournaledPrint.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "printing/DayReport.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptReprint.h"

@@ -11,24 +11,24 @@
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
-#include "platform/WebView.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/WebView.h"
 #include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
 #include "shell/OpenMoneyLine.h"
 #include "shell/StartProof.h"
 #include "shell/TerminalUpdate.h"
-#include "shift/ShiftCounter.h"
+#include "shift/windows/ShiftCounter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -250,7 +250,7 @@ void TF_Kalvio400Main::StartUp() {
 
     if (AppTextStrings().GetVersion() == 0 ||
         InterfaceText(MissingTextProbe).contains(QStringLiteral("Unable"))) {
-        AppTextStrings().RefreshTexts(0, 1);
+        platform::ShowMessageIfAny(AppTextStrings().RefreshTexts(0, 1));
         if (AppTextStrings().CloseRequested)
             Closing = true;
     }
@@ -338,7 +338,8 @@ bool TF_Kalvio400Main::LogonSequence() {
         CloseLater(0);
         return true;
     }
-    AppTextStrings().RefreshTexts(AgentData.StringVersion, AgentData.RegionId);
+    platform::ShowMessageIfAny(
+        AppTextStrings().RefreshTexts(AgentData.StringVersion, AgentData.RegionId));
     TParamBaseClass().LoadTermParams();
     // Money requests left unknown (a lost answer, a crash, a kill) are settled first.
     OpenMoney->CheckAll();
@@ -442,6 +443,8 @@ bool TF_Kalvio400Main::SessionCheck() {
 bool TF_Kalvio400Main::RunUpdateCheck() {
     TTerminalUpdate update(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName")));
     const bool installed = update.Run();
+    for (const QString& fault : update.Faults)
+        platform::ShowMessage(fault);
     // An update that keeps failing is told once, not at every daily check.
     if (!update.Report.isEmpty() && update.Report != UpdateReportTold) {
         UpdateReportTold = update.Report;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comms/WebSession.h"
-#include "ledger/MoneyCheckPrompt.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
 #include "platform/AppObject.h"
 #include "shell/AppObjects.h"
 #include "shell/ButtonTable.h"

@@ -2,7 +2,7 @@
 
 #include "controls/WindowActivation.h"
 #include "foundation/Errors.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include <exception>
 

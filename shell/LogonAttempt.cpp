@@ -6,7 +6,7 @@
 #include "foundation/BaseStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 
 #include <exception>

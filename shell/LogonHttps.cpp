@@ -4,10 +4,10 @@
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/TerminalButton.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/PictureButton.h"
 #include "shell/LogonAttempt.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/MainPage.h"
 
 #include "comms/UrlList.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 
 const QString TMainPage::DefaultPageName = QStringLiteral("DefaultMainPage");
 

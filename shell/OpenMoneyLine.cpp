@@ -1,8 +1,8 @@
 #include "shell/OpenMoneyLine.h"
 
 #include "comms/WebSession.h"
-#include "ledger/MoneyCheckPrompt.h"
-#include "platform/Messages.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
+#include "platform/widgets/Messages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

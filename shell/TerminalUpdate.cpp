@@ -22,6 +22,8 @@ QString TTerminalUpdate::CompanionFolder() const {
 bool TTerminalUpdate::Run() {
     TUpdateClass own(programFolder);
     const bool updated = own.CheckAndRun();
+    if (!own.FetchFault.isEmpty())
+        Faults.append(own.FetchFault);
     AgentData.AppVersion.SetValue(own.InstalledVersion);
     Report = own.Report();
     if (updated)
@@ -30,6 +32,8 @@ bool TTerminalUpdate::Run() {
     if (!companion.isEmpty()) {
         TUpdateClass other(companion);
         other.CheckAndRun();
+        if (!other.FetchFault.isEmpty())
+            Faults.append(other.FetchFault);
         const QString told = other.Report();
         if (!told.isEmpty())
             Report += (Report.isEmpty() ? QString() : QStringLiteral("\n")) + told;

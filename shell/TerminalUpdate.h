@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The terminal's update check: its own package first, then, when that one did not update,
 // the updater's package in its sub-folder. Both are looked for by absolute path below the
@@ -18,6 +19,8 @@ public:
     bool Run();
 
     QString Report;
+    // A version file that could not be fetched, one line per package.
+    QStringList Faults;
 
     // The updater's package folder; empty when the name is not a plain folder name (so
     // nothing outside the program's folder is ever checked).

@@ -3,8 +3,8 @@
 #include "foundation/Errors.h"
 #include "platform/AppObject.h"
 #include "platform/Memory.h"
-#include "platform/Messages.h"
-#include "platform/WebView.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/WebView.h"
 #include "shell/Kalvio400Main.h"
 #include "shell/KalvioApplication.h"
 #include "shell/RequestWaitWindow.h"
@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     // The main window decides when the program ends: after its logout, not when a message
     // box happens to be the last window to close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The settings store's faults are told to the agent in a message box.
+    platform::TMessageNotices notices;
+    const platform::ScopedAppObject<platform::TNotices> tellInMessages(notices);
     try {
         TF_Kalvio400Main window;
         TF_ProgressMonitor progress(&window);

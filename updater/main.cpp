@@ -2,7 +2,7 @@
 #include "foundation/BaseStringList.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Errors.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "updater/AppUpdater.h"
 
 #include <QApplication>
@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     if (CommandLine::AnswerInfo(argc, argv, "pellam", KALVIO_VERSION, Usage))
         return 0;
     QApplication app(argc, argv);
+    platform::TMessageNotices notices;
+    const platform::ScopedAppObject<platform::TNotices> tellInMessages(notices);
     QApplication::setApplicationName(QStringLiteral("Pellam"));
     try {
         const TBaseStringList program;

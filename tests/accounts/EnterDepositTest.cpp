@@ -1,5 +1,5 @@
 #include "accounts/EnterDeposit.h"
-#include "ledger/MoneyCheckPrompt.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
 
 #include "controls/TerminalButton.h"
 #include "foundation/IntTeleCodes.h"

@@ -17,8 +17,8 @@
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "ledger/MoneyRequest.h"
-#include "platform/Messages.h"
 #include "platform/SqliteRegistryStore.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
 

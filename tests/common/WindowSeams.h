@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
 #include "platform/PrinterStatus.h"
 #include "platform/Process.h"
-#include "platform/WebView.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/WebView.h"
 
 // What a window of the shell reaches outside besides its store, replaced while this lives:
 // scripted messages and modal runs (nothing blocks), recording web views and process starts

@@ -2,7 +2,7 @@
 #include "comms/HttpTransport.h"
 #include "comms/UrlList.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/ClosedPort.h"
 #include "tests/common/DemoServer.h"

@@ -2,8 +2,8 @@
 #include "comms/HttpConnection.h"
 #include "platform/AppObject.h"
 #include "platform/Locale.h"
-#include "platform/Messages.h"
 #include "platform/Process.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/DemoServer.h"
 #include "tests/common/FakeUpdater.h"
@@ -179,7 +179,7 @@ TEST_F(UpdateClassTest, UnreachableVersionFileSaysSo) {
     TUpdateClass update(
         Package("AppVersion=4.10\r\nUpdateURL=" + server->Origin() + "/test/status?code=404\r\n"));
     EXPECT_FALSE(update.CheckAndRun());
-    EXPECT_EQ(messages.Shown, QStringList{"An Error occured, the Connection failed."});
+    EXPECT_EQ(update.FetchFault, "An Error occured, the Connection failed.");
 }
 
 TEST_F(UpdateClassTest, UpdaterThatCannotStartKeepsItsError) {

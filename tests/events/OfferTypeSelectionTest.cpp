@@ -1,4 +1,4 @@
-#include "events/OfferTypeSelection.h"
+#include "events/windows/OfferTypeSelection.h"
 #include "events/OfferTypes.h"
 
 #include "tests/betting/BettingWindowFixture.h"

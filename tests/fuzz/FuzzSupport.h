@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
 #include "platform/SqliteRegistryStore.h"
+#include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
 

@@ -5,8 +5,8 @@
 //   journal_writer <journal file> <count, 0 = until killed>
 
 #include "journal/JournaledPrint.h"
-#include "platform/Messages.h"
 #include "platform/RecordingPrintSurface.h"
+#include "platform/widgets/Messages.h"
 
 #include <QCoreApplication>
 #include <cstdio>

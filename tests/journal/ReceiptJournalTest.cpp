@@ -3,8 +3,8 @@
 #include "journal/JournalingSurface.h"
 #include "journal/PrintOpsCodec.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/RecordingPrintSurface.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/QtPrinters.h"
 #include "tests/common/SqlOutside.h"

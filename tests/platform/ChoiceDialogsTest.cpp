@@ -1,7 +1,7 @@
-#include "platform/ModalRunner.h"
-#include "platform/OpenDialog.h"
-#include "platform/PrinterSetupDialog.h"
 #include "platform/RecordingPrintSurface.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/OpenDialog.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 
 #include "tests/common/QtPrinters.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Messages.h"
 #include "platform/SqliteRegistryStore.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/QtPrinters.h"
 #include "tests/common/StoreLock.h"

@@ -1,7 +1,7 @@
 #include "platform/Registry.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
 #include "platform/SqliteRegistryStore.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/QtPrinters.h"
 

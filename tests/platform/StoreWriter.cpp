@@ -6,8 +6,8 @@
 // Value i is "i:" followed by the payload, every character of it the letter ('a' + i % 26),
 // so a torn write would show as a mixed payload.
 
-#include "platform/Messages.h"
 #include "platform/SqliteRegistryStore.h"
+#include "platform/widgets/Messages.h"
 
 #include <QString>
 #include <cstdio>

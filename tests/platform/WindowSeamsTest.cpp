@@ -1,6 +1,6 @@
 #include "platform/Clock.h"
-#include "platform/ModalRunner.h"
-#include "platform/WebView.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/WebView.h"
 
 #include "tests/common/QtPrinters.h"
 

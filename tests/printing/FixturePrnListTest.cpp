@@ -3,9 +3,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Locale.h"
-#include "platform/Messages.h"
 #include "platform/QtPrintSurface.h"
 #include "platform/RecordingPrintSurface.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/PdfPages.h"
 #include "tests/common/QtPrinters.h"

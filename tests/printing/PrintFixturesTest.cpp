@@ -1,7 +1,7 @@
-#include "printing/PrintFixtures.h"
+#include "printing/windows/PrintFixtures.h"
 
-#include "platform/PrinterSetupDialog.h"
 #include "platform/RecordingPrintSurface.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 #include "printing/FixturePrnList.h"
 #include "settings/RegistryPrinterCfg.h"
 

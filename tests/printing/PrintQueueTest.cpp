@@ -1,7 +1,7 @@
 #include "platform/AppObject.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
 #include "platform/QtPrintSurface.h"
+#include "platform/widgets/Messages.h"
 #include "printing/FixturePrnList.h"
 #include "printing/ReceiptPrinter.h"
 #include "settings/RegistryPrinterCfg.h"

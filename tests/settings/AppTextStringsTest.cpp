@@ -134,14 +134,11 @@ TEST_F(AppTextStringsTest, StoredTextsAreUpToDateOnlyForTheirVersionAndRegion) {
 
 TEST_F(AppTextStringsTest, AFailedDownloadAtStartUpClosesTheTerminalAfterLogonItOnlySays) {
     texts.StoreText("TEXTSTRING(384)", "No connection to the server");
-    texts.DownloadFailed(6);
-    EXPECT_EQ(messages.Shown, QStringList({"No connection to the server"}));
+    EXPECT_EQ(texts.DownloadFault(6), "No connection to the server");
     EXPECT_FALSE(texts.CloseRequested);
 
-    texts.DownloadFailed(0);
-    ASSERT_EQ(messages.Shown.size(), 2);
-    EXPECT_EQ(messages.Shown[1], "The Connection to the server failed,\n while loading text "
-                                 "strings, the Terminal must close...");
+    EXPECT_EQ(texts.DownloadFault(0), "The Connection to the server failed,\n while loading text "
+                                      "strings, the Terminal must close...");
     EXPECT_TRUE(texts.CloseRequested);
 }
 
@@ -252,11 +249,9 @@ TEST_F(AppTextStringsTest, RefreshWithoutAServerFailsAndSkipsWhenUpToDate) {
     platform::ScopedAppObject<THttpBaseConnection> installedConnection(connection);
 
     StoreVersionAndRegion(4, 2);
-    texts.RefreshTexts(4, 2);
-    EXPECT_TRUE(messages.Shown.isEmpty()); // up to date: no request
+    EXPECT_TRUE(texts.RefreshTexts(4, 2).isEmpty()); // up to date: no request
 
-    texts.RefreshTexts(0, 1);
-    EXPECT_EQ(messages.Shown.size(), 1);
+    EXPECT_FALSE(texts.RefreshTexts(0, 1).isEmpty());
     EXPECT_TRUE(texts.CloseRequested);
     EXPECT_EQ(texts.GetVersion(), 4); // nothing stored
     EXPECT_EQ(texts.GetRegionId(), 2);

@@ -1,13 +1,13 @@
 #include "SettingsFixture.h"
 
 #include "controls/RadioGroup.h"
-#include "platform/ModalRunner.h"
-#include "platform/OpenDialog.h"
-#include "platform/PrinterSetupDialog.h"
 #include "platform/RecordingPrintSurface.h"
+#include "platform/widgets/ModalRunner.h"
+#include "platform/widgets/OpenDialog.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 #include "settings/AppTextStrings.h"
-#include "settings/ApplicationSettings.h"
-#include "settings/EscPosSettingsPanel.h"
+#include "settings/windows/ApplicationSettings.h"
+#include "settings/windows/EscPosSettingsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "comms/WebSession.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "settings/RegistryTermApp.h"
 
 #include "tests/common/QtPrinters.h"

@@ -15,7 +15,7 @@
 #include "fixtures/SelectFixtures.h"
 #include "platform/RecordingPrintSurface.h"
 #include "printing/FixturePrnList.h"
-#include "printing/PrintFixtures.h"
+#include "printing/windows/PrintFixtures.h"
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/betting/BettingWindowFixture.h"

@@ -3,7 +3,7 @@
 
 #include "comms/HttpConnection.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/DemoServer.h"
 

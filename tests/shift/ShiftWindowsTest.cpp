@@ -1,7 +1,7 @@
-#include "shift/CashUp.h"
-#include "shift/OpenShift.h"
-#include "shift/ShiftCounter.h"
-#include "shift/ShiftWindow.h"
+#include "shift/windows/CashUp.h"
+#include "shift/windows/OpenShift.h"
+#include "shift/windows/ShiftCounter.h"
+#include "shift/windows/ShiftWindow.h"
 
 #include "journal/ReceiptJournal.h"
 #include "platform/RecordingPrintSurface.h"

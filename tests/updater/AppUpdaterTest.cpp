@@ -1,6 +1,6 @@
 #include "updater/AppUpdater.h"
-#include "platform/Messages.h"
 #include "platform/Process.h"
+#include "platform/widgets/Messages.h"
 
 #include "tests/common/DemoServer.h"
 #include "tests/common/FakeUpdater.h"

@@ -7,7 +7,7 @@
 #include "comms/WebSession.h"
 #include "controls/TerminalButton.h"
 #include "fixtures/SelectFixtures.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "shell/MainPage.h"
 
 #include "tests/betting/BettingWindowFixture.h"

@@ -1,12 +1,12 @@
-#include "shift/ShiftCounter.h"
+#include "shift/windows/ShiftCounter.h"
 
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
 #include "printing/DayReport.h"
-#include "shift/CashUp.h"
-#include "shift/OpenShift.h"
 #include "shift/RecordsCheck.h"
-#include "shift/ShiftWindow.h"
+#include "shift/windows/CashUp.h"
+#include "shift/windows/OpenShift.h"
+#include "shift/windows/ShiftWindow.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "printing/PrintFixtures.h"
+#include "printing/windows/PrintFixtures.h"
 
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
@@ -6,16 +6,16 @@
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "platform/AppObject.h"
-#include "platform/Messages.h"
 #include "platform/PageRangeSurface.h"
 #include "platform/PrintSurface.h"
-#include "platform/PrinterSetupDialog.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 #include "printing/FixturePreview.h"
 #include "printing/FixturePrnList.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/PictureButton.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "settings/windows/PictureButton.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppObject.h"
+#include "platform/Notices.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,8 @@ public:
 // The seam in force: Qt message boxes unless a test installed a script.
 TMessages& Messages();
 void ShowMessage(const QString& text);
+// Shows text unless it is empty: what code below the windows returns as "nothing to tell".
+void ShowMessageIfAny(const QString& text);
 void Beep();
 // The refusal of a typed entry: a beep, then the text.
 void BeepAndShow(const QString& text);
@@ -37,6 +40,12 @@ public:
     TAnswer AskYesNo(const QString& text) override;
     TAnswer AskYesCancel(const QString& text) override;
     void Beep() override;
+};
+
+// Tells the notices of the code below the windows in OK boxes of the messages seam in force.
+class TMessageNotices : public TNotices {
+public:
+    void Tell(const QString& text) override { Messages().ShowMessage(text); }
 };
 
 // For tests: installs itself while it lives, answers questions from a queue (No or Cancel when
@@ -59,6 +68,9 @@ private:
 
     std::deque<TAnswer> answers;
     ScopedAppObject<TMessages> installed{*this};
+    // Notices too reach the script, as they reach the agent in the program.
+    TMessageNotices notices;
+    ScopedAppObject<TNotices> noticesInstalled{notices};
 };
 
 } // namespace platform

@@ -1,16 +1,16 @@
-#include "settings/ApplicationSettings.h"
+#include "settings/windows/ApplicationSettings.h"
 
 #include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
 #include "controls/RadioGroup.h"
-#include "platform/Messages.h"
 #include "platform/PrintSurface.h"
-#include "platform/PrinterSetupDialog.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
-#include "settings/EscPosSettingsPanel.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/windows/EscPosSettingsPanel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

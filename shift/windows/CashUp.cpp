@@ -1,11 +1,11 @@
-#include "shift/CashUp.h"
+#include "shift/windows/CashUp.h"
 
 #include "printing/CashDrawer.h"
 
 #include "accounts/ACReport.h"
 #include "controls/TextGrid.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 #include "printing/DayReport.h"
 #include "shift/ShiftPrint.h"
 

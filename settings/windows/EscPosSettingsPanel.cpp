@@ -1,4 +1,4 @@
-#include "settings/EscPosSettingsPanel.h"
+#include "settings/windows/EscPosSettingsPanel.h"
 
 #include "controls/DesignControls.h"
 #include "platform/EscPosCodePage.h"

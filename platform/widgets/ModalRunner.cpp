@@ -1,4 +1,4 @@
-#include "platform/ModalRunner.h"
+#include "platform/widgets/ModalRunner.h"
 
 #include "platform/AppObject.h"
 

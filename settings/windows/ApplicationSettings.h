@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OpenDialog.h"
+#include "platform/widgets/OpenDialog.h"
 #include "settings/ApplicationSettingsEditor.h"
 
 #include <QDialog>

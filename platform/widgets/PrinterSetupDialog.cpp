@@ -1,7 +1,7 @@
-#include "platform/PrinterSetupDialog.h"
+#include "platform/widgets/PrinterSetupDialog.h"
 
-#include "platform/ModalRunner.h"
 #include "platform/PrintSurface.h"
+#include "platform/widgets/ModalRunner.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
-#include "shift/OpenShift.h"
+#include "shift/windows/OpenShift.h"
 
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include <QLabel>
 #include <QLineEdit>

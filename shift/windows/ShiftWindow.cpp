@@ -1,16 +1,16 @@
-#include "shift/ShiftWindow.h"
+#include "shift/windows/ShiftWindow.h"
 
 #include "printing/CashDrawer.h"
 
 #include "controls/TextGrid.h"
 #include "platform/Clock.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
 #include "printing/CounterStatus.h"
 #include "printing/DayReport.h"
-#include "shift/CashUp.h"
 #include "shift/ShiftPrint.h"
 #include "shift/ShiftReport.h"
+#include "shift/windows/CashUp.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "ledger/MoneyCheckPrompt.h"
+#include "ledger/windows/MoneyCheckPrompt.h"
 
 #include "comms/WebSession.h"
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include <map>
 

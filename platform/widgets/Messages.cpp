@@ -1,4 +1,4 @@
-#include "platform/Messages.h"
+#include "platform/widgets/Messages.h"
 
 #include "platform/AppObject.h"
 
@@ -23,6 +23,11 @@ TMessages& Messages() {
 
 void ShowMessage(const QString& text) {
     Messages().ShowMessage(text);
+}
+
+void ShowMessageIfAny(const QString& text) {
+    if (!text.isEmpty())
+        Messages().ShowMessage(text);
 }
 
 void Beep() {

@@ -1,4 +1,4 @@
-#include "events/OfferTypeSelection.h"
+#include "events/windows/OfferTypeSelection.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -6,8 +6,8 @@
 #include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
 #include "events/OfferTypes.h"
-#include "platform/Messages.h"
-#include "platform/ModalRunner.h"
+#include "platform/widgets/Messages.h"
+#include "platform/widgets/ModalRunner.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
 
