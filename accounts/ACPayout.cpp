@@ -19,6 +19,7 @@
 #include "printing/CounterStatus.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QCoreApplication>
@@ -32,18 +33,19 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{275, "Client Payout"};
-constexpr TCaption CloseCaption{1, "Close"};
-constexpr TCaption ReqCodeCaption{277, "Request Code"};
-constexpr TCaption ReqCodeButtonCaption{272, "Submit Request Code"};
-constexpr TCaption AmountCaption{175, "Amount: "};
-constexpr TCaption ChargeCaption{279, "Charge: "};
-constexpr TCaption TotalCaption{180, "Total: "};
-constexpr TCaption ReceiptCodeCaption{278, "Receipt Code"};
-constexpr TCaption ReceiptCodeButtonCaption{273, "Submit Receipt Code"};
-constexpr TCaption ForceCaption{280, "To make a payout without a receipt code, enter a message "
-                                     "stating the reason and press the button \"Force Payout\""};
-constexpr TCaption ForceButtonCaption{274, "Force Payout"};
+constexpr TCaption TitleCaption{TextIds::ClientPayoutTitle, "Client Payout"};
+constexpr TCaption CloseCaption{TextIds::Exit, "Close"};
+constexpr TCaption ReqCodeCaption{TextIds::RequestCode, "Request Code"};
+constexpr TCaption ReqCodeButtonCaption{TextIds::SubmitRequestCode, "Submit Request Code"};
+constexpr TCaption AmountCaption{TextIds::Amount, "Amount: "};
+constexpr TCaption ChargeCaption{TextIds::Charge, "Charge: "};
+constexpr TCaption TotalCaption{TextIds::Total, "Total: "};
+constexpr TCaption ReceiptCodeCaption{TextIds::ReceiptCode, "Receipt Code"};
+constexpr TCaption ReceiptCodeButtonCaption{TextIds::SubmitReceiptCode, "Submit Receipt Code"};
+constexpr TCaption ForceCaption{TextIds::ForcePrompt,
+                                "To make a payout without a receipt code, enter a message "
+                                "stating the reason and press the button \"Force Payout\""};
+constexpr TCaption ForceButtonCaption{TextIds::ForcePayout, "Force Payout"};
 
 // The colour of entry fields out of use.
 const QColor DisabledEntry(237, 237, 237);

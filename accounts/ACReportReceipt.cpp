@@ -1,13 +1,14 @@
 #include "accounts/ACReportReceipt.h"
 
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 namespace {
 
 // Interface texts of the printout.
 enum : int {
-    FromHead = 183,
-    ToHead = 184,
+    FromHead = TextIds::From,
+    ToHead = TextIds::To,
     PrintTimeLabel = 187,
     PeriodLabel = 220,
 };

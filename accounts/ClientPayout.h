@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextIds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +15,10 @@ public:
 
     // Interface texts of the outcomes.
     enum : int {
-        ConnectionFailedText = 384,
-        CompletedText = 281,
-        ReceiptOrForceText = 289,
-        WrongLengthText = 270,
+        ConnectionFailedText = TextIds::ConnectionFailed,
+        CompletedText = TextIds::Completed,
+        ReceiptOrForceText = TextIds::ReceiptOrForce,
+        WrongLengthText = TextIds::WrongLength,
     };
 
     struct TParams {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/MoneyLedger.h"
+#include "settings/TextIds.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,8 @@ public:
 
     // Interface texts of the outcomes.
     enum : int {
-        ConnectionFailedText = 384,
-        DepositFailedText = 385,
+        ConnectionFailedText = TextIds::ConnectionFailed,
+        DepositFailedText = TextIds::DepositFailed,
     };
 
     enum class TResult {

@@ -4,18 +4,14 @@
 #include "comms/UrlList.h"
 #include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
 
-namespace {
-
-constexpr int ConnectionFailedText = 384;
-constexpr int CodesFailedText = 395;
-
-} // namespace
+namespace {} // namespace
 
 bool FillDiallingCodes(QComboBox& list, bool euOnly) {
     QStringList countries;
@@ -31,7 +27,7 @@ bool FillDiallingCodes(QComboBox& list, bool euOnly) {
 void CloseWithoutDiallingCodes(QDialog& window) {
     if (!HttpConnection().DiallingCodesFault.isEmpty())
         platform::ShowMessage(HttpConnection().DiallingCodesFault);
-    platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText) + QStringLiteral(", ") +
-                          window.windowTitle() + AppTextStrings().Text(CodesFailedText));
+    platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed) + QStringLiteral(", ") +
+                          window.windowTitle() + AppTextStrings().Text(TextIds::CodesFailed));
     QTimer::singleShot(0, &window, &QDialog::reject);
 }

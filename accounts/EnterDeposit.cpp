@@ -25,6 +25,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
@@ -36,17 +37,18 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{232, "Enter Deposit"};
-constexpr TCaption ClientCaption{226, "Client Details"};
-constexpr TCaption HelpCaption{260, "Please enter either Mobile phone number or Account."};
-constexpr TCaption EuOnlyCaption{242, "Europe Only"};
-constexpr TCaption CountryCodeCaption{243, "Country Code: "};
-constexpr TCaption IntTelCodesCaption{244, "Change Country Code"};
-constexpr TCaption MobNumCaption{227, "Mobile Number: "};
-constexpr TCaption CustIDCaption{229, "Account: "};
-constexpr TCaption AmountCaption{175, "Amount: "};
-constexpr TCaption OkCaption{73, "OK"};
-constexpr TCaption CloseCaption{1, "Close"};
+constexpr TCaption TitleCaption{TextIds::DepositTitle, "Enter Deposit"};
+constexpr TCaption ClientCaption{TextIds::ClientDetails, "Client Details"};
+constexpr TCaption HelpCaption{TextIds::DepositHelp,
+                               "Please enter either Mobile phone number or Account."};
+constexpr TCaption EuOnlyCaption{TextIds::EuOnly, "Europe Only"};
+constexpr TCaption CountryCodeCaption{TextIds::CountryCode, "Country Code: "};
+constexpr TCaption IntTelCodesCaption{TextIds::ChangeCountryCode, "Change Country Code"};
+constexpr TCaption MobNumCaption{TextIds::MobileNumber, "Mobile Number: "};
+constexpr TCaption CustIDCaption{TextIds::CustomerId, "Account: "};
+constexpr TCaption AmountCaption{TextIds::Amount, "Amount: "};
+constexpr TCaption OkCaption{TextIds::Ok, "OK"};
+constexpr TCaption CloseCaption{TextIds::Exit, "Close"};
 
 const QColor Silver(192, 192, 192);
 

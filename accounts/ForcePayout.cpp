@@ -7,6 +7,7 @@
 #include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QPlainTextEdit>
@@ -14,10 +15,11 @@
 
 namespace {
 
-constexpr TCaption InfoCaption{356, "Warning: a forced payout is not completed until the valid "
-                                    "receipt code is entered or the administrator completes it."};
-constexpr TCaption OkCaption{73, "OK"};
-constexpr TCaption CancelCaption{3, "Cancel"};
+constexpr TCaption InfoCaption{TextIds::ForcePayoutInfo,
+                               "Warning: a forced payout is not completed until the valid "
+                               "receipt code is entered or the administrator completes it."};
+constexpr TCaption OkCaption{TextIds::Ok, "OK"};
+constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
 
 } // namespace
 

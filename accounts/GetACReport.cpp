@@ -14,6 +14,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QDateEdit>
@@ -23,23 +24,22 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{177, "Account Report"};
-constexpr TCaption FromDateCaption{340, "From Date"};
-constexpr TCaption ToDateCaption{341, "To Date"};
-constexpr TCaption CountHdrCaption{181, "Count"};
-constexpr TCaption AmountHdrCaption{182, "Amount"};
-constexpr TCaption BetsCaption{178, "Bets:"};
-constexpr TCaption TaxCaption{219, "Tax:"};
-constexpr TCaption WinsCaption{292, "Wins:"};
-constexpr TCaption DepCaption{231, "Deposits:"};
-constexpr TCaption PayCaption{179, "Withdrawals:"};
-constexpr TCaption TotalCaption{180, "Total:"};
-constexpr TCaption BalanceCaption{250, "Balance:"};
-constexpr TCaption OkCaption{73, "OK"};
-constexpr TCaption PrintCaption{45, "Print"};
-constexpr TCaption CloseCaption{8, "Close"};
+constexpr TCaption TitleCaption{TextIds::AccountReportTitle, "Account Report"};
+constexpr TCaption FromDateCaption{TextIds::FromDate, "From Date"};
+constexpr TCaption ToDateCaption{TextIds::ToDate, "To Date"};
+constexpr TCaption CountHdrCaption{TextIds::CountHeader, "Count"};
+constexpr TCaption AmountHdrCaption{TextIds::AmountHeader, "Amount"};
+constexpr TCaption BetsCaption{TextIds::Bets, "Bets:"};
+constexpr TCaption TaxCaption{TextIds::Tax, "Tax:"};
+constexpr TCaption WinsCaption{TextIds::Wins, "Wins:"};
+constexpr TCaption DepCaption{TextIds::Deposits, "Deposits:"};
+constexpr TCaption PayCaption{TextIds::Withdrawals, "Withdrawals:"};
+constexpr TCaption TotalCaption{TextIds::Total, "Total:"};
+constexpr TCaption BalanceCaption{TextIds::Balance, "Balance:"};
+constexpr TCaption OkCaption{TextIds::Ok, "OK"};
+constexpr TCaption PrintCaption{TextIds::Print, "Print"};
+constexpr TCaption CloseCaption{TextIds::Close, "Close"};
 const QString CancelCaption = QStringLiteral("Cancelled Bets:");
-constexpr int ConnectionFailedText = 384;
 
 constexpr int LabelX = 24;
 constexpr int CountX = 200;
@@ -175,7 +175,7 @@ void TF_GetACReport::FormShow() {
 
 void TF_GetACReport::btnOkClick() {
     if (!Report.Fetch(FromDate->date(), ToDate->date())) {
-        platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
+        platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
         reject();
         return;
     }

@@ -3,16 +3,13 @@
 #include "controls/DesignControls.h"
 #include "platform/widgets/WebView.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int LedgerPageText = 325;
-
-} // namespace
+namespace {} // namespace
 
 TF_Ledger::TF_Ledger(QWidget* owner, const QString& terminalId)
     : QDialog(owner), WebBrow(platform::CreateWebView(this)),
@@ -36,7 +33,7 @@ TF_Ledger::TF_Ledger(QWidget* owner, const QString& terminalId)
 TF_Ledger::~TF_Ledger() = default;
 
 QString TF_Ledger::LedgerAddress() const {
-    return AppTextStrings().Text(LedgerPageText) + QStringLiteral("?terminalid=") + TerminalId;
+    return AppTextStrings().Text(TextIds::LedgerPage) + QStringLiteral("?terminalid=") + TerminalId;
 }
 
 void TF_Ledger::showEvent(QShowEvent* event) {

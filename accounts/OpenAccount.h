@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextIds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,8 +34,8 @@ struct TNewAccountEntry {
 class TOpenAccount {
 public:
     enum : int {
-        ConnectionFailedText = 384,
-        OpenedText = 246,
+        ConnectionFailedText = TextIds::ConnectionFailed,
+        OpenedText = TextIds::Opened,
     };
 
     struct TOutcome {

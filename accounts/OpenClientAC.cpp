@@ -23,6 +23,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
@@ -34,17 +35,17 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{241, "Open Client Account"};
-constexpr TCaption HelpCaption{352, "Help text for AC"};
-constexpr TCaption EuOnlyCaption{242, "Europe Only"};
-constexpr TCaption TeleCodesCaption{244, "Select country code"};
-constexpr TCaption IntPhoneCodeCaption{243, "Country Code"};
-constexpr TCaption NumberCaption{249, "Number"};
-constexpr TCaption MobNumCaption{227, "Mobile Number: "};
-constexpr TCaption EmailCaption{228, "EMail Address: "};
-constexpr TCaption UserNameCaption{47, "User Name: "};
-constexpr TCaption OkCaption{73, "OK"};
-constexpr TCaption CloseCaption{1, "Close"};
+constexpr TCaption TitleCaption{TextIds::OpenAccountTitle, "Open Client Account"};
+constexpr TCaption HelpCaption{TextIds::AccountHelp, "Help text for AC"};
+constexpr TCaption EuOnlyCaption{TextIds::EuOnly, "Europe Only"};
+constexpr TCaption TeleCodesCaption{TextIds::ChangeCountryCode, "Select country code"};
+constexpr TCaption IntPhoneCodeCaption{TextIds::CountryCode, "Country Code"};
+constexpr TCaption NumberCaption{TextIds::Number, "Number"};
+constexpr TCaption MobNumCaption{TextIds::MobileNumber, "Mobile Number: "};
+constexpr TCaption EmailCaption{TextIds::Email, "EMail Address: "};
+constexpr TCaption UserNameCaption{TextIds::UserName, "User Name: "};
+constexpr TCaption OkCaption{TextIds::Ok, "OK"};
+constexpr TCaption CloseCaption{TextIds::Exit, "Close"};
 constexpr int UserNameMaxLength = 20;
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QLabel>
@@ -26,12 +27,12 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{174, "Payout"};
-constexpr TCaption ReceiptNoCaption{38, "Receipt Number:"};
-constexpr TCaption AmountCaption{175, "Amount:"};
-constexpr TCaption GetWinCaption{170, "Receipt"};
-constexpr TCaption OkCaption{255, "Payout"};
-constexpr TCaption CancelCaption{3, "Cancel"};
+constexpr TCaption TitleCaption{TextIds::PayoutTitle, "Payout"};
+constexpr TCaption ReceiptNoCaption{TextIds::ReceiptNo, "Receipt Number:"};
+constexpr TCaption AmountCaption{TextIds::Amount, "Amount:"};
+constexpr TCaption GetWinCaption{TextIds::GetWin, "Receipt"};
+constexpr TCaption OkCaption{TextIds::PayoutButton, "Payout"};
+constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
 
 } // namespace
 

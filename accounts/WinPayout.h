@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/MoneyLedger.h"
+#include "settings/TextIds.h"
 
 #include <QString>
 
@@ -12,12 +13,12 @@ class TWinPayout {
 public:
     // Interface texts of the outcomes.
     enum : int {
-        ConnectionFailedText = 384,
-        NotSettledText = 399,
-        NoWinText = 173,
-        AlreadyPaidText = 216,
-        PaidText = 217,
-        NotRegisteredText = 424,
+        ConnectionFailedText = TextIds::ConnectionFailed,
+        NotSettledText = TextIds::NotSettled,
+        NoWinText = TextIds::NoWin,
+        AlreadyPaidText = TextIds::AlreadyPaid,
+        PaidText = TextIds::Paid,
+        NotRegisteredText = TextIds::NotRegistered,
     };
 
     struct TLookup {

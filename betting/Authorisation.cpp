@@ -1,13 +1,7 @@
 #include "betting/Authorisation.h"
+#include "settings/TextIds.h"
 
-namespace {
-constexpr int WaitingText = 374;
-constexpr int ReviewedText = 375;
-constexpr int RefusedText = 376;
-constexpr int StakeOfferedText = 377;
-constexpr int AmountAuthorisedText = 378;
-constexpr int ConfirmingText = 383;
-} // namespace
+namespace {} // namespace
 
 QStringList TAuthorisation::RequestFields(int betId, int code) {
     QStringList fields{QStringLiteral("data3=") + QString::number(betId)};
@@ -46,7 +40,7 @@ TAuthorisation::TReaction TAuthorisation::Offer(int state, int messageText) {
         return reaction;
     }
     if (state == AmountAuthorised)
-        reaction.StatusText = ConfirmingText;
+        reaction.StatusText = TextIds::AuthConfirming;
     if (AuthTransNum != 0)
         reaction.Finish = true;
     else
@@ -61,21 +55,22 @@ TAuthorisation::TReaction TAuthorisation::React() {
     case Reviewed:
         if (AuthStatus != LastShownStatus) {
             LastShownStatus = AuthStatus;
-            reaction.StatusText = AuthStatus == Waiting ? WaitingText : ReviewedText;
+            reaction.StatusText =
+                AuthStatus == Waiting ? TextIds::AuthWaiting : TextIds::AuthReviewed;
         }
         reaction.StartTimer = true;
         break;
     case Refused:
         LastShownStatus = Refused;
         reaction.Alert = true;
-        reaction.StatusText = RefusedText;
-        reaction.MessageText = RefusedText;
+        reaction.StatusText = TextIds::AuthRefused;
+        reaction.MessageText = TextIds::AuthRefused;
         reaction.Close = true;
         break;
     case AmountAuthorised:
-        return Offer(AmountAuthorised, AmountAuthorisedText);
+        return Offer(AmountAuthorised, TextIds::AmountAuthorised);
     case StakeOffered:
-        return Offer(StakeOffered, StakeOfferedText);
+        return Offer(StakeOffered, TextIds::StakeOffered);
     default:
         break; // the agent decides
     }

@@ -13,6 +13,7 @@
 #include "ledger/MoneyRequest.h"
 #include "platform/widgets/Messages.h"
 #include "settings/Caption.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QCoreApplication>
@@ -24,14 +25,11 @@
 namespace {
 
 const QString Title = QStringLiteral("Authorise Bet");
-constexpr TCaption AcceptCaption{53, "Accept"};
-constexpr TCaption ReqAuthCaption{379, "Request Authorisation"};
-constexpr TCaption CancelCaption{3, "Cancel"};
-constexpr TCaption BetDescriptionCaption{371, "Bet Description"};
-constexpr TCaption StakePromptCaption{372, "Allowed Stake"};
-constexpr int NoAllowedStakeText = 373;
-constexpr int WaitingText = 374;
-constexpr int ConnectionFailedText = 384;
+constexpr TCaption AcceptCaption{TextIds::Accept, "Accept"};
+constexpr TCaption ReqAuthCaption{TextIds::RequestAuthorisation, "Request Authorisation"};
+constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
+constexpr TCaption BetDescriptionCaption{TextIds::BetDescription, "Bet Description"};
+constexpr TCaption StakePromptCaption{TextIds::StakePrompt, "Allowed Stake"};
 constexpr int EventPasses = 10;
 
 QWidget* NewColouredPanel(const QRect& place, QWidget* parent, const QColor& colour) {
@@ -124,7 +122,7 @@ void TF_Authorise::FormShow() {
     labBetDescription->setText(BetDescriptionCaption.Shown());
     labAllowedStake->setText(State.AllowedStakeText);
     labStakePrompt->setText(State.AllowedStakeText.isEmpty()
-                                ? AppTextStrings().Text(NoAllowedStakeText)
+                                ? AppTextStrings().Text(TextIds::NoAllowedStake)
                                 : StakePromptCaption.Shown());
 }
 
@@ -136,7 +134,7 @@ bool TF_Authorise::RequestStatus(int code) {
     THttpBaseConnection& connection = HttpConnection();
     if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("BABAUTHURL")),
                                 TAuthorisation::RequestFields(betId, code))) {
-        platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
+        platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
         return false;
     }
     State.ReadReply(connection.ReplyList());
@@ -175,7 +173,7 @@ void TF_Authorise::btnReqAuthClick() {
     Timer1->stop();
     ReqAuthButton->SetEnabled(false);
     AcceptButton->SetEnabled(false);
-    ShowStatus(State.AuthStatus, AppTextStrings().Text(WaitingText));
+    ShowStatus(State.AuthStatus, AppTextStrings().Text(TextIds::AuthWaiting));
     HandleStatus(0);
 }
 
@@ -215,7 +213,7 @@ void TF_Authorise::AcceptOffer() {
                       QStringLiteral("Press Accept again to find out: the server books the "
                                      "authorised bet only once."),
                       QStringLiteral("The ledger shows the bets taken."))
-                : AppTextStrings().Text(ConnectionFailedText));
+                : AppTextStrings().Text(TextIds::ConnectionFailed));
         AcceptButton->SetEnabled(true);
         CancelButton->SetEnabled(true);
         return;

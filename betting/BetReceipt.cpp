@@ -4,6 +4,7 @@
 #include "printing/ReceiptBarcode.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ enum : int {
     EventColumn = 18,
     SelectionColumn = 21,
     OddsColumn = 22,
-    SelectionsHeading = 23,
+    SelectionsHeading = TextIds::SelectionsHeading,
     GrossStakeSheet = 24,
     ReceiptNumberLabel = 38,
     StakeLabel = 121,

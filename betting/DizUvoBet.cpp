@@ -22,6 +22,7 @@
 #include "printing/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QComboBox>
@@ -35,19 +36,13 @@ namespace {
 
 constexpr int RaisedPanel = QFrame::Panel | QFrame::Raised;
 
-constexpr TCaption TitleCaption{344, "Computer Generated Bet"};
-constexpr TCaption StakeCaption{121, "Stake: "};
-constexpr TCaption WinCaption{264, "Possible Win: "};
-constexpr TCaption AcceptCaption{4, "Enter Bet"};
-constexpr TCaption CancelCaption{3, "Cancel"};
-constexpr TCaption CloseCaption{8, "Close"};
-constexpr TCaption GenerateCaption{262, "Generate Bet"};
-
-constexpr int NotGeneratedText = 66;
-constexpr int ConnectionFailedText = 384;
-constexpr int PayoutInvalidText = 265;
-constexpr int StakeInvalidText = 266;
-constexpr int StakeNotBelowWinText = 267;
+constexpr TCaption TitleCaption{TextIds::GeneratedBetTitle, "Computer Generated Bet"};
+constexpr TCaption StakeCaption{TextIds::Stake, "Stake: "};
+constexpr TCaption WinCaption{TextIds::PossibleWin, "Possible Win: "};
+constexpr TCaption AcceptCaption{TextIds::EnterBet, "Enter Bet"};
+constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
+constexpr TCaption CloseCaption{TextIds::Close, "Close"};
+constexpr TCaption GenerateCaption{TextIds::GenerateBet, "Generate Bet"};
 
 QComboBox* NewList(const QRect& place, int tag, QWidget* parent) {
     auto* list = new QComboBox(parent);
@@ -125,7 +120,7 @@ void TF_DizUvoBet::LoadCgbParams() {
     THttpBaseConnection& connection = HttpConnection();
     if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GETCGBPARAMS")),
                                 QStringList())) {
-        platform::ShowMessage(InterfaceText(ConnectionFailedText));
+        platform::ShowMessage(InterfaceText(TextIds::ConnectionFailed));
         return;
     }
     try {
@@ -145,10 +140,11 @@ void TF_DizUvoBet::AmountChosen(QComboBox* list) {
     (stake ? Stake : Payout) = value > 0 ? value : 0;
     (stake ? StakeValid : PayoutValid) = value > 0;
     if (value <= 0)
-        platform::ShowMessage(InterfaceText(stake ? StakeInvalidText : PayoutInvalidText));
+        platform::ShowMessage(
+            InterfaceText(stake ? TextIds::StakeInvalid : TextIds::PayoutInvalid));
     btnGenBet->setEnabled(StakeValid && PayoutValid);
     if (btnGenBet->isEnabled() && Stake >= Payout) {
-        platform::ShowMessage(InterfaceText(StakeNotBelowWinText));
+        platform::ShowMessage(InterfaceText(TextIds::StakeNotBelowWin));
         btnGenBet->setEnabled(false);
     }
 }
@@ -159,12 +155,12 @@ void TF_DizUvoBet::GenerateCoupon() {
     try {
         if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GENCGB")),
                                     GenerateFields(Stake, Payout, AgentData.RegionId))) {
-            platform::ShowMessage(InterfaceText(ConnectionFailedText));
+            platform::ShowMessage(InterfaceText(TextIds::ConnectionFailed));
         } else {
             const TBaseStringList& reply = connection.ReplyList();
             const QString cgbId = reply.GetString(QStringLiteral("CGBID"));
             if (StrictInt(cgbId) < 0)
-                platform::ShowMessage(InterfaceText(NotGeneratedText));
+                platform::ShowMessage(InterfaceText(TextIds::NoEvents));
             else
                 ShowCoupon(cgbId, reply);
         }
@@ -241,8 +237,9 @@ bool TF_DizUvoBet::SendPlacement() {
     }
     btnGenBet->setEnabled(StakeValid && PayoutValid && Stake < Payout);
     if (!sent.Answered) {
-        platform::ShowMessage(sent.LedgerProblem.isEmpty() ? InterfaceText(ConnectionFailedText)
-                                                           : NotKeptMessage(sent.LedgerProblem));
+        platform::ShowMessage(sent.LedgerProblem.isEmpty()
+                                  ? InterfaceText(TextIds::ConnectionFailed)
+                                  : NotKeptMessage(sent.LedgerProblem));
         return false;
     }
     if (!sent.Booked()) {

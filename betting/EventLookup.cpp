@@ -6,12 +6,9 @@
 #include "foundation/DateTime.h"
 #include "foundation/TextUtils.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 namespace {
-
-constexpr int SelectionsText = 116;
-constexpr int TotalOddsText = 117;
-constexpr int PotentialWinText = 264;
 
 // Result codes the server knows the outcomes by.
 constexpr int HomeCode = 4;
@@ -136,11 +133,11 @@ QString TEntryTotals::Summary() const {
     TAppTextStrings& texts = AppTextStrings();
     TOddsValueClass odds;
     odds.SetValue(TotalOdds);
-    const QString win = PotentialWin > 0 ? texts.Text(PotentialWinText) + QStringLiteral(": ") +
+    const QString win = PotentialWin > 0 ? texts.Text(TextIds::PossibleWin) + QStringLiteral(": ") +
                                                QString::number(PotentialWin, 'f', 2)
                                          : QString();
     return QStringLiteral("%1 %2, %3 %4, %5")
-        .arg(texts.Text(SelectionsText))
+        .arg(texts.Text(TextIds::Selections))
         .arg(Count, 2)
-        .arg(texts.Text(TotalOddsText), odds.GetText(), win);
+        .arg(texts.Text(TextIds::TotalOdds), odds.GetText(), win);
 }

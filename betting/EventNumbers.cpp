@@ -16,6 +16,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QCloseEvent>
@@ -32,25 +33,12 @@ namespace {
 
 constexpr int RaisedPanel = QFrame::Panel | QFrame::Raised;
 
-constexpr TCaption GetEventCaption{390, "Get Event"};
-constexpr TCaption EnterBetCaption{4, "Enter Bet"};
-constexpr TCaption LoadBetCaption{415, "Load Bet"};
-constexpr TCaption RemoveCaption{391, "Remove Selection"};
-constexpr TCaption CloseCaption{8, "Close"};
-constexpr TCaption ClearCaption{400, "Clear Selections"};
-
-constexpr int SlipFullText = 40;
-constexpr int AlreadyOnSlipText = 85;
-constexpr int SameGroupText = 120;
-constexpr int ConnectionFailedText = 384;
-constexpr int NotFoundText = 388;
-constexpr int DrawClosedText = 392;
-constexpr int NoResultText = 393;
-constexpr int PreBetPromptText = 414;
-constexpr int NoPreBetText = 416;
-constexpr int HomeText = 64;
-constexpr int DrawText = 63;
-constexpr int AwayText = 6;
+constexpr TCaption GetEventCaption{TextIds::GetEvent, "Get Event"};
+constexpr TCaption EnterBetCaption{TextIds::EnterBet, "Enter Bet"};
+constexpr TCaption LoadBetCaption{TextIds::LoadBet, "Load Bet"};
+constexpr TCaption RemoveCaption{TextIds::RemoveSelection, "Remove Selection"};
+constexpr TCaption CloseCaption{TextIds::Close, "Close"};
+constexpr TCaption ClearCaption{TextIds::ClearSelections, "Clear Selections"};
 
 constexpr int ColumnWidths[TF_EventNumbers::GridColumns] = {50, 200, 20, 200, 45, 45, 45, 100, 100};
 constexpr int OutcomeColumn = TF_EventNumbers::GridColumns - 1;
@@ -206,9 +194,10 @@ void TF_EventNumbers::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::Bet);
     sgEvents->setHorizontalHeaderLabels(
-        {InterfaceText(16), InterfaceText(HomeText), QStringLiteral(" v "), InterfaceText(AwayText),
-         InterfaceText(HomeText), InterfaceText(DrawText), InterfaceText(AwayText),
-         InterfaceText(71), InterfaceText(75)});
+        {InterfaceText(TextIds::EventNumber), InterfaceText(TextIds::Home), QStringLiteral(" v "),
+         InterfaceText(TextIds::Away), InterfaceText(TextIds::Home), InterfaceText(TextIds::Draw),
+         InterfaceText(TextIds::Away), InterfaceText(TextIds::Kickoff),
+         InterfaceText(TextIds::Result)});
     TotalOdds.SetValue(0);
     LoadAlphaCodes();
 
@@ -230,13 +219,13 @@ void TF_EventNumbers::FormShow() {
         OwnsSlip = true;
     }
     edIdx->setFocus();
-    labPreBetCode->setText(InterfaceText(PreBetPromptText));
+    labPreBetCode->setText(InterfaceText(TextIds::PreBetPrompt));
     edIdx->clear();
     TotalOdds.Kind = RegTermApp().GetOddsType();
     RefreshTotals();
-    labHome->setText(InterfaceText(HomeText) + QStringLiteral(" = 1 "));
-    labDraw->setText(InterfaceText(DrawText) + QStringLiteral(" = 0"));
-    labAway->setText(InterfaceText(AwayText) + QStringLiteral(" = 2 "));
+    labHome->setText(InterfaceText(TextIds::Home) + QStringLiteral(" = 1 "));
+    labDraw->setText(InterfaceText(TextIds::Draw) + QStringLiteral(" = 0"));
+    labAway->setText(InterfaceText(TextIds::Away) + QStringLiteral(" = 2 "));
     StakeTaxFactor.SetValue(1 - RegTermApp().GetStakeTaxFraction());
 }
 
@@ -335,13 +324,13 @@ bool TF_EventNumbers::GetEvent() {
     TShownProgress progress(QStringLiteral("Loading Match, please wait"));
     bool found = false;
     if (Slip->Count() >= TBetSlip400::MaxSelections) {
-        BeepAndShowText(SlipFullText);
+        BeepAndShowText(TextIds::SlipFull);
     } else if (edIdx->text().size() < EventNumberDigits) {
-        BeepAndShowText(NotFoundText);
+        BeepAndShowText(TextIds::NotFound);
     } else {
         const int eventNumber = StrToIntDef(edIdx->text(), 0);
         if (Slip->HasEventNumber(eventNumber))
-            BeepAndShowText(AlreadyOnSlipText);
+            BeepAndShowText(TextIds::AlreadyOnSlip);
         else
             found = LookupEvent(eventNumber, edAlhpaCode->text());
     }
@@ -360,23 +349,23 @@ bool TF_EventNumbers::LookupEvent(int eventNumber, const QString& alphaCode) {
     if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("EVENTLISTURL")),
                                 QStringLiteral("evcode=") +
                                     QString::fromLatin1(QUrl::toPercentEncoding(code)))) {
-        BeepAndShowText(ConnectionFailedText);
+        BeepAndShowText(TextIds::ConnectionFailed);
         return false;
     }
     const TBaseStringList& reply = connection.ReplyList();
     if (reply.GetInt(QStringLiteral("ITEM_COUNT")) <= 0) {
-        BeepAndShowText(NotFoundText);
+        BeepAndShowText(TextIds::NotFound);
         return false;
     }
     const TEventReply event = TEventReply::ReadEventReply(reply, RegTermApp().GetOddsType());
     if (Slip->HasEventGroup(event.EventGroupID)) {
-        BeepAndShowText(SameGroupText);
+        BeepAndShowText(TextIds::SameGroup);
         return false;
     }
     std::unique_ptr<TBetEvent400> selection = event.NewSelection(eventNumber, code, true);
     auto* added = static_cast<TBetEventByCode400*>(selection.get());
     if (!Slip->AddSelection(selection)) {
-        BeepAndShowText(AlreadyOnSlipText);
+        BeepAndShowText(TextIds::AlreadyOnSlip);
         return false;
     }
     CurrentSelection = added;
@@ -413,7 +402,7 @@ bool TF_EventNumbers::ResultKey(QChar key) {
         const auto found =
             CurrentSelection ? events.find(CurrentSelection->EventNumber) : events.end();
         if (found == events.end() || !found->second.DrawOpen) {
-            BeepAndShowText(DrawClosedText);
+            BeepAndShowText(TextIds::DrawClosed);
             return false;
         }
         chosen = TResultKey::Draw;
@@ -438,7 +427,7 @@ void TF_EventNumbers::ChooseOutcome(TResultKey key) {
                                  outcome.ThirdDescription, outcome.ResultCode, outcome.Odds);
     OutcomeChosen = true;
     UpdateButtons();
-    const int texts[] = {HomeText, DrawText, AwayText};
+    const int texts[] = {TextIds::Home, TextIds::Draw, TextIds::Away};
     edRes->setText(InterfaceText(texts[int(key)]));
     ShowOutcomeInGrid();
     RefreshTotals();
@@ -465,7 +454,7 @@ void TF_EventNumbers::edResChange() {
 void TF_EventNumbers::edResExit() {
     if (removing || !edRes->text().isEmpty() || OutcomeChosen || !HasSelections)
         return;
-    BeepAndShowText(NoResultText);
+    BeepAndShowText(TextIds::NoResult);
     edRes->setFocus();
 }
 
@@ -481,17 +470,17 @@ void TF_EventNumbers::LoadPreBetCode() {
         UrlList().CommandUrl(QStringLiteral("PREBETEVENTLISTURL")),
         QStringLiteral("code=") + QString::fromLatin1(QUrl::toPercentEncoding(code)));
     if (!posted)
-        BeepAndShowText(ConnectionFailedText);
+        BeepAndShowText(TextIds::ConnectionFailed);
     const TBaseStringList& reply = connection.ReplyList();
     const int count = posted ? reply.ItemCount() : 0;
     if (count <= 0)
-        platform::ShowMessage(InterfaceText(NoPreBetText));
+        platform::ShowMessage(InterfaceText(TextIds::NoPreBet));
     const int oddsForm = RegTermApp().GetOddsType();
     for (int n = 1; n <= count; ++n) {
         const TEventReply event = TEventReply::ReadPreBetItem(reply, n, oddsForm);
         if (Slip->HasEventGroup(event.EventGroupID)) {
             platform::BeepAndShow(
-                QStringLiteral("%1: %2,").arg(event.Teams, InterfaceText(AlreadyOnSlipText)));
+                QStringLiteral("%1: %2,").arg(event.Teams, InterfaceText(TextIds::AlreadyOnSlip)));
             continue;
         }
         const int eventNumber = EventNumberOf(event.EventCode);
@@ -499,11 +488,11 @@ void TF_EventNumbers::LoadPreBetCode() {
             event.NewSelection(eventNumber, event.EventCode, false);
         auto* added = static_cast<TBetEventByCode400*>(selection.get());
         if (Slip->Count() >= TBetSlip400::MaxSelections) {
-            BeepAndShowText(SlipFullText);
+            BeepAndShowText(TextIds::SlipFull);
             break;
         }
         if (!Slip->AddSelection(selection)) {
-            BeepAndShowText(AlreadyOnSlipText);
+            BeepAndShowText(TextIds::AlreadyOnSlip);
             continue;
         }
         CurrentSelection = added;

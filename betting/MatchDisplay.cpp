@@ -2,6 +2,7 @@
 
 #include "comms/WebSession.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -99,7 +100,10 @@ TMatchDisplay::TMatchDisplay(bool withHeadings, int /*top*/, int /*left*/, QWidg
         Values[line] = NewCell(this, true);
     }
     if (!withHeadings) {
-        const std::pair<int, int> titles[] = {{16, 30}, {17, 312}, {21, 452}, {22, 122}};
+        const std::pair<int, int> titles[] = {{TextIds::EventNumber, 30},
+                                              {TextIds::Match, 312},
+                                              {TextIds::Selection, 452},
+                                              {TextIds::Odds, 122}};
         int x = Margin;
         for (size_t i = 0; i < ColumnTitles.size(); ++i) {
             QLabel* title = NewCell(this, true);
@@ -129,8 +133,10 @@ TMatchDisplay::~TMatchDisplay() = default;
 void TMatchDisplay::LayoutSummary() {
     const QString currency = AgentData.Currency;
     const QString captions[SummaryLines] = {
-        InterfaceText(23), InterfaceText(218) + u' ' + currency + u' ',
-        InterfaceText(24) + u' ' + currency + u' ', InterfaceText(219), InterfaceText(180)};
+        InterfaceText(TextIds::SelectionsHeading),
+        InterfaceText(TextIds::PotentialWin) + u' ' + currency + u' ',
+        InterfaceText(TextIds::TotalStake) + u' ' + currency + u' ', InterfaceText(TextIds::Tax),
+        InterfaceText(TextIds::Total)};
     for (int line = 0; line < SummaryLines; ++line)
         Captions[size_t(line)]->setText(captions[line]);
     SummaryCount = SummaryLines;

@@ -22,6 +22,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,7 +60,7 @@ int TF_PlaceBet::PlaceBet() {
 
     SetStake(ParseNumber(EnteredStake));
     if (RegTermApp().GetMinStake().Value() > StakeValue) {
-        platform::BeepAndShow(AppTextStrings().Text(42));
+        platform::BeepAndShow(AppTextStrings().Text(TextIds::StakeBelowMinimum));
         return Failed;
     }
     if (!ReceiptCanPrintOrAgentAgrees())
@@ -68,8 +69,8 @@ int TF_PlaceBet::PlaceBet() {
     if (r == NotKept)
         return Failed;
     if (r == Failed) {
-        platform::BeepAndShow(AppTextStrings().Text(384) + QStringLiteral(", ") +
-                              AppTextStrings().Text(385));
+        platform::BeepAndShow(AppTextStrings().Text(TextIds::ConnectionFailed) +
+                              QStringLiteral(", ") + AppTextStrings().Text(TextIds::DepositFailed));
         return Failed;
     }
     if (r == OutcomeUnknown) {
@@ -159,7 +160,8 @@ int TF_PlaceBet::ReadPlaceReply(const TBaseStringList& reply) {
     if (TPlaceReply::IsStakeRefusal(code)) {
         switch (TPlaceReply::StakeRefusal(place.AuthorizeEnabled, RegTermApp().IsFeatureOff(12))) {
         case TPlaceReply::TStakeRefusal::AskAuthorisation:
-            if (platform::Messages().AskYesNo(AppTextStrings().Text(373)) == platform::TAnswer::Yes)
+            if (platform::Messages().AskYesNo(AppTextStrings().Text(TextIds::NoAllowedStake)) ==
+                platform::TAnswer::Yes)
                 return OfferAuthorisation();
             return code;
         case TPlaceReply::TStakeRefusal::ShowErrMsg:

@@ -17,6 +17,7 @@
 #include "settings/Caption.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
@@ -27,18 +28,15 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{345, "Receipt"};
-constexpr TCaption SelectTypeCaption{330, "Select SMS-Receipt or Print Receipt"};
-constexpr TCaption PrintItemCaption{335, "Print Receipt"};
-constexpr TCaption SmsItemCaption{332, "Send SMS"};
-constexpr TCaption EuOnlyCaption{242, "Europe Only"};
-constexpr TCaption CountryCodeCaption{243, "Country Code: "};
-constexpr TCaption IntTelCodesCaption{244, "Change Country Code"};
-constexpr TCaption MobNumCaption{227, "Mobile Number: "};
-constexpr TCaption OkCaption{73, "OK"};
-constexpr int NoPrinterText = 299;
-constexpr int SmsSentText = 338;
-constexpr int ConnectionFailedText = 384;
+constexpr TCaption TitleCaption{TextIds::ReceiptTypeTitle, "Receipt"};
+constexpr TCaption SelectTypeCaption{TextIds::SelectType, "Select SMS-Receipt or Print Receipt"};
+constexpr TCaption PrintItemCaption{TextIds::PrintItem, "Print Receipt"};
+constexpr TCaption SmsItemCaption{TextIds::SmsItem, "Send SMS"};
+constexpr TCaption EuOnlyCaption{TextIds::EuOnly, "Europe Only"};
+constexpr TCaption CountryCodeCaption{TextIds::CountryCode, "Country Code: "};
+constexpr TCaption IntTelCodesCaption{TextIds::ChangeCountryCode, "Change Country Code"};
+constexpr TCaption MobNumCaption{TextIds::MobileNumber, "Mobile Number: "};
+constexpr TCaption OkCaption{TextIds::Ok, "OK"};
 const QString NoReceiptQuestion =
     QStringLiteral("The bet is placed. Close without giving the customer a receipt?");
 
@@ -207,7 +205,7 @@ void TF_SelectReceiptType::LoadCountryCodes() {
     }
     if (!connection.DiallingCodesFault.isEmpty())
         platform::ShowMessage(connection.DiallingCodesFault);
-    platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
+    platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
     if (PrinterChosen) {
         rgSelectType->SetItemIndex(PrintItem);
         EnableSms(false);
@@ -253,7 +251,7 @@ void TF_SelectReceiptType::rgSelectTypeClick() {
     EnableSms(rgSelectType->ItemIndex() == SmsItem);
     if (rgSelectType->ItemIndex() != PrintItem || PrinterChosen)
         return;
-    platform::ShowMessage(AppTextStrings().Text(NoPrinterText));
+    platform::ShowMessage(AppTextStrings().Text(TextIds::NoPrinter));
     PrinterChosen = printerCfg && printerCfg->GetPrnTypeSelected();
     if (!PrinterChosen) {
         // Closing on "print" would leave the customer without any receipt.
@@ -268,11 +266,11 @@ void TF_SelectReceiptType::btnOkClick() {
         return;
     }
     if (SendSmsReceipt()) {
-        platform::ShowMessage(AppTextStrings().Text(SmsSentText));
+        platform::ShowMessage(AppTextStrings().Text(TextIds::SmsSent));
         accept();
         return;
     }
-    platform::ShowMessage(smsRequestFailed ? AppTextStrings().Text(ConnectionFailedText)
+    platform::ShowMessage(smsRequestFailed ? AppTextStrings().Text(TextIds::ConnectionFailed)
                                            : SmsMessage);
 }
 

@@ -288,6 +288,7 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
     ConnectStatus.Reset();
     Replies.Clear();
     outcomeUnknown = false;
+    answered = false;
     TReplyLines lines;
     THttpOutcome outcome = Transfer(url, method, body.toUtf8(), &lines);
     busy = false;
@@ -302,6 +303,7 @@ int THttpBaseConnection::SendRequest(const QString& url, Method method, const QS
         outcomeUnknown = outcome.Sent;
         return ResultCode();
     }
+    answered = true;
     QByteArray page = std::move(outcome.Bytes);
     // The lines read on arrival are of the page as it came: not of one without its byte-order
     // mark.

@@ -85,6 +85,8 @@ public:
     // timed out, too long, no status block): whatever it asked for may or may not have been
     // done. False when the request never left (no connection) or was answered.
     bool OutcomeUnknown() const { return outcomeUnknown; }
+    // A page came back for the last request (whatever it says).
+    bool Answered() const { return answered; }
 
     // Form encoding of one name or value: UTF-8, unreserved characters kept, the rest %XX.
     static QString FormEncode(const QString& text);
@@ -116,6 +118,7 @@ private:
     int timeoutSeconds = 0;
     bool activated = false;
     bool outcomeUnknown = false;
+    bool answered = false;
     bool busy = false;
     // A logon whose answer was lost is sent again with the same session numbers, so the
     // server can tell the repeat from a logon elsewhere.

@@ -3,6 +3,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/TextUtils.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 #include <cmath>
 
@@ -142,7 +143,7 @@ std::unique_ptr<TEventDataClass> ReadGroupEvent(const TBaseStringList& reply, in
     QString awayLabel;
     if (homeLabel.isEmpty()) {
         homeLabel = homeName;
-        drawLabel = AppTextStrings().Text(108);
+        drawLabel = AppTextStrings().Text(TextIds::DrawOutcome);
         awayLabel = awayName;
     } else {
         drawLabel = text("OBJDESC3X");

@@ -5,6 +5,7 @@
 #include "comms/WebSession.h"
 #include "foundation/TextUtils.h"
 #include "platform/AppObject.h"
+#include "settings/TextIds.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ const QString RegionId = QStringLiteral("RegionID");
 const QString BtnTextColor = QStringLiteral("BtnTextColor");
 
 constexpr int DefaultBtnTextColor = 0xFFFF;
-constexpr int ConnectionFailedText = 384;
 
 } // namespace
 
@@ -147,7 +147,7 @@ void TAppTextStrings::StoreTexts(const TBaseStringList& reply, int regionId) {
 
 QString TAppTextStrings::DownloadFault(int currentVersion) {
     if (currentVersion != 0)
-        return Text(ConnectionFailedText);
+        return Text(TextIds::ConnectionFailed);
     CloseRequested = true;
     return QStringLiteral("The Connection to the server failed,\n while loading text strings, "
                           "the Terminal must close...");

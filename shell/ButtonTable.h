@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TextIds.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -39,19 +41,27 @@ struct TMainButton {
 // function keys follow that order; F8 is the receipt journal's, and Close has none, so no
 // stray key ends the program.
 inline constexpr std::array<TMainButton, 12> MainButtons = {{
-    {"btnEnterBet", ButtonTag::EnterBet, 1, 4, "Enter Bet", false, true, 40, Qt::Key_F1},
-    {"btnDizUvo", ButtonTag::DizUvo, 2, 263, "Quick Bet", false, true, 40, Qt::Key_F2},
-    {"btnDeposit", ButtonTag::Deposit, 3, 230, "Deposit", false, true, 50, Qt::Key_F3},
-    {"btnWinPayout", ButtonTag::WinPayout, 4, 11, "Win Payout", false, true, 40, Qt::Key_F4},
-    {"btnACPayout", ButtonTag::ACPayout, 5, 271, "Account Payout", false, true, 40, Qt::Key_F5},
-    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, 240, "Open Account", false, true, 50, Qt::Key_F6},
-    {"btnReport", ButtonTag::Report, 7, 294, "Account Report", false, true, 40, Qt::Key_F7},
-    {"btnLiability", ButtonTag::Liability, 8, 321, "Liability", false, true, 50, Qt::Key_F9},
-    {"btnViewFixtures", ButtonTag::ViewFixtures, 9, 308, "Print Fixtures", false, true, 0,
-     Qt::Key_F10},
-    {"btnLogin", ButtonTag::Login, 10, 52, "Login", true, false, 0, Qt::Key_F11},
-    {"btnSettings", ButtonTag::Settings, 11, 72, "Settings", true, false, 0, Qt::Key_F12},
-    {"btnClose", ButtonTag::Close, 0, 8, "Close", true, false, 0, 0},
+    {"btnEnterBet", ButtonTag::EnterBet, 1, TextIds::EnterBet, "Enter Bet", false, true, 40,
+     Qt::Key_F1},
+    {"btnDizUvo", ButtonTag::DizUvo, 2, TextIds::QuickBet, "Quick Bet", false, true, 40,
+     Qt::Key_F2},
+    {"btnDeposit", ButtonTag::Deposit, 3, TextIds::Deposit, "Deposit", false, true, 50, Qt::Key_F3},
+    {"btnWinPayout", ButtonTag::WinPayout, 4, TextIds::WinPayout, "Win Payout", false, true, 40,
+     Qt::Key_F4},
+    {"btnACPayout", ButtonTag::ACPayout, 5, TextIds::AccountPayout, "Account Payout", false, true,
+     40, Qt::Key_F5},
+    {"btnOpenNewAC", ButtonTag::OpenNewAC, 6, TextIds::OpenAccount, "Open Account", false, true, 50,
+     Qt::Key_F6},
+    {"btnReport", ButtonTag::Report, 7, TextIds::AccountReport, "Account Report", false, true, 40,
+     Qt::Key_F7},
+    {"btnLiability", ButtonTag::Liability, 8, TextIds::Ledger, "Liability", false, true, 50,
+     Qt::Key_F9},
+    {"btnViewFixtures", ButtonTag::ViewFixtures, 9, TextIds::PrintFixtures, "Print Fixtures", false,
+     true, 0, Qt::Key_F10},
+    {"btnLogin", ButtonTag::Login, 10, TextIds::Login, "Login", true, false, 0, Qt::Key_F11},
+    {"btnSettings", ButtonTag::Settings, 11, TextIds::Settings, "Settings", true, false, 0,
+     Qt::Key_F12},
+    {"btnClose", ButtonTag::Close, 0, TextIds::Close, "Close", true, false, 0, 0},
 }};
 
 // The place of each button in the column.

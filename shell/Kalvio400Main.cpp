@@ -21,6 +21,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
@@ -58,13 +59,6 @@ constexpr int SettingsDistance = 87;
 constexpr int CloseDistance = 44;
 constexpr int ReadCouponTag = 199;
 const QColor clGreen(0, 128, 0);
-
-constexpr int TitleText = 50;
-constexpr int MainPageText = 268;
-constexpr int ConnectionFailedText = 384;
-constexpr int NotActivatedText = 394;
-constexpr int SessionEndedText = 425;
-constexpr int MissingTextProbe = 1;
 
 int DesignDistance(int tag) {
     switch (tag) {
@@ -249,13 +243,13 @@ void TF_Kalvio400Main::StartUp() {
     const QString versionText = AgentData.AppVersion.ToText();
 
     if (AppTextStrings().GetVersion() == 0 ||
-        InterfaceText(MissingTextProbe).contains(QStringLiteral("Unable"))) {
+        InterfaceText(TextIds::Exit).contains(QStringLiteral("Unable"))) {
         platform::ShowMessageIfAny(AppTextStrings().RefreshTexts(0, 1));
         if (AppTextStrings().CloseRequested)
             Closing = true;
     }
 
-    Title = InterfaceText(TitleText) + QStringLiteral(" V ") + versionText;
+    Title = InterfaceText(TextIds::MainTitle) + QStringLiteral(" V ") + versionText;
     SetCaptions();
     setWindowTitle(Title);
     move(25, 25);
@@ -334,7 +328,7 @@ bool TF_Kalvio400Main::LogonSequence() {
     if (!LoggedOn)
         return false;
     if (!HttpConnection().IsActivated()) {
-        platform::ShowMessage(InterfaceText(NotActivatedText));
+        platform::ShowMessage(InterfaceText(TextIds::NotActivated));
         CloseLater(0);
         return true;
     }
@@ -351,7 +345,7 @@ bool TF_Kalvio400Main::LogonSequence() {
 }
 
 void TF_Kalvio400Main::ShowMainPage() {
-    MainPageUrl = TMainPage::Address(UrlList(), InterfaceText(MainPageText));
+    MainPageUrl = TMainPage::Address(UrlList(), InterfaceText(TextIds::MainPage));
     if (!MainPageUrl.isEmpty())
         WebBrowserMain->Navigate(MainPageUrl);
 }
@@ -429,11 +423,11 @@ bool TF_Kalvio400Main::SessionCheck() {
     OpenMoney->Refresh();
     switch (HttpConnection().ResultCode()) {
     case THttpBaseConnection::SessionEnded:
-        platform::ShowMessage(InterfaceText(SessionEndedText));
+        platform::ShowMessage(InterfaceText(TextIds::SessionEnded));
         EnableButtons(false);
         return false;
     case THttpBaseConnection::Failed:
-        platform::ShowMessage(InterfaceText(ConnectionFailedText));
+        platform::ShowMessage(InterfaceText(TextIds::ConnectionFailed));
         return true;
     default:
         return true;

@@ -8,13 +8,12 @@
 #include "foundation/TextUtils.h"
 #include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 #include <exception>
 
 namespace {
 
-constexpr int ConnectionFailedText = 384;
-constexpr int LogonFailedText = 13;
 constexpr int WrongCredentials = 1201;
 constexpr int ProgramTooOld = 1202;
 
@@ -44,7 +43,7 @@ TLogonAttempt::TResult TLogonAttempt::Run(const QString& userName, const QString
 
 TLogonAttempt::TResult TLogonAttempt::Evaluate(bool requestOk, const TBaseStringList& reply) {
     if (!requestOk) {
-        platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
+        platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
         return Failed(TResult());
     }
     try {
@@ -77,7 +76,7 @@ TLogonAttempt::TResult TLogonAttempt::Interpret(const TBaseStringList& reply) {
     switch (errCode) {
     case WrongCredentials:
         result.Outcome = TOutcome::Refused;
-        result.Message = AppTextStrings().Text(LogonFailedText);
+        result.Message = AppTextStrings().Text(TextIds::LogonFailed);
         result.ClearPassword = true;
         break;
     case ProgramTooOld:
@@ -87,7 +86,7 @@ TLogonAttempt::TResult TLogonAttempt::Interpret(const TBaseStringList& reply) {
     default:
         // Any other refusal: the server's own words when it gives some.
         result.Outcome = TOutcome::Refused;
-        result.Message = errMsg.isEmpty() ? AppTextStrings().Text(LogonFailedText) : errMsg;
+        result.Message = errMsg.isEmpty() ? AppTextStrings().Text(TextIds::LogonFailed) : errMsg;
         break;
     }
     platform::ShowMessage(result.Message);
@@ -97,7 +96,7 @@ TLogonAttempt::TResult TLogonAttempt::Interpret(const TBaseStringList& reply) {
 
 TLogonAttempt::TResult TLogonAttempt::Failed(TResult result) {
     result.Outcome = TOutcome::Failed;
-    result.Message = AppTextStrings().Text(LogonFailedText);
+    result.Message = AppTextStrings().Text(TextIds::LogonFailed);
     result.ClearPassword = true;
     platform::ShowMessage(result.Message);
     return result;

@@ -7,6 +7,7 @@
 #include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 #include "shell/LogonAttempt.h"
 
@@ -19,17 +20,7 @@
 
 namespace {
 
-constexpr int LoginText = 52;
 constexpr int LoginTag = 52;
-constexpr int ExitText = 1;
-constexpr int UserNameText = 47;
-constexpr int PasswordText = 46;
-constexpr int InfoText = 342;
-constexpr int TitleText = 417;
-constexpr int ForceQuestionText = 426;
-constexpr int ForceLoginText = 427;
-constexpr int WelcomeText = 401;
-constexpr int LastLoginText = 402;
 constexpr int UserNameTag = 1;
 constexpr int PasswordTag = 2;
 constexpr int MaxLength = 25;
@@ -85,16 +76,16 @@ void TF_LogonHttps::showEvent(QShowEvent* event) {
 
 void TF_LogonHttps::FormShow() {
     LoggedOnFlag = false;
-    btnLogon->setText(InterfaceText(LoginText));
+    btnLogon->setText(InterfaceText(TextIds::Login));
     SetTag(btnLogon, LoginTag);
     LogonButton = NewPictureButton(btnLogon, LoginTag);
-    btnExit->setText(InterfaceText(ExitText));
+    btnExit->setText(InterfaceText(TextIds::Exit));
     ExitButton = NewPictureButton(btnExit);
 
-    labName->setText(InterfaceText(UserNameText));
-    labPassw->setText(InterfaceText(PasswordText));
-    labInfotext->setText(InterfaceText(InfoText));
-    setWindowTitle(InterfaceText(TitleText) + QStringLiteral(", Ver. ") + VersionText);
+    labName->setText(InterfaceText(TextIds::UserName));
+    labPassw->setText(InterfaceText(TextIds::Password));
+    labInfotext->setText(InterfaceText(TextIds::LogonInfo));
+    setWindowTitle(InterfaceText(TextIds::LogonTitle) + QStringLiteral(", Ver. ") + VersionText);
     edPassw->clear();
 
     cbShowLastLogin->setChecked(RegTermApp().GetShowLastLogin());
@@ -157,7 +148,7 @@ void TF_LogonHttps::btnLogonClick() {
     if (closed)
         return;
     if (LogonButton)
-        LogonButton->SetCaption(InterfaceText(LoginText));
+        LogonButton->SetCaption(InterfaceText(TextIds::Login));
     const TLogonAttempt::TResult result =
         TLogonAttempt::Run(edUserName->text(), edPassw->text(), AgentData.LogonRefused);
     if (result.Sent)
@@ -172,10 +163,10 @@ void TF_LogonHttps::btnLogonClick() {
     case TLogonAttempt::TOutcome::LoggedOn:
         if (AgentData.LogonRefused) {
             // A logon with this account is active elsewhere: taking it over is the agent's call.
-            if (platform::Messages().AskYesNo(InterfaceText(ForceQuestionText)) ==
+            if (platform::Messages().AskYesNo(InterfaceText(TextIds::ForceQuestion)) ==
                 platform::TAnswer::Yes) {
                 if (LogonButton)
-                    LogonButton->SetCaption(InterfaceText(ForceLoginText));
+                    LogonButton->SetCaption(InterfaceText(TextIds::ForceLogin));
             } else {
                 AgentData.LogonRefused = false;
             }
@@ -202,8 +193,8 @@ void TF_LogonHttps::ShowLastLogon() {
     if (LogonButton)
         LogonButton->SetEnabled(false);
     QCoreApplication::processEvents();
-    platform::ShowMessage(InterfaceText(WelcomeText) + QStringLiteral("\r\n") +
-                          InterfaceText(LastLoginText) + QStringLiteral(": ") +
+    platform::ShowMessage(InterfaceText(TextIds::Welcome) + QStringLiteral("\r\n") +
+                          InterfaceText(TextIds::LastLogin) + QStringLiteral(": ") +
                           AgentData.LastLogin);
 }
 

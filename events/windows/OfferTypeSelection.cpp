@@ -10,13 +10,13 @@
 #include "platform/widgets/ModalRunner.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 
 #include <QPushButton>
 #include <QShowEvent>
 
 namespace {
 
-constexpr int ConnectionFailedText = 384;
 constexpr int BaseHeight = 82;
 constexpr int HeightPerBox = 22;
 constexpr int FirstBoxTop = 8;
@@ -118,7 +118,7 @@ bool TF_OfferTypeSelection::LoadOfferTypes() {
     if (loaded)
         AddOfferTypes(connection.ReplyList());
     else
-        platform::ShowMessage(AppTextStrings().Text(ConnectionFailedText));
+        platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
     BitBtn1->setEnabled(loaded);
     FitHeight();
     return loaded;

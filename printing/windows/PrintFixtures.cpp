@@ -15,6 +15,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryPrinterCfg.h"
+#include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
 #include <QLabel>
@@ -26,24 +27,22 @@
 
 namespace {
 
-constexpr TCaption WindowCaption{346, "Print Fixtures"};
-constexpr TCaption CloseCaption{1, "Close"};
-constexpr TCaption AddFixturesCaption{347, "Add Fixtures"};
-constexpr TCaption PrintCaption{45, "Print"};
-constexpr TCaption ClearCaption{126, "Clear"};
-constexpr TCaption PageCaption{357, "Page"};
-constexpr TCaption KickoffCaption{358, "Kick-off:"};
-constexpr TCaption MatchCaption{17, "Match"};
-constexpr TCaption HomeCaption{64, "Home"};
-constexpr TCaption DrawCaption{63, "Draw"};
-constexpr TCaption AwayCaption{6, "Away"};
-constexpr TCaption MinCaption{92, "Min"};
-constexpr TCaption KickoffHeadCaption{71, "Kick-off"};
+constexpr TCaption WindowCaption{TextIds::PrintFixturesTitle, "Print Fixtures"};
+constexpr TCaption CloseCaption{TextIds::Exit, "Close"};
+constexpr TCaption AddFixturesCaption{TextIds::AddFixtures, "Add Fixtures"};
+constexpr TCaption PrintCaption{TextIds::Print, "Print"};
+constexpr TCaption ClearCaption{TextIds::Clear, "Clear"};
+constexpr TCaption PageCaption{TextIds::Page, "Page"};
+constexpr TCaption KickoffCaption{TextIds::KickoffLabel, "Kick-off:"};
+constexpr TCaption MatchCaption{TextIds::Match, "Match"};
+constexpr TCaption HomeCaption{TextIds::Home, "Home"};
+constexpr TCaption DrawCaption{TextIds::Draw, "Draw"};
+constexpr TCaption AwayCaption{TextIds::Away, "Away"};
+constexpr TCaption MinCaption{TextIds::Min, "Min"};
+constexpr TCaption KickoffHeadCaption{TextIds::Kickoff, "Kick-off"};
 
 const QString SavedToText = QStringLiteral("The fixture list was saved to %1");
 
-constexpr int ReplaceOutrightsText = 359;
-constexpr int ReplaceFixturesText = 360;
 // The preview lies this far inside the scroll box.
 constexpr int PreviewMargin = 13;
 
@@ -149,7 +148,7 @@ bool TF_PrintFixtures::ConfirmKind(int otherMode, int question) {
 }
 
 void TF_PrintFixtures::AddMatchGrid(const QTableWidget& grid, const QString& title) {
-    if (!Collection || !ConfirmKind(TFixturePrnList::OutrightLists, ReplaceOutrightsText))
+    if (!Collection || !ConfirmKind(TFixturePrnList::OutrightLists, TextIds::ReplaceOutrights))
         return;
     const QStringList heads = MatchHeads();
     Collection->AddSection(heads[0], TrimLeft(title), TrimLeft(heads[1]), heads[2], heads[3],
@@ -162,7 +161,7 @@ void TF_PrintFixtures::AddMatchGrid(const QTableWidget& grid, const QString& tit
 }
 
 void TF_PrintFixtures::AddOutrightGrid(const QTableWidget& grid, const QString& title) {
-    if (!Collection || !ConfirmKind(TFixturePrnList::FixtureLists, ReplaceFixturesText))
+    if (!Collection || !ConfirmKind(TFixturePrnList::FixtureLists, TextIds::ReplaceFixtures))
         return;
     Collection->AddOutrightHeading(title, QString());
     for (int row = 1; row < grid.rowCount(); ++row) {

@@ -10,6 +10,7 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
+#include "settings/TextIds.h"
 #include "settings/windows/EscPosSettingsPanel.h"
 
 #include <QCheckBox>
@@ -20,31 +21,31 @@
 
 namespace {
 
-constexpr TCaption TitleCaption{349, "Application Settings"};
-constexpr TCaption MsgTextCaption{296, "Please select a printer for printing receipts. Also "
-                                       "indicate if the selected printer is a till-roll printer "
-                                       "or sheet printer."};
-constexpr TCaption SetSlipPrinterCaption{297, "Select Receipt Printer"};
-constexpr TCaption SelPrnPromptCaption{298, "Selected Receipt Printer: "};
-constexpr TCaption NoPrinterCaption{299, "No printer selected"};
+constexpr TCaption TitleCaption{TextIds::SettingsTitle, "Application Settings"};
+constexpr TCaption MsgTextCaption{TextIds::SettingsInfo,
+                                  "Please select a printer for printing receipts. Also "
+                                  "indicate if the selected printer is a till-roll printer "
+                                  "or sheet printer."};
+constexpr TCaption SetSlipPrinterCaption{TextIds::SelectReceiptPrinter, "Select Receipt Printer"};
+constexpr TCaption SelPrnPromptCaption{TextIds::SelectedPrinter, "Selected Receipt Printer: "};
+constexpr TCaption NoPrinterCaption{TextIds::NoPrinter, "No printer selected"};
 constexpr TCaption PrinterTypeCaption{
     300, " You must indicate if the receipt printer is a till roll printer or not."};
 constexpr TCaption PrinterTypeItems[] = {{301, "Till Roll Printer"}, {302, "Sheet Printer"}};
-constexpr TCaption SelLogoCaption{362, "Logo File: "};
-constexpr TCaption SheetLogoFileCaption{361, "Select Logo"};
-constexpr TCaption OddsTypeCaption{348, "Odds Type"};
+constexpr TCaption SelLogoCaption{TextIds::LogoFile, "Logo File: "};
+constexpr TCaption SheetLogoFileCaption{TextIds::SelectLogo, "Select Logo"};
+constexpr TCaption OddsTypeCaption{TextIds::OddsType, "Odds Type"};
 constexpr TCaption OddsTypeItems[] = {{350, "Decimal"}, {351, "UK"}, {363, "US"}};
-constexpr TCaption OkCaption{73, "OK"};
-constexpr TCaption CancelCaption{3, "Cancel"};
-constexpr TCaption LogoPositionCaption{412, "Logo Position"};
+constexpr TCaption OkCaption{TextIds::Ok, "OK"};
+constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
+constexpr TCaption LogoPositionCaption{TextIds::LogoPosition, "Logo Position"};
 constexpr TCaption LogoPositionItems[] = {{407, "Above Text"}, {408, "Below Text"}};
-constexpr TCaption AlignmentCaption{413, "Alignment"};
+constexpr TCaption AlignmentCaption{TextIds::Alignment, "Alignment"};
 constexpr TCaption AlignmentItems[] = {{409, "Left"}, {410, "Centre"}, {411, "Right"}};
-constexpr TCaption TouchScreenCaption{303, "Touch Screen"};
+constexpr TCaption TouchScreenCaption{TextIds::TouchScreen, "Touch Screen"};
 
 const QString SheetPrnLogoCaption = QStringLiteral("Sheet Printer Logo");
 const QString BtnColorCaption = QStringLiteral("Button Colour");
-constexpr int NoPrinterSelectedText = 304;
 constexpr int TillRollItem = 0;
 constexpr int SheetItem = 1;
 
@@ -211,7 +212,7 @@ void TF_ApplicationSettings::btnOkClick() {
         return;
     }
     if (!Editor.Confirm(rgPrinterType->ItemIndex() == TillRollItem)) {
-        platform::ShowMessage(AppTextStrings().Text(NoPrinterSelectedText));
+        platform::ShowMessage(AppTextStrings().Text(TextIds::NoPrinterSelected));
         return;
     }
     Editor.ConfirmEscPos(panEscPos->SpeaksEscPos(), panEscPos->Options());

@@ -8,15 +8,17 @@ import seed
 
 HERE = pathlib.Path(__file__).resolve().parent
 BUTTON_TABLE = HERE.parent.parent / "shell" / "ButtonTable.h"
+TEXT_IDS = HERE.parent.parent / "settings" / "TextIds.h"
 # The buttons of a fixture row, which have no interface text.
 ROW_BUTTONS = {"+", "CS", "HF"}
 
 
 def main_button_keys():
     """Interface text number of each function button of the main window -> its key."""
-    rows = re.findall(r'\{"btn\w+", ButtonTag::\w+, \d+, (\d+), "[^"]*", \w+, \w+, \d+,\s*'
-                      r'Qt::Key_(F\d+)\}', BUTTON_TABLE.read_text())
-    return {int(text): key for text, key in rows}
+    numbers = dict(re.findall(r"^\s*(\w+) = (\d+),", TEXT_IDS.read_text(), re.M))
+    rows = re.findall(r'\{"btn\w+", ButtonTag::\w+, \d+, TextIds::(\w+), "[^"]*", \w+,\s*\w+, '
+                      r'\d+,\s*Qt::Key_(F\d+)\}', BUTTON_TABLE.read_text())
+    return {int(numbers[text]): key for text, key in rows}
 
 
 class WebPagesTest(unittest.TestCase):
