@@ -2,7 +2,6 @@
 
 #include "controls/ColorRef.h"
 #include "controls/DesignControls.h"
-#include "controls/PlainCaption.h"
 #include "controls/RadioGroup.h"
 #include "platform/PrintSurface.h"
 #include "platform/widgets/Messages.h"
@@ -87,7 +86,7 @@ const QString TF_ApplicationSettings::LogoFilter =
     QStringLiteral("All (*.jpg;*.bmp)|*.jpg;*.bmp|Jpg Image(*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
 
 TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
-    : QDialog(owner),
+    : TTerminalDialog(owner),
       labMsgText(NewLabel(MsgTextCaption.DesignText(), QRect(16, 10, 448, 44), this)),
       btnSetSlipPrinter(
           NewButton(SetSlipPrinterCaption.DesignText(), QRect(16, 60, 200, 30), this)),
@@ -142,28 +141,20 @@ TF_ApplicationSettings::TF_ApplicationSettings(QWidget* owner, int btnTextColor)
 
 TF_ApplicationSettings::~TF_ApplicationSettings() = default;
 
-void TF_ApplicationSettings::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_ApplicationSettings::SetCaptions() {
     setWindowTitle(TitleCaption.Shown());
-    labMsgText->setText(MsgTextCaption.Shown());
-    btnSetSlipPrinter->setText(PlainCaption(SetSlipPrinterCaption.Shown()));
-    labSelPrnPrompt->setText(SelPrnPromptCaption.Shown());
+    SetCaption(labMsgText, MsgTextCaption);
+    SetCaption(btnSetSlipPrinter, SetSlipPrinterCaption);
+    SetCaption(labSelPrnPrompt, SelPrnPromptCaption);
     ShowCaptions(*rgPrinterType, PrinterTypeCaption, PrinterTypeItems);
     labSelLogo->setText(SelLogoCaption.Shown(QStringLiteral(":")));
-    btnSheetLogoFile->setText(PlainCaption(SheetLogoFileCaption.Shown()));
+    SetCaption(btnSheetLogoFile, SheetLogoFileCaption);
     ShowCaptions(*rgOddsType, OddsTypeCaption, OddsTypeItems);
-    btnOk->setText(PlainCaption(OkCaption.Shown()));
-    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
+    SetCaption(btnOk, OkCaption);
+    SetCaption(btnCancel, CancelCaption);
     ShowCaptions(*rgLogoPosition, LogoPositionCaption, LogoPositionItems);
     ShowCaptions(*rgLogoAlignment, AlignmentCaption, AlignmentItems);
-    cbTouchScreen->setText(PlainCaption(TouchScreenCaption.Shown()));
+    SetCaption(cbTouchScreen, TouchScreenCaption);
 }
 
 void TF_ApplicationSettings::FormShow() {

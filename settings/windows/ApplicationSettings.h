@@ -2,8 +2,7 @@
 
 #include "platform/widgets/OpenDialog.h"
 #include "settings/ApplicationSettingsEditor.h"
-
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +18,7 @@ class TPrinterSetupDialog;
 // speak ESC/POS), the logo of fixture printouts and the odds form. Most choices are stored as the
 // agent makes them; the receipt printer's name and kind only by OK, which needs a receipt printer
 // to be known.
-class TF_ApplicationSettings : public QDialog {
+class TF_ApplicationSettings : public TTerminalDialog {
     Q_OBJECT
 public:
     // btnTextColor: the picture buttons' text colour (registry form), kept for the colour
@@ -55,7 +54,7 @@ public:
     platform::TPrinterSetupDialog* PrnSetupDlg;
     TApplicationSettingsEditor Editor;
 
-    void FormShow();
+    void FormShow() override;
     void rgOddsTypeClick();
     void cbEnDisSheetPrnLogoClick();
     void btnSheetLogoFileClick();
@@ -66,11 +65,6 @@ public:
     // Escape and the close box end the dialog as Cancel does.
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void SetCaptions();
-
-    bool shown = false;
 };
