@@ -52,14 +52,7 @@ template <class TRecord> struct TRequestOutcome {
     // they are.
     template <class TRead> auto Then(TRead read) const -> decltype(read(Record)) {
         using TNext = decltype(read(Record));
-        if (Answered())
-            return read(Record);
-        TNext next;
-        next.State = State;
-        next.Code = Code;
-        next.Status = Status;
-        next.Text = Text;
-        return next;
+        return Answered() ? read(Record) : TNext::Other(State, Text, Code, Status);
     }
 };
 
