@@ -3,7 +3,7 @@
 #include "betting/BetSlip.h"
 #include "comms/HttpConnection.h"
 #include "events/EventData.h"
-#include "fixtures/FixtureEventList.h"
+#include "fixtures/windows/FixtureEventList.h"
 #include "fixtures/FixtureReplies.h"
 #include "platform/AppObject.h"
 #include "platform/Memory.h"

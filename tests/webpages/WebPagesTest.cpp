@@ -6,7 +6,7 @@
 #include "accounts/Ledger.h"
 #include "comms/WebSession.h"
 #include "controls/TerminalButton.h"
-#include "fixtures/SelectFixtures.h"
+#include "fixtures/windows/SelectFixtures.h"
 #include "platform/widgets/WebView.h"
 #include "shell/MainPage.h"
 
