@@ -1,10 +1,10 @@
 #include "BettingWindowFixture.h"
 
 #include "betting/DizUvo.h"
-#include "betting/DizUvoBet.h"
 #include "betting/DizUvoReceipt.h"
-#include "betting/MatchDisplay.h"
-#include "betting/SelectReceiptType.h"
+#include "betting/windows/DizUvoBet.h"
+#include "betting/windows/MatchDisplay.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "foundation/BaseStringList.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"

@@ -2,8 +2,8 @@
 
 #include "betting/BetSlip.h"
 #include "betting/EventLookup.h"
-#include "betting/EventNumbers.h"
-#include "betting/SelectReceiptType.h"
+#include "betting/windows/EventNumbers.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "events/OfferTypes.h"
 #include "foundation/BaseStringList.h"
 #include "platform/Random.h"

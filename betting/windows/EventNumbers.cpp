@@ -1,7 +1,7 @@
-#include "betting/EventNumbers.h"
+#include "betting/windows/EventNumbers.h"
 
 #include "betting/BetSlip.h"
-#include "betting/PlaceBet.h"
+#include "betting/windows/PlaceBet.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"

@@ -1,7 +1,7 @@
-#include "betting/SelectReceiptType.h"
+#include "betting/windows/SelectReceiptType.h"
 
-#include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
+#include "betting/windows/CountryListKeys.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"

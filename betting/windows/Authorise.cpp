@@ -1,4 +1,4 @@
-#include "betting/Authorise.h"
+#include "betting/windows/Authorise.h"
 
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"

@@ -1,9 +1,9 @@
-#include "betting/DizUvoBet.h"
+#include "betting/windows/DizUvoBet.h"
 
 #include "betting/DizUvoReceipt.h"
-#include "betting/MatchDisplay.h"
-#include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
+#include "betting/windows/MatchDisplay.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "comms/HttpConnection.h"
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
