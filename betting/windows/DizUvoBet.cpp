@@ -248,7 +248,9 @@ bool TF_DizUvoBet::SendPlacement() {
     }
     PlacedBetId = StrictInt(reply.GetString(QStringLiteral("BETID")));
     ReceiptNumber = reply.GetString(QStringLiteral("RECEIPT"));
-    if (BetRecord->ReadBetReply(reply) < 0)
+    const int code = BetRecord->ReadBetReply(reply);
+    platform::ShowMessageIfAny(BetRecord->ReadProblem);
+    if (code < 0)
         return false;
     MatchDisplay->SetStakeText(TwoDecimals(BetRecord->NetStake.Value()));
     MatchDisplay->SetStakeTaxText(TwoDecimals(BetRecord->StakeTax.Value()));
