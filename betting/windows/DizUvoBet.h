@@ -57,7 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ShowCoupon(const QString& cgbId, const TBaseStringList& reply);
+    void ShowCoupon(const TDizUvoRequests::TGenerated& generated);
     // True when the coupon was sent but no readable answer came: it may be booked.
     bool SendPlacement();
     void PrintReceipt();
