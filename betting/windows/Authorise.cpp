@@ -2,7 +2,6 @@
 
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
-#include "comms/HttpConnection.h"
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
@@ -131,14 +130,10 @@ void TF_Authorise::ShowStatus(int n, const QString& text) {
 }
 
 bool TF_Authorise::RequestStatus(int code) {
-    THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("BABAUTHURL")),
-                                TAuthorisation::RequestFields(betId, code))) {
-        platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
-        return false;
-    }
-    State.ReadReply(connection.ReplyList());
-    return true;
+    if (State.Request(betId, code).Answered())
+        return true;
+    platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
+    return false;
 }
 
 void TF_Authorise::HandleStatus(int code) {
@@ -218,19 +213,17 @@ void TF_Authorise::AcceptOffer() {
         CancelButton->SetEnabled(true);
         return;
     }
-    State.ReadReply(HttpConnection().ReplyList());
+    TBaseStringList reply;
+    reply.SetText(sent.Entry.Answer.Reply);
+    State.ReadReply(reply);
     Perform(State.React());
 }
 
 void TF_Authorise::btnCancelClick() {
     Timer1->stop();
-    if (State.WithdrawOnCancel()) {
-        // The answer is not acted on: the window closes whatever it says.
-        THttpBaseConnection& connection = HttpConnection();
-        if (connection.PostCommand(UrlList().CommandUrl(QStringLiteral("BABAUTHURL")),
-                                   TAuthorisation::RequestFields(betId, TAuthorisation::Withdraw)))
-            State.AuthStatus = connection.ReplyList().GetInt(QStringLiteral("AUSTATUS"));
-    }
+    // The answer is not acted on: the window closes whatever it says.
+    if (State.WithdrawOnCancel())
+        State.WithdrawRequest(betId);
     QDialog::reject();
 }
 
