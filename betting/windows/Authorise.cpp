@@ -53,7 +53,7 @@ TTerminalButton* PictureButton(QPushButton* button) {
 
 TF_Authorise::TF_Authorise(QWidget* owner, TUBBet& betRecord, const QString& allowedStakeText,
                            TBetSlip400& slip, int betId)
-    : QDialog(owner), panStakes(NewPanel(QRect(0, 330, 560, 110), this)),
+    : TTerminalDialog(owner), panStakes(NewPanel(QRect(0, 330, 560, 110), this)),
       btnAcceptBet(NewButton(AcceptCaption.DesignText(), QRect(10, 60, 130, 35), panStakes)),
       btnReqAuth(NewButton(ReqAuthCaption.DesignText(), QRect(150, 60, 200, 35), panStakes)),
       btnCancel(NewButton(CancelCaption.DesignText(), QRect(420, 60, 130, 35), panStakes)),
@@ -92,14 +92,6 @@ TF_Authorise::TF_Authorise(QWidget* owner, TUBBet& betRecord, const QString& all
 }
 
 TF_Authorise::~TF_Authorise() = default;
-
-void TF_Authorise::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
 
 void TF_Authorise::FormShow() {
     AcceptButton = PictureButton(btnAcceptBet);

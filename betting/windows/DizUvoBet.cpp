@@ -57,7 +57,7 @@ QString TwoDecimals(double value) {
 } // namespace
 
 TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Panel2(NewPanel(QRect(0, 0, 560, 50), this, RaisedPanel)),
       labStake(NewLabel(StakeCaption.Shown(), QRect(10, 14, 100, 22), Panel2)),
       cbStakes(NewList(QRect(110, 12, 150, 26), StakesTag, Panel2)),
@@ -93,14 +93,6 @@ TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
 }
 
 TF_DizUvoBet::~TF_DizUvoBet() = default;
-
-void TF_DizUvoBet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
 
 void TF_DizUvoBet::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
