@@ -2,9 +2,9 @@
 
 #include "accounts/DepositReceipt.h"
 #include "accounts/DiallingCodeList.h"
-#include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "betting/UBBet.h"
+#include "betting/windows/CountryListKeys.h"
 #include "comms/HttpConnection.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"

@@ -2,8 +2,8 @@
 
 #include "accounts/DiallingCodeList.h"
 #include "accounts/NewAccountReceipt.h"
-#include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
+#include "betting/windows/CountryListKeys.h"
 #include "comms/HttpConnection.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"

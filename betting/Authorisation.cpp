@@ -1,7 +1,16 @@
 #include "betting/Authorisation.h"
+
+#include "comms/UrlList.h"
 #include "settings/TextIds.h"
 
-namespace {} // namespace
+namespace {
+
+TReplyOutcome Post(int betId, int code) {
+    return PostRequest(UrlList().CommandUrl(QStringLiteral("BABAUTHURL")),
+                       TAuthorisation::RequestFields(betId, code));
+}
+
+} // namespace
 
 QStringList TAuthorisation::RequestFields(int betId, int code) {
     QStringList fields{QStringLiteral("data3=") + QString::number(betId)};
@@ -20,6 +29,19 @@ void TAuthorisation::ReadReply(const TBaseStringList& reply) {
     RespStatus = reply.GetInt(QStringLiteral("RESPSTATUS"));
     if (AuthTransNum != 0)
         AuthReply = reply;
+}
+
+TRequestOutcome<int> TAuthorisation::Request(int betId, int code) {
+    return Post(betId, code).Then([this](const TBaseStringList& reply) {
+        ReadReply(reply);
+        return TRequestOutcome<int>::Answer(AuthStatus);
+    });
+}
+
+void TAuthorisation::WithdrawRequest(int betId) {
+    const TReplyOutcome withdrawn = Post(betId, Withdraw);
+    if (withdrawn.Answered())
+        AuthStatus = withdrawn.Record.GetInt(QStringLiteral("AUSTATUS"));
 }
 
 QString TAuthorisation::StatusLine(int n, const QString& text) {

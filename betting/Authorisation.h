@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comms/RequestOutcome.h"
 #include "foundation/BaseStringList.h"
 #include "foundation/DFValue.h"
 
@@ -37,6 +38,12 @@ public:
     // "data3" names the bet; "data4" only when there is a code to send.
     static QStringList RequestFields(int betId, int code);
     void ReadReply(const TBaseStringList& reply);
+    // Asks the server how the bet's authorisation stands ("BABAUTHURL", the fields of
+    // RequestFields) and, when it answers, reads the answer into this state; answered with the
+    // new AuthStatus. Any other outcome leaves the state as it was.
+    TRequestOutcome<int> Request(int betId, int code);
+    // Withdraws the bet's request: the server's answer only sets AuthStatus.
+    void WithdrawRequest(int betId);
     // The reaction to AuthStatus; notes what was shown and whether an offer was seen.
     TReaction React();
     // Cancelling withdraws the request once the server has answered it.

@@ -1,5 +1,6 @@
 #include "betting/DizUvo.h"
 
+#include "comms/UrlList.h"
 #include "foundation/BaseStringList.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
@@ -89,4 +90,52 @@ QStringList GenerateFields(double stake, double payout, int regionId) {
     return {QStringLiteral("stake=") + QString::number(stake, 'g', 15),
             QStringLiteral("win=") + QString::number(payout, 'g', 15),
             QStringLiteral("cid=%1").arg(regionId)};
+}
+
+TRequestOutcome<TDizUvoRequests::TAmounts> TDizUvoRequests::Params() {
+    return PostRequest(UrlList().CommandUrl(QStringLiteral("GETCGBPARAMS")), QStringList())
+        .Then([](const TBaseStringList& reply) {
+            TAmounts amounts;
+            try {
+                amounts.Stakes =
+                    CgbAmounts(reply, QStringLiteral("SCOUNT"), QStringLiteral("SAMOUNT"));
+                amounts.Payouts =
+                    CgbAmounts(reply, QStringLiteral("PCOUNT"), QStringLiteral("PAMOUNT"));
+            } catch (const EKalvioError& error) {
+                amounts.Unreadable = error.Message;
+            }
+            return TRequestOutcome<TAmounts>::Answer(amounts);
+        });
+}
+
+TRequestOutcome<TDizUvoRequests::TGenerated> TDizUvoRequests::Generate(double stake, double payout,
+                                                                       int regionId) {
+    return PostRequest(UrlList().CommandUrl(QStringLiteral("GENCGB")),
+                       GenerateFields(stake, payout, regionId))
+        .Then([stake, payout](const TBaseStringList& reply) {
+            TGenerated generated;
+            const QString cgbId = reply.GetString(QStringLiteral("CGBID"));
+            generated.Generated = StrictInt(cgbId) >= 0;
+            if (generated.Generated) {
+                generated.Coupon.ReadItems(reply);
+                generated.Coupon.CgbId = cgbId;
+                generated.Coupon.Stake = stake;
+                generated.Coupon.Payout = payout;
+                generated.ItemCount = reply.GetString(QStringLiteral("ITEM_COUNT"));
+            }
+            return TRequestOutcome<TGenerated>::Answer(generated);
+        });
+}
+
+TCgbPlacement TCgbPlacement::Read(const QString& replyText, bool booked, TUBBet& record) {
+    TBaseStringList reply;
+    reply.SetText(replyText);
+    TCgbPlacement placement;
+    placement.ErrMsg = reply.GetString(QStringLiteral("ERRMSG"));
+    if (!booked)
+        return placement;
+    placement.BetId = StrictInt(reply.GetString(QStringLiteral("BETID")));
+    placement.Receipt = reply.GetString(QStringLiteral("RECEIPT"));
+    placement.Code = record.ReadBetReply(reply);
+    return placement;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "betting/UBBet.h"
+#include "comms/RequestOutcome.h"
 #include "ledger/MoneyLedger.h"
 
 #include <QString>
@@ -57,3 +59,37 @@ QStringList CgbAmounts(const TBaseStringList& reply, const QString& countKey,
 
 // The fields of the generation request.
 QStringList GenerateFields(double stake, double payout, int regionId);
+
+// The requests of a computer-generated bet that read the server's lists and coupons.
+class TDizUvoRequests {
+public:
+    // The amounts of "GETCGBPARAMS"; a count that is not a whole number ends the reading, and
+    // Unreadable says why (the lists keep what was read before it).
+    struct TAmounts {
+        QStringList Stakes;
+        QStringList Payouts;
+        QString Unreadable;
+    };
+    static TRequestOutcome<TAmounts> Params();
+
+    // A coupon of "GENCGB": none when the server could make none (a "CGBID" below 0).
+    struct TGenerated {
+        bool Generated = false;
+        TDizUvoCoupon Coupon; // its id, stake and payout set
+        QString ItemCount;    // "ITEM_COUNT" as the server wrote it
+    };
+    // Throws EKalvioError when the id, a count, an outcome id or a kick-off cannot be read.
+    static TRequestOutcome<TGenerated> Generate(double stake, double payout, int regionId);
+};
+
+// A generated bet's placement ("PLACECGB") as the server answered it, read once: the refusal's
+// text, or the booked bet's id and receipt number with its details read into the bet record.
+struct TCgbPlacement {
+    // Throws EKalvioError when a booked reply's "BETID" is not a whole number.
+    static TCgbPlacement Read(const QString& replyText, bool booked, TUBBet& record);
+
+    QString ErrMsg;
+    int BetId = 0;
+    QString Receipt;
+    int Code = TUBBet::ReadError; // the record's reading of a booked reply
+};

@@ -96,8 +96,21 @@ TEventReply::NewSelection(int eventNumber, const QString& eventCode, bool swapNa
         EventGroupID, EventID, 1, MinFolds, KickOffText, 0);
 }
 
+bool ResultKeyOf(QChar key, TResultKey& result) {
+    const QString keys = QStringLiteral("102"); // in the order of TResultKey
+    const qsizetype index = keys.indexOf(key);
+    if (index < 0)
+        return false;
+    result = TResultKey(index);
+    return true;
+}
+
 QString EventCodeText(int eventNumber, const QString& alphaCode) {
-    return QStringLiteral("%1").arg(eventNumber, 4, 10, QChar(u'0')) + alphaCode;
+    return QStringLiteral("%1").arg(eventNumber, EventNumberDigits, 10, QChar(u'0')) + alphaCode;
+}
+
+int EventNumberOf(const QString& code) {
+    return StrToIntDef(code.left(EventNumberDigits), 0);
 }
 
 int LoadAlphaCodes(TOfferCodeTypesContainer& codes, const TBaseStringList& reply) {

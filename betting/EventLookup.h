@@ -13,6 +13,8 @@ class TOfferCodeTypesContainer;
 
 // The outcome a result key names: "1" home, "0" draw, "2" away.
 enum class TResultKey { Home, Draw, Away };
+// The outcome a typed key names; false for any other key.
+bool ResultKeyOf(QChar key, TResultKey& result);
 
 // One event as the server describes it when asked by code ("EVENTLISTURL"), or one item of a
 // prepared coupon ("PREBETEVENTLISTURL", keys with "_" and the item number appended).
@@ -58,8 +60,13 @@ private:
     std::array<TOutcome, 3> outcomes;
 };
 
+// An event number as the agent types it: four digits.
+inline constexpr int EventNumberDigits = 4;
+
 // The code under which event number and alpha code are asked for: "0123AB", or "0123".
 QString EventCodeText(int eventNumber, const QString& alphaCode);
+// The event number at the start of an event code ("0123AB" is event 123).
+int EventNumberOf(const QString& code);
 
 // Fills codes with the offer types of an "ALPHACODELISTURL" reply that can be typed as alpha
 // codes ("OTCODE_" n, "OTDESC_" n; not "CS", "HFT" or "WIN"); returns the longest code's length.

@@ -1,6 +1,7 @@
 #include "betting/PlaceRequest.h"
 
 #include "ledger/MoneyRequest.h"
+#include "settings/RegistryTermApp.h"
 
 void TPlaceRequest::RenewCheckNumbers(TBetSlip400& slip, const TCheckNumber& draw) {
     for (const auto& selection : slip.Selections)
@@ -70,8 +71,41 @@ TPlaceReply::TPlaceReply(const TBaseStringList& reply)
       BetErrMsg(reply.GetString(QStringLiteral("BETERRMSG"))),
       ErrMsg(reply.GetString(QStringLiteral("ERRMSG"))) {}
 
+TPlaceReply TPlaceReply::Read(const TBaseStringList& reply, TUBBet& record) {
+    TPlaceReply place(reply);
+    place.Code = record.ReadBetReply(reply);
+    if (!record.ReadProblem.isEmpty())
+        place.Told.append(record.ReadProblem);
+    if (place.Code != TUBBet::ReadError && place.Code != TBetCodes::Accepted)
+        place.Decide(RegTermApp().IsFeatureOff(12), RegTermApp().GetMinStake().ToText());
+    return place;
+}
+
+void TPlaceReply::Decide(bool authorisationFeatureOff, const QString& minimumStake) {
+    // A stake refused outright has its bet's message before anything else.
+    if (Code == TBetCodes::StakeRefused)
+        Told.append(BetErrMsg);
+    if (!IsStakeRefusal(Code)) {
+        Told.append(Code == TBetCodes::StakeBelowMinimum ? BetErrMsg + u' ' + minimumStake
+                                                         : BetErrMsg);
+        return;
+    }
+    switch (StakeRefusal(AuthorizeEnabled, authorisationFeatureOff)) {
+    case TStakeRefusal::AskAuthorisation:
+        AskAuthorisation = true;
+        break;
+    case TStakeRefusal::ShowErrMsg:
+        Told.append(ErrMsg);
+        break;
+    case TStakeRefusal::ShowBetErrMsg:
+        if (Code != TBetCodes::StakeRefused)
+            Told.append(BetErrMsg);
+        break;
+    }
+}
+
 bool TPlaceReply::IsStakeRefusal(int code) {
-    return code == -3516 || code == -3522 || code == -3800;
+    return TUBBet::NamesAllowedStake(code) || code == TBetCodes::StakeRefused;
 }
 
 TPlaceReply::TStakeRefusal TPlaceReply::StakeRefusal(bool authorizeEnabled,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "betting/BetSlip.h"
+#include "betting/UBBet.h"
 #include "foundation/BaseStringList.h"
 #include "ledger/MoneyLedger.h"
 
@@ -28,13 +29,18 @@ public:
     static TMoneyRequestRecord Request(TBetSlip400& slip);
 };
 
-// The keys of a "PLACE" reply that placement itself acts on.
+// A "PLACE" reply, read once: the bet record, the keys placement acts on and what the agent is
+// told of it.
 class TPlaceReply {
 public:
     // What the agent is offered when the server refuses the stake.
     enum class TStakeRefusal { AskAuthorisation, ShowBetErrMsg, ShowErrMsg };
 
+    // The keys alone (the final answer of an authorisation names its bet the same way).
     explicit TPlaceReply(const TBaseStringList& reply);
+    // The whole reply: record takes in the bet; Told and AskAuthorisation say what placement
+    // tells and asks, feature 12 and the minimum stake taken from the terminal's settings.
+    static TPlaceReply Read(const TBaseStringList& reply, TUBBet& record);
 
     // A refusal of the stake that may lead to an authorisation.
     static bool IsStakeRefusal(int code);
@@ -46,4 +52,14 @@ public:
     bool AuthorizeEnabled = false;
     QString BetErrMsg;
     QString ErrMsg;
+
+    // Read: the record's ERRCODE (TUBBet::ReadError when it cannot be read: nobody knows
+    // whether the server took the bet).
+    int Code = TUBBet::ReadError;
+    // Read: the texts the agent is shown, in order, before the question of an authorisation.
+    QStringList Told;
+    bool AskAuthorisation = false;
+
+private:
+    void Decide(bool authorisationFeatureOff, const QString& minimumStake);
 };

@@ -3,8 +3,6 @@
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "foundation/TextUtils.h"
-#include "platform/widgets/Messages.h"
-#include "settings/RegistryTermApp.h"
 
 namespace {
 
@@ -55,35 +53,32 @@ void TUBBetData::ReadBetDetails(const TBaseStringList& reply) {
 
 int TUBBet::ReadBetReply(const TBaseStringList& reply) {
     const QString errorIntro = QStringLiteral("A error occured when updating bet data: ");
+    ReadProblem.clear();
     int code = ReadError;
     try {
         BetID = reply.GetInt(QStringLiteral("BETID"));
         code = StrictInt(reply.GetString(QStringLiteral("ERRCODE")));
     } catch (const EKalvioError& e) {
-        platform::ShowMessage(errorIntro + e.Message);
+        ReadProblem = errorIntro + e.Message;
         return ReadError;
     }
-    if (code < 0) {
-        const QString message = reply.GetString(QStringLiteral("BETERRMSG"));
-        if (code == -3516 || code == -3522) {
-            MaxBet = reply.GetString(QStringLiteral("MAXBET")); // placement decides
-        } else {
-            MaxBet.clear();
-            platform::ShowMessage(
-                code == -3523 ? message + u' ' + RegTermApp().GetMinStake().ToText() : message);
-        }
-    } else {
+    if (NamesAllowedStake(code))
+        MaxBet = reply.GetString(QStringLiteral("MAXBET")); // placement decides
+    else
         MaxBet.clear();
-    }
     if (code == 0) {
         try {
             ReadBetDetails(reply);
         } catch (const EKalvioError& e) {
             DetailsError = e.Message;
-            platform::ShowMessage(errorIntro + e.Message);
+            ReadProblem = errorIntro + e.Message;
         }
     }
     return code;
+}
+
+bool TUBBet::NamesAllowedStake(int code) {
+    return code == TBetCodes::StakeOverLimit || code == TBetCodes::StakeAboveAllowed;
 }
 
 void TUBDeposit::ReadDepositReply(const TBaseStringList& reply) {

@@ -50,19 +50,34 @@ public:
     const QString& TransTimeText() const { return Time.TransTimeText; }
 };
 
-// A bet reply: the details of an accepted bet, or a refusal that the agent is told about.
+// The ERRCODE values of a bet reply that the terminal acts on.
+struct TBetCodes {
+    enum : int {
+        Accepted = 0,
+        StakeOverLimit = -3516,    // above the allowed stake: the server names it
+        StakeAboveAllowed = -3522, // the same
+        StakeBelowMinimum = -3523,
+        StakeRefused = -3800, // refused; the server may let it be authorised
+    };
+};
+
+// A bet reply read into its record: the details of an accepted bet, or the stake a refused one
+// allows. What the agent is told of a refusal is placement's to say (TPlaceReply).
 class TUBBet : public TUBBetData {
 public:
     static constexpr int ReadError = -300;
 
     // ERRCODE of the reply (0 accepted, negative refused), or ReadError when the ERRCODE
-    // could not be read; refusals other than a stake above the allowed one are shown. An
-    // accepted bet stays accepted when a detail cannot be read: the server has it. The
-    // agent is warned and DetailsError says what was wrong.
+    // could not be read. A stake above the allowed one keeps the allowed stake in MaxBet. An
+    // accepted bet stays accepted when a detail cannot be read: the server has it; DetailsError
+    // says what was wrong. Either failure leaves in ReadProblem what the agent is to be told.
     int ReadBetReply(const TBaseStringList& reply);
+    // The stake-refusal codes after which the server names the stake it allows ("MAXBET").
+    static bool NamesAllowedStake(int code);
 
     QString DetailsError;
-    QString Reserved; // stays empty
+    QString ReadProblem; // empty when the reply was read whole
+    QString Reserved;    // stays empty
 };
 
 class TUBDepositData {

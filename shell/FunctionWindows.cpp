@@ -6,7 +6,7 @@
 #include "accounts/Ledger.h"
 #include "accounts/OpenClientAC.h"
 #include "accounts/PayoutBetWin.h"
-#include "betting/DizUvoBet.h"
+#include "betting/windows/DizUvoBet.h"
 #include "comms/WebSession.h"
 #include "fixtures/windows/SelPrintFixtures.h"
 #include "fixtures/windows/SelectFixtures.h"

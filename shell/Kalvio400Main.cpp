@@ -1,7 +1,7 @@
 #include "shell/Kalvio400Main.h"
 
 #include "accounts/EnterDeposit.h"
-#include "betting/PlaceBet.h"
+#include "betting/windows/PlaceBet.h"
 
 #include "accounts/PayoutBetWin.h"
 #include "comms/HttpConnection.h"

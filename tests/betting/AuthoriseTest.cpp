@@ -1,9 +1,9 @@
 #include "BettingWindowFixture.h"
 
 #include "betting/Authorisation.h"
-#include "betting/Authorise.h"
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
+#include "betting/windows/Authorise.h"
 #include "controls/TerminalButton.h"
 #include "ledger/MoneyRequest.h"
 #include "tests/common/Replies.h"

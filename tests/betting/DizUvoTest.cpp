@@ -1,10 +1,10 @@
 #include "BettingWindowFixture.h"
 
 #include "betting/DizUvo.h"
-#include "betting/DizUvoBet.h"
 #include "betting/DizUvoReceipt.h"
-#include "betting/MatchDisplay.h"
-#include "betting/SelectReceiptType.h"
+#include "betting/windows/DizUvoBet.h"
+#include "betting/windows/MatchDisplay.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "foundation/BaseStringList.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
@@ -47,6 +47,24 @@ TEST(DizUvoCouponTest, ItemsAreReadWithTheirKickOffAndPlacedAsOneCoupon) {
               QStringList({"CT=30000", "MCOUNT=2", "CGBID=77", "CGBPAYOUT=50.50",
                            "COUPON_TYPE=30000", "STAKE=5.00"}));
     EXPECT_EQ(GenerateFields(5, 50.5, 3), QStringList({"stake=5", "win=50.5", "cid=3"}));
+}
+
+// A placement's reply is read once: a refusal for its text only, a booking into the record.
+TEST(DizUvoCouponTest, APlacementIsReadIntoItsTextOrItsBet) {
+    const QString reply = "ERRCODE=0\nERRMSG=\nBETID=42\nRECEIPT=100042\nNETSTAKE=5\nDATEDAY=4"
+                          "\nDATEMONTH=1\nDATEYEAR=2027\nDATEHOUR=9\nDATEMIN=5\nDATESEC=7";
+    TUBBet record;
+    const TCgbPlacement refused =
+        TCgbPlacement::Read("ERRCODE=-1\nERRMSG=Coupon gone\nBETID=42", false, record);
+    EXPECT_EQ(refused.ErrMsg, "Coupon gone");
+    EXPECT_EQ(refused.BetId, 0);
+    EXPECT_EQ(record.BetID, 0) << "a refusal is not read into the record";
+    const TCgbPlacement booked = TCgbPlacement::Read(reply, true, record);
+    EXPECT_EQ(booked.BetId, 42);
+    EXPECT_EQ(booked.Receipt, "100042");
+    EXPECT_EQ(booked.Code, 0);
+    EXPECT_EQ(record.NetStake.ToText(), "5.00");
+    EXPECT_TRUE(record.ReadProblem.isEmpty());
 }
 
 TEST(DizUvoCouponTest, UnreadableCountsAndIdsRaise) {

@@ -2,8 +2,8 @@
 
 #include "betting/BetSlip.h"
 #include "betting/EventLookup.h"
-#include "betting/EventNumbers.h"
-#include "betting/SelectReceiptType.h"
+#include "betting/windows/EventNumbers.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "events/OfferTypes.h"
 #include "foundation/BaseStringList.h"
 #include "platform/Random.h"
@@ -24,8 +24,27 @@ TEST(EventLookupTest, CodesAreFourDigitsAndTheAlphaCode) {
         const char* alpha;
         const char* code;
     } cases[] = {{7, "A", "0007A"}, {7, "", "0007"}, {123, "AB", "0123AB"}, {4711, "", "4711"}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(EventCodeText(c.number, c.alpha), c.code) << c.number << c.alpha;
+        EXPECT_EQ(EventNumberOf(c.code), c.number) << c.code;
+    }
+}
+
+TEST(EventLookupTest, ResultKeysNameHomeDrawAndAway) {
+    const struct {
+        QChar key;
+        bool named;
+        TResultKey result;
+    } cases[] = {{u'1', true, TResultKey::Home},
+                 {u'0', true, TResultKey::Draw},
+                 {u'2', true, TResultKey::Away},
+                 {u'3', false, TResultKey::Home},
+                 {u'X', false, TResultKey::Home}};
+    for (const auto& c : cases) {
+        TResultKey result = TResultKey::Home;
+        EXPECT_EQ(ResultKeyOf(c.key, result), c.named) << c.key.toLatin1();
+        EXPECT_EQ(result, c.result) << c.key.toLatin1();
+    }
 }
 
 TEST(EventLookupTest, OutcomesTakeTheirTextsFromTheOddsFormWithFallbacks) {
@@ -204,8 +223,11 @@ TEST_F(EventNumbersTest, APreparedCouponSkipsWhatIsOnTheSlipAndTotalsFollowTheSt
     EXPECT_EQ(w.Slip->Item(1)->EventCode, "1001");
     EXPECT_EQ(w.Slip->Item(2)->EventNumber, 1005);
     EXPECT_GT(w.Slip->Item(1)->ObjectID, 0); // the server's chosen outcome
-    EXPECT_EQ(w.Slip->Item(1)->SelectionText, "Harbour City");
+    // An item of a prepared coupon names its outcome as a typed event does: by its third
+    // description, in both texts.
+    EXPECT_EQ(w.Slip->Item(1)->SelectionText, "1");
     EXPECT_EQ(w.Slip->Item(1)->SelectionText2, "1");
+    EXPECT_EQ(Cell(1, 8), "1");
     EXPECT_EQ(Cell(2, 0), "1005");
     EXPECT_TRUE(w.edPreBetCode->text().isEmpty());
 

@@ -1,12 +1,12 @@
 #include "BettingWindowFixture.h"
 
-#include "betting/Authorise.h"
 #include "betting/BetSlip.h"
 #include "betting/EventLookup.h"
-#include "betting/PlaceBet.h"
 #include "betting/PlaceRequest.h"
-#include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
+#include "betting/windows/Authorise.h"
+#include "betting/windows/PlaceBet.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "foundation/TextUtils.h"
 #include "platform/EscPosLink.h"
 #include "platform/Random.h"
@@ -157,6 +157,53 @@ TEST_F(PlaceBetTest, AStakeBelowTheMinimumIsRefusedBeforeAnyRequest) {
         EXPECT_EQ(slip.Stake, ParseNumber(c.stake));
         EXPECT_FALSE(place.BetRecord) << "the record lives for one placement";
     }
+}
+
+// A "PLACE" reply is read once, below the window: into the bet record and into what the agent
+// is told and asked, each text once, nothing shown on the way.
+TEST_F(PlaceBetTest, APlaceReplyIsReadIntoWhatTheAgentIsTold) {
+    settings.WriteParamFloat("MINSTAKE_PARAM", 2.0);
+    const QString refused = "BETID=77\nMAXBET=50.00\nBETERRMSG=Too high\nERRMSG=Limit reached\n";
+    const struct {
+        QString reply;
+        bool featureOff;
+        int code;
+        QStringList told;
+        bool ask;
+    } cases[] = {
+        {"ERRCODE=-3522\nAuthorizeEnabled=1\n" + refused, false, -3522, {}, true},
+        {"ERRCODE=-3522\nAuthorizeEnabled=1\n" + refused, true, -3522, {"Too high"}, false},
+        {"ERRCODE=-3516\nAuthorizeEnabled=0\n" + refused, false, -3516, {"Limit reached"}, false},
+        {"ERRCODE=-3800\nAuthorizeEnabled=1\n" + refused, false, -3800, {"Too high"}, true},
+        {"ERRCODE=-3800\nAuthorizeEnabled=1\n" + refused, true, -3800, {"Too high"}, false},
+        {"ERRCODE=-3800\nAuthorizeEnabled=0\n" + refused,
+         false,
+         -3800,
+         {"Too high", "Limit reached"},
+         false},
+        {"ERRCODE=-3523\n" + refused, false, -3523, {"Too high 2.00"}, false},
+        {"ERRCODE=7\nBETERRMSG=Odds changed", false, 7, {"Odds changed"}, false},
+        {"ERRCODE=abc",
+         false,
+         TUBBet::ReadError,
+         {"A error occured when updating bet data: 'abc' is not a valid integer value"},
+         false},
+    };
+    for (const auto& c : cases) {
+        settings.WriteParamInt("FEATUREID[12]", c.featureOff ? 1 : 0);
+        TUBBet record;
+        TBaseStringList reply;
+        reply.SetText(c.reply);
+        const TPlaceReply place = TPlaceReply::Read(reply, record);
+        EXPECT_EQ(place.Code, c.code) << c.reply.toStdString();
+        EXPECT_EQ(place.Told, c.told) << c.reply.toStdString();
+        EXPECT_EQ(place.AskAuthorisation, c.ask) << c.reply.toStdString();
+        EXPECT_EQ(record.MaxBet, TPlaceReply::IsStakeRefusal(c.code) && c.code != -3800
+                                     ? QString("50.00")
+                                     : QString())
+            << c.reply.toStdString();
+    }
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
 }
 
 // The reply of "PLACE" with the answer the agent gives to the authorisation question.

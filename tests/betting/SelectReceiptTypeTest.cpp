@@ -1,8 +1,8 @@
 #include "BettingWindowFixture.h"
 
 #include "betting/MobileNumberEntry.h"
-#include "betting/SelectReceiptType.h"
 #include "betting/SmsReceipt.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "controls/ColorRef.h"
 #include "controls/RadioGroup.h"
 #include "controls/TerminalButton.h"

@@ -1,4 +1,5 @@
 #include "betting/UBBet.h"
+#include "betting/PlaceRequest.h"
 #include "foundation/Errors.h"
 #include "platform/Locale.h"
 
@@ -41,6 +42,7 @@ TEST_F(UBBetTest, AcceptedBetDetails) {
     EXPECT_EQ(bet.Time.Minute, "5");
     EXPECT_EQ(bet.PreBetCode, "PB9");
     EXPECT_TRUE(bet.XbdoFlag);
+    EXPECT_TRUE(bet.ReadProblem.isEmpty());
     EXPECT_TRUE(messages.Shown.isEmpty());
 
     TUBBet noTax;
@@ -49,23 +51,28 @@ TEST_F(UBBetTest, AcceptedBetDetails) {
     EXPECT_EQ(noTax.StakeTax.ToText(), "0.00");
 }
 
+// The record takes in a refusal and tells nothing; what the agent is told of it is placement's,
+// read from the same reply.
 TEST_F(UBBetTest, RefusalsAndTheirMessages) {
     settings.WriteParamText("MINSTAKE_PARAM", "2");
-    EXPECT_EQ(bet.ReadBetReply(Reply("ERRCODE=-3523\nBETERRMSG=Stake too low, minimum")), -3523);
-    EXPECT_EQ(messages.Shown, QStringList{"Stake too low, minimum 2.00"});
+    const TPlaceReply low =
+        TPlaceReply::Read(Reply("ERRCODE=-3523\nBETERRMSG=Stake too low, minimum"), bet);
+    EXPECT_EQ(low.Code, -3523);
+    EXPECT_EQ(low.Told, QStringList{"Stake too low, minimum 2.00"});
 
-    messages.Shown.clear();
     EXPECT_EQ(bet.ReadBetReply(Reply("ERRCODE=-3522\nBETERRMSG=Too much\nMAXBET=50")), -3522);
     EXPECT_EQ(bet.MaxBet, "50");
-    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_TRUE(bet.ReadProblem.isEmpty());
 
-    EXPECT_EQ(bet.ReadBetReply(Reply("ERRCODE=-1\nBETERRMSG=Event closed")), -1);
+    const TPlaceReply closed = TPlaceReply::Read(Reply("ERRCODE=-1\nBETERRMSG=Event closed"), bet);
+    EXPECT_EQ(closed.Code, -1);
     EXPECT_EQ(bet.MaxBet, "");
-    EXPECT_EQ(messages.Shown, QStringList{"Event closed"});
+    EXPECT_EQ(closed.Told, QStringList{"Event closed"});
+    EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
 }
 
 // An unreadable ERRCODE is a read error; an accepted bet with an unreadable time stays accepted
-// (the server has it), with the time shown as unreadable and the agent warned.
+// (the server has it), with the time shown as unreadable and what the agent is to be told.
 TEST_F(UBBetTest, UnreadableRepliesAreReportedAsErrors) {
     struct Case {
         QString reply;
@@ -85,7 +92,8 @@ TEST_F(UBBetTest, UnreadableRepliesAreReportedAsErrors) {
         messages.Shown.clear();
         TUBBet fresh;
         EXPECT_EQ(fresh.ReadBetReply(Reply(c.reply)), c.result) << c.message;
-        EXPECT_EQ(messages.Shown, QStringList{c.message});
+        EXPECT_EQ(fresh.ReadProblem, c.message);
+        EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
         if (c.result == 0) {
             EXPECT_EQ(fresh.TransTimeText(), TTransactionTime::UnreadableText);
             EXPECT_EQ(fresh.PreBetCode, "PB1");

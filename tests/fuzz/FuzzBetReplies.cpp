@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(code == TUBBet::ReadError || code == reply.GetInt(QStringLiteral("ERRCODE")));
     if (code == 0)
         FUZZ_CHECK(bet.StakeTax.Value() <= 0 || reply.GetFloat(QStringLiteral("STAKETAX")) < 0);
-    FUZZ_CHECK(env.messages.Shown.size() <= 1);
+    // Below the windows nothing is shown: what the agent is to hear is returned.
+    FUZZ_CHECK(env.messages.Shown.isEmpty());
+    FUZZ_CHECK(code != TUBBet::ReadError || !bet.ReadProblem.isEmpty());
 
     TUBDeposit deposit;
     try {

@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TPlaceReply place(reply);
     FUZZ_CHECK(place.ErrCode == reply.GetInt(QStringLiteral("ERRCODE")));
     FUZZ_CHECK(fuzz::IsTrimmed(place.BetErrMsg));
+    // Read whole, a refusal is told or asked about; an unreadable reply is told.
+    TUBBet record;
+    const TPlaceReply read = TPlaceReply::Read(reply, record);
+    FUZZ_CHECK(read.Code == 0 || read.AskAuthorisation || !read.Told.isEmpty());
 
     // However the server answers, the window gets a reaction it can act on.
     TAuthorisation authorisation(QStringLiteral("10.00"));

@@ -1,7 +1,7 @@
-#include "betting/SelectReceiptType.h"
+#include "betting/windows/SelectReceiptType.h"
 
-#include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
+#include "betting/windows/CountryListKeys.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
@@ -57,7 +57,7 @@ void SetBaseColour(QWidget* control, const QColor& colour) {
 } // namespace
 
 TF_SelectReceiptType::TF_SelectReceiptType(QWidget* owner, const QString& betIdText)
-    : QDialog(owner),
+    : TTerminalDialog(owner),
       rgSelectType(new TRadioGroup(GroupTitle(SelectTypeCaption.DesignText()),
                                    {PrintItemCaption.DesignText(), SmsItemCaption.DesignText()}, 2,
                                    this)),
@@ -102,14 +102,6 @@ TF_SelectReceiptType::~TF_SelectReceiptType() = default;
 
 bool TF_SelectReceiptType::PrintChosen() const {
     return rgSelectType->ItemIndex() == PrintItem;
-}
-
-void TF_SelectReceiptType::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
 }
 
 void TF_SelectReceiptType::done(int result) {

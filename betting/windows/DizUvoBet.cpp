@@ -1,10 +1,9 @@
-#include "betting/DizUvoBet.h"
+#include "betting/windows/DizUvoBet.h"
 
 #include "betting/DizUvoReceipt.h"
-#include "betting/MatchDisplay.h"
-#include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
-#include "comms/HttpConnection.h"
+#include "betting/windows/MatchDisplay.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
@@ -58,7 +57,7 @@ QString TwoDecimals(double value) {
 } // namespace
 
 TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Panel2(NewPanel(QRect(0, 0, 560, 50), this, RaisedPanel)),
       labStake(NewLabel(StakeCaption.Shown(), QRect(10, 14, 100, 22), Panel2)),
       cbStakes(NewList(QRect(110, 12, 150, 26), StakesTag, Panel2)),
@@ -95,14 +94,6 @@ TF_DizUvoBet::TF_DizUvoBet(QWidget* owner)
 
 TF_DizUvoBet::~TF_DizUvoBet() = default;
 
-void TF_DizUvoBet::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_DizUvoBet::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::GeneratedBet);
@@ -117,19 +108,14 @@ void TF_DizUvoBet::FormShow() {
 }
 
 void TF_DizUvoBet::LoadCgbParams() {
-    THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GETCGBPARAMS")),
-                                QStringList())) {
+    const auto params = TDizUvoRequests::Params();
+    if (!params.Answered()) {
         platform::ShowMessage(InterfaceText(TextIds::ConnectionFailed));
         return;
     }
-    try {
-        const TBaseStringList& reply = connection.ReplyList();
-        cbStakes->addItems(CgbAmounts(reply, QStringLiteral("SCOUNT"), QStringLiteral("SAMOUNT")));
-        cbPayouts->addItems(CgbAmounts(reply, QStringLiteral("PCOUNT"), QStringLiteral("PAMOUNT")));
-    } catch (const EKalvioError& error) {
-        platform::ShowMessage(error.Message);
-    }
+    cbStakes->addItems(params.Record.Stakes);
+    cbPayouts->addItems(params.Record.Payouts);
+    platform::ShowMessageIfAny(params.Record.Unreadable);
     cbStakes->setCurrentIndex(0);
     cbPayouts->setCurrentIndex(0);
 }
@@ -151,19 +137,15 @@ void TF_DizUvoBet::AmountChosen(QComboBox* list) {
 
 void TF_DizUvoBet::GenerateCoupon() {
     btnAccept->setEnabled(false);
-    THttpBaseConnection& connection = HttpConnection();
     try {
-        if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GENCGB")),
-                                    GenerateFields(Stake, Payout, AgentData.RegionId))) {
+        const auto generated = TDizUvoRequests::Generate(Stake, Payout, AgentData.RegionId);
+        // A refusal by the server is a coupon it could not make.
+        if (!generated.Answered() && generated.Code == 0)
             platform::ShowMessage(InterfaceText(TextIds::ConnectionFailed));
-        } else {
-            const TBaseStringList& reply = connection.ReplyList();
-            const QString cgbId = reply.GetString(QStringLiteral("CGBID"));
-            if (StrictInt(cgbId) < 0)
-                platform::ShowMessage(InterfaceText(TextIds::NoEvents));
-            else
-                ShowCoupon(cgbId, reply);
-        }
+        else if (!generated.Answered() || !generated.Record.Generated)
+            platform::ShowMessage(InterfaceText(TextIds::NoEvents));
+        else
+            ShowCoupon(generated.Record);
     } catch (const std::exception& error) {
         const QString message = MessageOf(error);
         platform::ShowMessage(message.isEmpty()
@@ -176,16 +158,11 @@ void TF_DizUvoBet::GenerateCoupon() {
     btnCancel->setText(PlainCaption(CancelCaption.Shown()));
 }
 
-void TF_DizUvoBet::ShowCoupon(const QString& cgbId, const TBaseStringList& reply) {
+void TF_DizUvoBet::ShowCoupon(const TDizUvoRequests::TGenerated& generated) {
     MatchDisplay->Clear();
-    TDizUvoCoupon coupon;
-    coupon.ReadItems(reply); // before anything is shown: a bad reply leaves the old coupon
-    coupon.CgbId = cgbId;
-    coupon.Stake = Stake;
-    coupon.Payout = Payout;
-    Coupon = coupon;
+    Coupon = generated.Coupon;
     MatchDisplay->SetStakeText(TwoDecimals(Stake));
-    MatchDisplay->SetItemCount(reply.GetString(QStringLiteral("ITEM_COUNT")));
+    MatchDisplay->SetItemCount(generated.ItemCount);
     MatchDisplay->SetPayoutText(TwoDecimals(Payout));
     for (int n = 0; n < Coupon.Count(); ++n) {
         const TDizUvoItem& item = Coupon.Items[size_t(n)];
@@ -223,7 +200,6 @@ bool TF_DizUvoBet::SendPlacement() {
     // to leave it unknown.
     if (sent.Held)
         return true;
-    const TBaseStringList& reply = HttpConnection().ReplyList();
     if (sent.Unknown()) {
         platform::BeepAndShow(OutcomeUnknownMessage(
             sent.Entry.Answer.Message, QStringLiteral("The generated bet"),
@@ -242,13 +218,16 @@ bool TF_DizUvoBet::SendPlacement() {
                                   : NotKeptMessage(sent.LedgerProblem));
         return false;
     }
+    const TCgbPlacement placed =
+        TCgbPlacement::Read(sent.Entry.Answer.Reply, sent.Booked(), *BetRecord);
     if (!sent.Booked()) {
-        platform::ShowMessage(reply.GetString(QStringLiteral("ERRMSG")));
+        platform::ShowMessage(placed.ErrMsg);
         return false;
     }
-    PlacedBetId = StrictInt(reply.GetString(QStringLiteral("BETID")));
-    ReceiptNumber = reply.GetString(QStringLiteral("RECEIPT"));
-    if (BetRecord->ReadBetReply(reply) < 0)
+    PlacedBetId = placed.BetId;
+    ReceiptNumber = placed.Receipt;
+    platform::ShowMessageIfAny(BetRecord->ReadProblem);
+    if (placed.Code < 0)
         return false;
     MatchDisplay->SetStakeText(TwoDecimals(BetRecord->NetStake.Value()));
     MatchDisplay->SetStakeTaxText(TwoDecimals(BetRecord->StakeTax.Value()));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "settings/windows/TerminalDialog.h"
+
 #include "betting/DizUvo.h"
 
-#include <QDialog>
 #include <memory>
 
 class QComboBox;
@@ -16,7 +17,7 @@ class TUBBet;
 // A computer-generated bet: the agent chooses a stake and a desired win from the server's
 // lists, the server generates a coupon that reaches the win, and the accepted coupon is
 // placed and its receipt delivered.
-class TF_DizUvoBet : public QDialog {
+class TF_DizUvoBet : public TTerminalDialog {
     Q_OBJECT
 public:
     // Tags of the two lists: they choose the message of an invalid choice.
@@ -47,20 +48,15 @@ public:
     QString ReceiptNumber;
     TMatchDisplay* MatchDisplay = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void LoadCgbParams();
     void AmountChosen(QComboBox* list);
     void GenerateCoupon();
     void PlaceCoupon();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void ShowCoupon(const QString& cgbId, const TBaseStringList& reply);
+    void ShowCoupon(const TDizUvoRequests::TGenerated& generated);
     // True when the coupon was sent but no readable answer came: it may be booked.
     bool SendPlacement();
     void PrintReceipt();
-
-    bool shown = false;
 };

@@ -1,8 +1,7 @@
-#include "betting/Authorise.h"
+#include "betting/windows/Authorise.h"
 
 #include "betting/BetSlip.h"
 #include "betting/UBBet.h"
-#include "comms/HttpConnection.h"
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
@@ -54,7 +53,7 @@ TTerminalButton* PictureButton(QPushButton* button) {
 
 TF_Authorise::TF_Authorise(QWidget* owner, TUBBet& betRecord, const QString& allowedStakeText,
                            TBetSlip400& slip, int betId)
-    : QDialog(owner), panStakes(NewPanel(QRect(0, 330, 560, 110), this)),
+    : TTerminalDialog(owner), panStakes(NewPanel(QRect(0, 330, 560, 110), this)),
       btnAcceptBet(NewButton(AcceptCaption.DesignText(), QRect(10, 60, 130, 35), panStakes)),
       btnReqAuth(NewButton(ReqAuthCaption.DesignText(), QRect(150, 60, 200, 35), panStakes)),
       btnCancel(NewButton(CancelCaption.DesignText(), QRect(420, 60, 130, 35), panStakes)),
@@ -94,14 +93,6 @@ TF_Authorise::TF_Authorise(QWidget* owner, TUBBet& betRecord, const QString& all
 
 TF_Authorise::~TF_Authorise() = default;
 
-void TF_Authorise::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_Authorise::FormShow() {
     AcceptButton = PictureButton(btnAcceptBet);
     ReqAuthButton = PictureButton(btnReqAuth);
@@ -131,14 +122,10 @@ void TF_Authorise::ShowStatus(int n, const QString& text) {
 }
 
 bool TF_Authorise::RequestStatus(int code) {
-    THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("BABAUTHURL")),
-                                TAuthorisation::RequestFields(betId, code))) {
-        platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
-        return false;
-    }
-    State.ReadReply(connection.ReplyList());
-    return true;
+    if (State.Request(betId, code).Answered())
+        return true;
+    platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
+    return false;
 }
 
 void TF_Authorise::HandleStatus(int code) {
@@ -218,19 +205,17 @@ void TF_Authorise::AcceptOffer() {
         CancelButton->SetEnabled(true);
         return;
     }
-    State.ReadReply(HttpConnection().ReplyList());
+    TBaseStringList reply;
+    reply.SetText(sent.Entry.Answer.Reply);
+    State.ReadReply(reply);
     Perform(State.React());
 }
 
 void TF_Authorise::btnCancelClick() {
     Timer1->stop();
-    if (State.WithdrawOnCancel()) {
-        // The answer is not acted on: the window closes whatever it says.
-        THttpBaseConnection& connection = HttpConnection();
-        if (connection.PostCommand(UrlList().CommandUrl(QStringLiteral("BABAUTHURL")),
-                                   TAuthorisation::RequestFields(betId, TAuthorisation::Withdraw)))
-            State.AuthStatus = connection.ReplyList().GetInt(QStringLiteral("AUSTATUS"));
-    }
+    // The answer is not acted on: the window closes whatever it says.
+    if (State.WithdrawOnCancel())
+        State.WithdrawRequest(betId);
     QDialog::reject();
 }
 

@@ -1,4 +1,4 @@
-#include "betting/CountryListKeys.h"
+#include "betting/windows/CountryListKeys.h"
 
 #include "betting/MobileNumberEntry.h"
 #include "platform/widgets/Messages.h"

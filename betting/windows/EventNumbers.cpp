@@ -1,9 +1,9 @@
-#include "betting/EventNumbers.h"
+#include "betting/windows/EventNumbers.h"
 
 #include "betting/BetSlip.h"
-#include "betting/PlaceBet.h"
-#include "comms/HttpConnection.h"
-#include "comms/UrlList.h"
+#include "betting/windows/EntryField.h"
+#include "betting/windows/EventGrid.h"
+#include "betting/windows/PlaceBet.h"
 #include "controls/DesignControls.h"
 #include "controls/KeyPressHook.h"
 #include "controls/PlainCaption.h"
@@ -17,17 +17,13 @@
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QCloseEvent>
-#include <QFocusEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QUrl>
 
 namespace {
 
@@ -40,42 +36,23 @@ constexpr TCaption RemoveCaption{TextIds::RemoveSelection, "Remove Selection"};
 constexpr TCaption CloseCaption{TextIds::Close, "Close"};
 constexpr TCaption ClearCaption{TextIds::ClearSelections, "Clear Selections"};
 
-constexpr int ColumnWidths[TF_EventNumbers::GridColumns] = {50, 200, 20, 200, 45, 45, 45, 100, 100};
-constexpr int OutcomeColumn = TF_EventNumbers::GridColumns - 1;
-constexpr int EventNumberDigits = 4;
+// The window's width beside its grid.
+constexpr int RightWidth = 165;
 
 void BeepAndShowText(int n) {
     platform::BeepAndShow(InterfaceText(n));
 }
 
-void SetBackground(QLineEdit* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, colour);
-    field->setPalette(palette);
-}
-
-int SumOfWidths() {
-    int sum = 0;
-    for (int width : ColumnWidths)
-        sum += width;
-    return sum;
-}
-
-// The event number at the start of a grid row's code ("0123AB" is event 123).
-int EventNumberOf(const QString& code) {
-    return StrToIntDef(code.left(EventNumberDigits), 0);
-}
-
 } // namespace
 
 TF_EventNumbers::TF_EventNumbers(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      panLeft(NewPanel(QRect(0, 0, SumOfWidths() + 10, 560), this, RaisedPanel)),
-      panLeftHdr(NewPanel(QRect(0, 0, SumOfWidths() + 10, 32), panLeft, RaisedPanel)),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      panLeft(NewPanel(QRect(0, 0, TEventGrid::Width() + 10, 560), this, RaisedPanel)),
+      panLeftHdr(NewPanel(QRect(0, 0, TEventGrid::Width() + 10, 32), panLeft, RaisedPanel)),
       labPromptSelectCount(NewLabel(QStringLiteral("Select Count: "),
-                                    QRect(8, 6, SumOfWidths() - 8, 20), panLeftHdr)),
-      sgEvents(new QTableWidget(0, GridColumns, panLeft)),
-      panRight(NewPanel(QRect(SumOfWidths() + 10, 0, 165, 560), this, RaisedPanel)),
+                                    QRect(8, 6, TEventGrid::Width() - 8, 20), panLeftHdr)),
+      sgEvents(TEventGrid::New(panLeft)),
+      panRight(NewPanel(QRect(TEventGrid::Width() + 10, 0, RightWidth, 560), this, RaisedPanel)),
       labMatchNum(NewLabel(QStringLiteral("Match Num"), QRect(8, 8, 70, 20), panRight)),
       edIdx(NewEdit(QRect(8, 30, 60, 26), panRight)),
       Label1(NewLabel(QStringLiteral("+"), QRect(72, 34, 10, 20), panRight)),
@@ -101,26 +78,20 @@ TF_EventNumbers::TF_EventNumbers(QWidget* owner)
                        this)) {
     setObjectName(QStringLiteral("F_EventNumbers"));
     setWindowTitle(QStringLiteral("Event Numbers"));
-    setFixedSize(panLeft->width() + 165, 560);
+    setFixedSize(panLeft->width() + RightWidth, 560);
     panWait->hide();
     btnGetEvNumber->hide();
     edIdx->setMaxLength(EventNumberDigits);
     edAlhpaCode->setMaxLength(3);
 
-    sgEvents->setGeometry(5, 36, SumOfWidths() + 2, 520);
-    sgEvents->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgEvents->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgEvents->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgEvents->verticalHeader()->hide();
-    for (int column = 0; column < GridColumns; ++column)
-        sgEvents->setColumnWidth(column, ColumnWidths[column]);
-    sgEvents->setEnabled(false);
-
     for (QPushButton* button :
          {btnGetEvNumber, btnPreBetCode, btnEnterBet, btnDeleteEv, btnClearSlip, btnClose})
         button->setEnabled(false);
-    for (QLineEdit* field : {edIdx, edAlhpaCode, edRes, edStake})
-        field->installEventFilter(this);
+    edIdx->installEventFilter(this); // Tab after an outcome goes on to the stake
+    new TEntryField(edIdx, [this] { btnGetEvNumber->setEnabled(false); }, {});
+    new TEntryField(edAlhpaCode, {}, {});
+    resultField = new TEntryField(edRes, {}, [this] { edResExit(); });
+    new TEntryField(edStake, {}, {});
 
     TKeyPressHook::AcceptOnly(edIdx, QStringLiteral("0123456789"));
     new TKeyPressHook(edAlhpaCode, [this](QChar key) { return edAlhpaCodeKeyPress(key); });
@@ -168,14 +139,6 @@ TF_EventNumbers::~TF_EventNumbers() {
     FreeOwnedSlip();
 }
 
-void TF_EventNumbers::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_EventNumbers::closeEvent(QCloseEvent* event) {
     FreeOwnedSlip();
     QDialog::closeEvent(event);
@@ -184,7 +147,7 @@ void TF_EventNumbers::closeEvent(QCloseEvent* event) {
 void TF_EventNumbers::FreeOwnedSlip() {
     if (!OwnsSlip)
         return;
-    CurrentSelection = nullptr;
+    Entry.Clear();
     Slip = nullptr;
     OwnsSlip = false;
     ownSlip.reset();
@@ -193,11 +156,7 @@ void TF_EventNumbers::FreeOwnedSlip() {
 void TF_EventNumbers::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::Bet);
-    sgEvents->setHorizontalHeaderLabels(
-        {InterfaceText(TextIds::EventNumber), InterfaceText(TextIds::Home), QStringLiteral(" v "),
-         InterfaceText(TextIds::Away), InterfaceText(TextIds::Home), InterfaceText(TextIds::Draw),
-         InterfaceText(TextIds::Away), InterfaceText(TextIds::Kickoff),
-         InterfaceText(TextIds::Result)});
+    TEventGrid::SetHeader(*sgEvents);
     TotalOdds.SetValue(0);
     LoadAlphaCodes();
 
@@ -206,10 +165,10 @@ void TF_EventNumbers::FormShow() {
         {btnDeleteEv, RemoveCaption},   {btnClearSlip, ClearCaption},
         {btnClose, CloseCaption},
     };
-    btnGetEvNumber->setText(PlainCaption(GetEventCaption.Shown()));
+    SetCaption(btnGetEvNumber, GetEventCaption);
     for (const auto& [button, caption] : buttons) {
-        button->setText(PlainCaption(caption.Shown()));
-        pictureButtons.push_back(NewPictureButton(button));
+        SetCaption(button, caption);
+        Picture(button);
     }
     btnClose->setEnabled(true); // the only way out must work
 
@@ -230,58 +189,19 @@ void TF_EventNumbers::FormShow() {
 }
 
 void TF_EventNumbers::LoadAlphaCodes() {
-    THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("ALPHACODELISTURL")),
-                                QString()))
-        return;
-    LongestCode = std::max(LongestCode, ::LoadAlphaCodes(OfferCodes, connection.ReplyList()));
+    // Without the list every alpha code is refused as it is typed; nothing more is told.
+    const TRequestOutcome<int> loaded = TEventRequests::AlphaCodes(OfferCodes);
+    if (loaded.Answered())
+        LongestCode = std::max(LongestCode, loaded.Record);
 }
 
 bool TF_EventNumbers::eventFilter(QObject* watched, QEvent* event) {
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    if (!field)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // Focus that moves between windows (a progress or message window coming and going)
-        // neither enters nor leaves a field: only the agent's moves within this window do.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        if (event->type() == QEvent::FocusIn)
-            EnterField(field);
-        else
-            LeaveField(field);
-        break;
-    }
-    case QEvent::KeyPress:
-        if (field == edIdx && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab &&
-            OutcomeChosen) {
-            edStake->setFocus();
-            return true;
-        }
-        break;
-    default:
-        break;
+    if (watched == edIdx && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && OutcomeChosen) {
+        edStake->setFocus();
+        return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-// Fields are emptied and marked as focus enters them: the agent always types afresh.
-void TF_EventNumbers::EnterField(QLineEdit* field) {
-    SetBackground(field, Qt::yellow);
-    entering = true;
-    field->clear();
-    entering = false;
-    if (field == edIdx)
-        btnGetEvNumber->setEnabled(false);
-}
-
-void TF_EventNumbers::LeaveField(QLineEdit* field) {
-    SetBackground(field, Qt::white);
-    if (field == edRes)
-        edResExit();
 }
 
 void TF_EventNumbers::edIdxChange() {
@@ -322,18 +242,7 @@ bool TF_EventNumbers::edAlhpaCodeKeyPress(QChar key) {
 
 bool TF_EventNumbers::GetEvent() {
     TShownProgress progress(QStringLiteral("Loading Match, please wait"));
-    bool found = false;
-    if (Slip->Count() >= TBetSlip400::MaxSelections) {
-        BeepAndShowText(TextIds::SlipFull);
-    } else if (edIdx->text().size() < EventNumberDigits) {
-        BeepAndShowText(TextIds::NotFound);
-    } else {
-        const int eventNumber = StrToIntDef(edIdx->text(), 0);
-        if (Slip->HasEventNumber(eventNumber))
-            BeepAndShowText(TextIds::AlreadyOnSlip);
-        else
-            found = LookupEvent(eventNumber, edAlhpaCode->text());
-    }
+    const bool found = ShowStep(Entry.GetEvent(*Slip, edIdx->text(), edAlhpaCode->text()));
     if (found) {
         UpdateButtons();
         edRes->setFocus();
@@ -343,74 +252,36 @@ bool TF_EventNumbers::GetEvent() {
     return found;
 }
 
-bool TF_EventNumbers::LookupEvent(int eventNumber, const QString& alphaCode) {
-    const QString code = EventCodeText(eventNumber, alphaCode);
-    THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("EVENTLISTURL")),
-                                QStringLiteral("evcode=") +
-                                    QString::fromLatin1(QUrl::toPercentEncoding(code)))) {
-        BeepAndShowText(TextIds::ConnectionFailed);
-        return false;
+bool TF_EventNumbers::ShowStep(const TEventEntry::TStep& step) {
+    for (const TEventEntry::TNotice& notice : step.Told) {
+        if (notice.Beep)
+            platform::BeepAndShow(notice.Text);
+        else
+            platform::ShowMessage(notice.Text);
     }
-    const TBaseStringList& reply = connection.ReplyList();
-    if (reply.GetInt(QStringLiteral("ITEM_COUNT")) <= 0) {
-        BeepAndShowText(TextIds::NotFound);
+    for (int eventNumber : step.Added)
+        AddGridRow(eventNumber);
+    if (step.Added.empty())
         return false;
-    }
-    const TEventReply event = TEventReply::ReadEventReply(reply, RegTermApp().GetOddsType());
-    if (Slip->HasEventGroup(event.EventGroupID)) {
-        BeepAndShowText(TextIds::SameGroup);
-        return false;
-    }
-    std::unique_ptr<TBetEvent400> selection = event.NewSelection(eventNumber, code, true);
-    auto* added = static_cast<TBetEventByCode400*>(selection.get());
-    if (!Slip->AddSelection(selection)) {
-        BeepAndShowText(TextIds::AlreadyOnSlip);
-        return false;
-    }
-    CurrentSelection = added;
-    events.insert_or_assign(eventNumber, event);
-    AddGridRow(event, code);
     HasSelections = true;
     btnDeleteEv->setEnabled(true);
     return true;
 }
 
-void TF_EventNumbers::AddGridRow(const TEventReply& event, const QString& code) {
-    const int row = sgEvents->rowCount();
-    sgEvents->insertRow(row);
-    const QString cells[GridColumns] = {code,
-                                        event.Outcome(TResultKey::Home).Description,
-                                        QStringLiteral(" - "),
-                                        event.Outcome(TResultKey::Away).Description,
-                                        event.Outcome(TResultKey::Home).Odds.GetText(),
-                                        event.Outcome(TResultKey::Draw).Odds.GetText(),
-                                        event.Outcome(TResultKey::Away).Odds.GetText(),
-                                        event.KickOffText,
-                                        QString()};
-    for (int column = 0; column < GridColumns; ++column)
-        sgEvents->setItem(row, column, new QTableWidgetItem(cells[column]));
+void TF_EventNumbers::AddGridRow(int eventNumber) {
+    const TEventReply* event = Entry.Event(eventNumber);
+    if (const TBetEvent400* selection = Slip->FindByEventNumber(eventNumber); event && selection)
+        TEventGrid::AddRow(*sgEvents, *event, *selection);
 }
 
 bool TF_EventNumbers::ResultKey(QChar key) {
     TResultKey chosen;
-    if (key == u'1') {
-        chosen = TResultKey::Home;
-    } else if (key == u'2') {
-        chosen = TResultKey::Away;
-    } else if (key == u'0') {
-        const auto found =
-            CurrentSelection ? events.find(CurrentSelection->EventNumber) : events.end();
-        if (found == events.end() || !found->second.DrawOpen) {
-            BeepAndShowText(TextIds::DrawClosed);
-            return false;
-        }
-        chosen = TResultKey::Draw;
-    } else {
-        platform::Beep();
+    const bool named = ResultKeyOf(key, chosen);
+    if (named && chosen == TResultKey::Draw && !Entry.DrawOpen()) {
+        BeepAndShowText(TextIds::DrawClosed);
         return false;
     }
-    if (!CurrentSelection) {
+    if (!named || !CurrentSelection) {
         platform::Beep();
         return false;
     }
@@ -419,32 +290,19 @@ bool TF_EventNumbers::ResultKey(QChar key) {
 }
 
 void TF_EventNumbers::ChooseOutcome(TResultKey key) {
-    const auto found = events.find(CurrentSelection->EventNumber);
-    if (found == events.end())
+    if (!Entry.ChooseOutcome(key))
         return;
-    const TEventReply::TOutcome& outcome = found->second.Outcome(key);
-    CurrentSelection->SetOutcome(outcome.ObjectId, outcome.ThirdDescription,
-                                 outcome.ThirdDescription, outcome.ResultCode, outcome.Odds);
     OutcomeChosen = true;
     UpdateButtons();
     const int texts[] = {TextIds::Home, TextIds::Draw, TextIds::Away};
     edRes->setText(InterfaceText(texts[int(key)]));
-    ShowOutcomeInGrid();
+    TEventGrid::ShowOutcome(*sgEvents, Slip->IndexOfEventNumber(CurrentSelection->EventNumber),
+                            *CurrentSelection);
     RefreshTotals();
 }
 
-void TF_EventNumbers::ShowOutcomeInGrid() {
-    const int row = Slip->IndexOfEventNumber(CurrentSelection->EventNumber);
-    if (row < 0 || row >= sgEvents->rowCount())
-        return;
-    const QString text = CurrentSelection->SelectionText2.isEmpty()
-                             ? CurrentSelection->SelectionText
-                             : CurrentSelection->SelectionText2;
-    sgEvents->item(row, OutcomeColumn)->setText(text);
-}
-
 void TF_EventNumbers::edResChange() {
-    if (entering)
+    if (resultField->Entering())
         return;
     // An outcome was shown: the agent goes on with the next event number.
     edIdx->setEnabled(true);
@@ -464,49 +322,7 @@ void TF_EventNumbers::edStakeChange() {
 }
 
 void TF_EventNumbers::LoadPreBetCode() {
-    THttpBaseConnection& connection = HttpConnection();
-    const QString code = edPreBetCode->text();
-    const bool posted = connection.PostCommand(
-        UrlList().CommandUrl(QStringLiteral("PREBETEVENTLISTURL")),
-        QStringLiteral("code=") + QString::fromLatin1(QUrl::toPercentEncoding(code)));
-    if (!posted)
-        BeepAndShowText(TextIds::ConnectionFailed);
-    const TBaseStringList& reply = connection.ReplyList();
-    const int count = posted ? reply.ItemCount() : 0;
-    if (count <= 0)
-        platform::ShowMessage(InterfaceText(TextIds::NoPreBet));
-    const int oddsForm = RegTermApp().GetOddsType();
-    for (int n = 1; n <= count; ++n) {
-        const TEventReply event = TEventReply::ReadPreBetItem(reply, n, oddsForm);
-        if (Slip->HasEventGroup(event.EventGroupID)) {
-            platform::BeepAndShow(
-                QStringLiteral("%1: %2,").arg(event.Teams, InterfaceText(TextIds::AlreadyOnSlip)));
-            continue;
-        }
-        const int eventNumber = EventNumberOf(event.EventCode);
-        std::unique_ptr<TBetEvent400> selection =
-            event.NewSelection(eventNumber, event.EventCode, false);
-        auto* added = static_cast<TBetEventByCode400*>(selection.get());
-        if (Slip->Count() >= TBetSlip400::MaxSelections) {
-            BeepAndShowText(TextIds::SlipFull);
-            break;
-        }
-        if (!Slip->AddSelection(selection)) {
-            BeepAndShowText(TextIds::AlreadyOnSlip);
-            continue;
-        }
-        CurrentSelection = added;
-        events.insert_or_assign(eventNumber, event);
-        HasSelections = true;
-        AddGridRow(event, event.EventCode);
-        TResultKey key;
-        if (event.KeyOfObject(event.SelectedObjectID, key)) {
-            const TEventReply::TOutcome& outcome = event.Outcome(key);
-            added->SetOutcome(outcome.ObjectId, outcome.Description, outcome.ThirdDescription,
-                              outcome.ResultCode, outcome.Odds);
-            ShowOutcomeInGrid();
-        }
-    }
+    ShowStep(Entry.LoadPreBetCode(*Slip, edPreBetCode->text()));
     edPreBetCode->clear();
     UpdateButtons();
     RefreshTotals();
@@ -551,11 +367,11 @@ void TF_EventNumbers::btnDeleteEvClick() {
     if (row < 0 || row >= sgEvents->rowCount())
         return;
     removing = true;
-    const int eventNumber = EventNumberOf(sgEvents->item(row, 0)->text());
-    ForgetCurrentIf(eventNumber);
+    const int eventNumber = TEventGrid::EventNumberAt(*sgEvents, row);
+    if (Entry.Forget(*Slip, eventNumber))
+        OutcomeChosen = false;
     sgEvents->removeRow(row);
     Slip->RemoveByEventNumber(eventNumber);
-    events.erase(eventNumber);
     HasSelections = Slip->Count() > 0;
     RefreshTotals();
     edIdx->setEnabled(true);
@@ -563,17 +379,6 @@ void TF_EventNumbers::btnDeleteEvClick() {
     edRes->setEnabled(false);
     UpdateButtons();
     removing = false;
-}
-
-// The current selection is the slip's: it is forgotten before the slip frees it, so a later
-// result key cannot complete a freed selection.
-void TF_EventNumbers::ForgetCurrentIf(int eventNumber) {
-    const int index = Slip->IndexOfEventNumber(eventNumber);
-    if (CurrentSelection && index != TBetSlip400::NotFound &&
-        Slip->Item(index) == CurrentSelection) {
-        CurrentSelection = nullptr;
-        OutcomeChosen = false;
-    }
 }
 
 void TF_EventNumbers::btnClearSlipClick() {
@@ -585,20 +390,15 @@ void TF_EventNumbers::btnClearSlipClick() {
 void TF_EventNumbers::sgEventsClick(int row) {
     if (Slip->Count() <= 1 || row < 0 || row >= sgEvents->rowCount())
         return;
-    auto* found = dynamic_cast<TBetEventByCode400*>(
-        Slip->FindByEventNumber(EventNumberOf(sgEvents->item(row, 0)->text())));
-    if (found)
-        CurrentSelection = found;
+    Entry.Pick(*Slip, TEventGrid::EventNumberAt(*sgEvents, row));
     edIdx->setFocus();
 }
 
 void TF_EventNumbers::ClearAll() {
     OutcomeChosen = false;
     HasSelections = false;
-    for (int row = sgEvents->rowCount() - 1; row >= 0; --row)
-        sgEvents->removeRow(row);
-    CurrentSelection = nullptr;
-    events.clear();
+    TEventGrid::Clear(*sgEvents);
+    Entry.Clear();
     Slip->Clear();
     RefreshTotals();
     UpdateButtons();

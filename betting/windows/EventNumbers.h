@@ -1,11 +1,11 @@
 #pragma once
 
-#include "betting/EventLookup.h"
+#include "betting/EventEntry.h"
+#include "betting/windows/EventGrid.h"
 #include "events/OfferTypes.h"
 #include "foundation/DFValue.h"
+#include "settings/windows/TerminalDialog.h"
 
-#include <QDialog>
-#include <map>
 #include <memory>
 
 class QFrame;
@@ -13,20 +13,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TBetEvent400;
 class TBetEventByCode400;
 class TBetSlip400;
-class TTerminalButton;
+class TEntryField;
 
 // Bet entry by event number: the agent types a four-digit event number, an optional alpha
 // code and a result key per selection, or loads a prepared coupon by its pre-bet code, then
 // the stake; Enter places the bet.
-class TF_EventNumbers : public QDialog {
+class TF_EventNumbers : public TTerminalDialog {
     Q_OBJECT
 public:
     explicit TF_EventNumbers(QWidget* owner);
     ~TF_EventNumbers() override;
 
-    static constexpr int GridColumns = 9;
+    static constexpr int GridColumns = TEventGrid::Columns;
 
     QFrame* panLeft;
     QFrame* panLeftHdr;
@@ -60,8 +61,9 @@ public:
     // caller gave none.
     TBetSlip400* Slip = nullptr;
     bool OwnsSlip = false;
-    // The selection a result key completes; one of the slip's.
-    TBetEventByCode400* CurrentSelection = nullptr;
+    // The events on the slip and the selection a result key completes (one of the slip's).
+    TEventEntry Entry;
+    TBetEventByCode400*& CurrentSelection = Entry.Current;
     TDFValueClass EnteredStakeValue;
     TDFValueClass StakeTaxFactor;
     TOddsValueClass TotalOdds;
@@ -70,11 +72,10 @@ public:
     TOfferCodeTypesContainer OfferCodes;
     int LongestCode = 0;
 
-    void FormShow();
+    void FormShow() override;
     void LoadAlphaCodes();
     // True when the typed event was found and put on the slip.
     bool GetEvent();
-    bool LookupEvent(int eventNumber, const QString& alphaCode);
     // A typed result key for the current selection; false (after a beep) for a key that
     // names no open outcome.
     bool ResultKey(QChar key);
@@ -96,24 +97,17 @@ public:
     void sgEventsClick(int row);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void EnterField(QLineEdit* field);
-    void LeaveField(QLineEdit* field);
-    void AddGridRow(const TEventReply& event, const QString& code);
-    void ShowOutcomeInGrid();
-    void ForgetCurrentIf(int eventNumber);
+    // Tells what an entry step told and shows the selections it put on the slip; true when
+    // it put any.
+    bool ShowStep(const TEventEntry::TStep& step);
+    void AddGridRow(int eventNumber);
     void FreeOwnedSlip();
 
     std::unique_ptr<TBetSlip400> ownSlip;
-    // What the server said of each event on the slip, by event number: a result key always
-    // completes the current selection from its own event's outcomes.
-    std::map<int, TEventReply> events;
-    std::vector<TTerminalButton*> pictureButtons;
-    bool entering = false; // a field is being emptied as focus enters it
+    TEntryField* resultField = nullptr;
     bool removing = false;
-    bool shown = false;
 };

@@ -1,4 +1,4 @@
-#include "betting/MatchDisplay.h"
+#include "betting/windows/MatchDisplay.h"
 
 #include "comms/WebSession.h"
 #include "settings/AppTextStrings.h"

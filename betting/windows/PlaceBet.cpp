@@ -1,12 +1,11 @@
-#include "betting/PlaceBet.h"
+#include "betting/windows/PlaceBet.h"
 
-#include "betting/Authorise.h"
 #include "betting/BetReceipt.h"
 #include "betting/BetSlip.h"
 #include "betting/PlaceRequest.h"
-#include "betting/SelectReceiptType.h"
 #include "betting/UBBet.h"
-#include "comms/HttpConnection.h"
+#include "betting/windows/Authorise.h"
+#include "betting/windows/SelectReceiptType.h"
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "foundation/Errors.h"
@@ -26,15 +25,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-// Negative codes other than a stake above the allowed one are shown by the bet record already.
-bool ShownByRecord(int code) {
-    return code < 0 && code != -3516 && code != -3522;
-}
-
-} // namespace
 
 TF_PlaceBet::TF_PlaceBet(QWidget* owner) : QWidget(owner), panPlacingBet(new QLabel(this)) {
     panPlacingBet->setText(QStringLiteral("Placing Bet"));
@@ -140,40 +130,28 @@ int TF_PlaceBet::SendPlaceRequest() {
     }
     if (!sent.Answered)
         return Failed;
-    return ReadPlaceReply(HttpConnection().ReplyList());
+    TBaseStringList reply;
+    reply.SetText(sent.Entry.Answer.Reply);
+    return ReadPlaceReply(reply);
 }
 
 int TF_PlaceBet::ReadPlaceReply(const TBaseStringList& reply) {
-    const TPlaceReply place(reply);
-    const int code = place.ErrCode;
-    // Without a readable ERRCODE nobody knows whether the server took the bet.
-    if (BetRecord->ReadBetReply(reply) == TUBBet::ReadError)
+    const TPlaceReply place = TPlaceReply::Read(reply, *BetRecord);
+    for (const QString& text : place.Told)
+        platform::ShowMessage(text);
+    if (place.Code == TUBBet::ReadError)
         return OutcomeUnknown;
     // Answered: pressing Enter Bet again is a new request.
     Slip->RequestAnswered();
-    if (code == Accepted) {
+    if (place.Code == Accepted) {
         ReceiptNumber = place.Receipt;
         PlacedBetId = place.BetId;
         return Accepted;
     }
-    const bool shown = ShownByRecord(code);
-    if (TPlaceReply::IsStakeRefusal(code)) {
-        switch (TPlaceReply::StakeRefusal(place.AuthorizeEnabled, RegTermApp().IsFeatureOff(12))) {
-        case TPlaceReply::TStakeRefusal::AskAuthorisation:
-            if (platform::Messages().AskYesNo(AppTextStrings().Text(TextIds::NoAllowedStake)) ==
-                platform::TAnswer::Yes)
-                return OfferAuthorisation();
-            return code;
-        case TPlaceReply::TStakeRefusal::ShowErrMsg:
-            platform::ShowMessage(place.ErrMsg);
-            return code;
-        case TPlaceReply::TStakeRefusal::ShowBetErrMsg:
-            break;
-        }
-    }
-    if (!shown)
-        platform::ShowMessage(place.BetErrMsg);
-    return code;
+    if (place.AskAuthorisation && platform::Messages().AskYesNo(AppTextStrings().Text(
+                                      TextIds::NoAllowedStake)) == platform::TAnswer::Yes)
+        return OfferAuthorisation();
+    return place.Code;
 }
 
 int TF_PlaceBet::OfferAuthorisation() {
@@ -221,7 +199,9 @@ void TF_PlaceBet::InstallLedgerReceipt() {
         TBaseStringList reply;
         reply.SetText(booked.Answer.Reply);
         TUBBet bet;
-        if (bet.ReadBetReply(reply) != Accepted)
+        const int code = bet.ReadBetReply(reply);
+        platform::ShowMessageIfAny(bet.ReadProblem);
+        if (code != Accepted)
             return false;
         const int receipt = booked.Answer.Number.toInt();
         return PrintBookedReceipt(

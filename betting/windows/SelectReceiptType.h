@@ -1,8 +1,9 @@
 #pragma once
 
+#include "settings/windows/TerminalDialog.h"
+
 #include "betting/SmsReceipt.h"
 
-#include <QDialog>
 #include <QString>
 #include <memory>
 
@@ -22,7 +23,7 @@ class TPrinterSetupDialog;
 // How the customer gets the receipt of an accepted bet: printed (the caller prints when the
 // print item is chosen on close) or sent by SMS from here. Without a configured receipt printer
 // only the SMS is possible.
-class TF_SelectReceiptType : public QDialog {
+class TF_SelectReceiptType : public TTerminalDialog {
     Q_OBJECT
 public:
     static constexpr int PrintItem = 0;
@@ -53,7 +54,7 @@ public:
     QString SmsMessage;
     bool PrinterChosen = false;
 
-    void FormShow();
+    void FormShow() override;
     void FormClose();
     void EnableSms(bool on);
     void LoadCountryCodes();
@@ -67,7 +68,6 @@ public:
     bool SendSmsReceipt();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
     // Escape or the title bar's close: the bet is placed, so the customer's receipt is never
     // dropped silently. With a printer it prints; without one the agent is asked.
@@ -81,7 +81,6 @@ private:
     std::unique_ptr<TRegistryPrinterCfg> printerCfg;
     TSmsReceipt sms;
     bool smsRequestFailed = false;
-    bool shown = false;
 };
 
 // Runs the receipt choice for a placed bet modally; true when the customer wants it printed.

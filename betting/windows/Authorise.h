@@ -1,10 +1,11 @@
 #pragma once
 
+#include "settings/windows/TerminalDialog.h"
+
 #include "betting/Authorisation.h"
 
 #include "ledger/MoneyLedger.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -18,7 +19,7 @@ class TUBBet;
 // Asks the server to authorise a refused stake and follows the decision, polling while a
 // person at the server decides. Closes with OK when the stake was authorised (AuthTransNum not
 // 0; the bet record then holds the authorised bet) or when the agent took the allowed stake.
-class TF_Authorise : public QDialog {
+class TF_Authorise : public TTerminalDialog {
     Q_OBJECT
 public:
     static constexpr int PollMilliseconds = 5000;
@@ -52,7 +53,7 @@ public:
     const int& AuthTransNum = State.AuthTransNum;
     const TDFValueClass& AuthAmount = State.AuthAmount;
 
-    void FormShow();
+    void FormShow() override;
     void btnReqAuthClick();
     void btnAcceptBetClick();
     void btnCancelClick();
@@ -70,14 +71,10 @@ public:
     // Escape and the close box cancel, as the Cancel button does.
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Perform(const TAuthorisation::TReaction& reaction);
 
     TUBBet& betRecord;
     TBetSlip400& slip;
     const int betId;
-    bool shown = false;
 };
