@@ -151,23 +151,25 @@ TEventEntry::TStep TEventEntry::LoadPreBetCode(TBetSlip400& slip, const QString&
         step.Added.push_back(eventNumber);
         TResultKey key;
         if (event.KeyOfObject(event.SelectedObjectID, key))
-            Choose(*Current, event, key);
+            Choose(*Current, event, key, TNamedBy::FirstDescription);
     }
     return step;
 }
 
-void TEventEntry::Choose(TBetEventByCode400& selection, const TEventReply& event, TResultKey key) {
-    // An event-number entry names its outcome by the third description in both texts.
+void TEventEntry::Choose(TBetEventByCode400& selection, const TEventReply& event, TResultKey key,
+                         TNamedBy namedBy) {
     const TEventReply::TOutcome& outcome = event.Outcome(key);
-    selection.SetOutcome(outcome.ObjectId, outcome.ThirdDescription, outcome.ThirdDescription,
-                         outcome.ResultCode, outcome.Odds);
+    selection.SetOutcome(outcome.ObjectId,
+                         namedBy == TNamedBy::FirstDescription ? outcome.Description
+                                                               : outcome.ThirdDescription,
+                         outcome.ThirdDescription, outcome.ResultCode, outcome.Odds);
 }
 
 bool TEventEntry::ChooseOutcome(TResultKey key) {
     const TEventReply* event = Current ? Event(Current->EventNumber) : nullptr;
     if (!event)
         return false;
-    Choose(*Current, *event, key);
+    Choose(*Current, *event, key, TNamedBy::ThirdDescription);
     return true;
 }
 

@@ -73,7 +73,12 @@ private:
     enum class TAdd { Added, SameGroup, SlipFull, AlreadyOnSlip };
     TAdd Add(TBetSlip400& slip, const TEventReply& event, int eventNumber, const QString& code,
              bool swapNames);
-    void Choose(TBetEventByCode400& selection, const TEventReply& event, TResultKey key);
+    // Which description names the outcome in SelectionText: a typed event is named by its third
+    // description in both texts, a prepared coupon's item by its first one (the third in
+    // SelectionText2, which receipts print).
+    enum class TNamedBy { ThirdDescription, FirstDescription };
+    void Choose(TBetEventByCode400& selection, const TEventReply& event, TResultKey key,
+                TNamedBy namedBy);
 
     std::map<int, TEventReply> events;
 };

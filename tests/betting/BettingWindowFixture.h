@@ -55,8 +55,8 @@ protected:
             TResultKey key;
             ASSERT_TRUE(event.KeyOfObject(event.SelectedObjectID, key));
             const TEventReply::TOutcome& outcome = event.Outcome(key);
-            selection->SetOutcome(outcome.ObjectId, outcome.ThirdDescription,
-                                  outcome.ThirdDescription, outcome.ResultCode, outcome.Odds);
+            selection->SetOutcome(outcome.ObjectId, outcome.Description, outcome.ThirdDescription,
+                                  outcome.ResultCode, outcome.Odds);
             ASSERT_TRUE(target.AddSelection(selection));
         }
     }

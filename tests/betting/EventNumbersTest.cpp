@@ -223,9 +223,9 @@ TEST_F(EventNumbersTest, APreparedCouponSkipsWhatIsOnTheSlipAndTotalsFollowTheSt
     EXPECT_EQ(w.Slip->Item(1)->EventCode, "1001");
     EXPECT_EQ(w.Slip->Item(2)->EventNumber, 1005);
     EXPECT_GT(w.Slip->Item(1)->ObjectID, 0); // the server's chosen outcome
-    // An item of a prepared coupon names its outcome as a typed event does: by its third
-    // description, in both texts.
-    EXPECT_EQ(w.Slip->Item(1)->SelectionText, "1");
+    // An item of a prepared coupon names its outcome by its first description; its second
+    // text, which receipts print, is the third description, as a typed event's.
+    EXPECT_EQ(w.Slip->Item(1)->SelectionText, "Harbour City");
     EXPECT_EQ(w.Slip->Item(1)->SelectionText2, "1");
     EXPECT_EQ(Cell(1, 8), "1");
     EXPECT_EQ(Cell(2, 0), "1005");
