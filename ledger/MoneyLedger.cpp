@@ -431,3 +431,9 @@ TMoneyLedger& MoneyLedger() {
     };
     return platform::InForce<TMoneyLedger, TUserLedger>();
 }
+
+TBaseStringList TMoneyAnswer::ReplyLines() const {
+    TBaseStringList lines;
+    lines.SetText(Reply);
+    return lines;
+}

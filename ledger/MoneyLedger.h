@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/BaseStringList.h"
 #include "platform/HashChain.h"
 
 #include <QByteArray>
@@ -79,6 +80,9 @@ struct TMoneyAnswer {
     bool Cash = false;
     // The reply page as read, for printing the receipt of an entry resolved later.
     QString Reply;
+
+    // Reply as its NAME=VALUE lines, read again as the connection read them.
+    TBaseStringList ReplyLines() const;
 };
 
 struct TLedgerEntry {

@@ -205,9 +205,7 @@ void TF_Authorise::AcceptOffer() {
         CancelButton->SetEnabled(true);
         return;
     }
-    TBaseStringList reply;
-    reply.SetText(sent.Entry.Answer.Reply);
-    State.ReadReply(reply);
+    State.ReadReply(sent.Entry.Answer.ReplyLines());
     Perform(State.React());
 }
 

@@ -130,9 +130,7 @@ int TF_PlaceBet::SendPlaceRequest() {
     }
     if (!sent.Answered)
         return Failed;
-    TBaseStringList reply;
-    reply.SetText(sent.Entry.Answer.Reply);
-    return ReadPlaceReply(reply);
+    return ReadPlaceReply(sent.Entry.Answer.ReplyLines());
 }
 
 int TF_PlaceBet::ReadPlaceReply(const TBaseStringList& reply) {
@@ -196,10 +194,8 @@ void TF_PlaceBet::InstallLedgerReceipt() {
         // A receipt goes to the printer only where the agent prints receipts.
         if (slip.Count() == 0 || !TRegistryPrinterCfg(RegTermApp().AppKey).GetPrnTypeSelected())
             return false;
-        TBaseStringList reply;
-        reply.SetText(booked.Answer.Reply);
         TUBBet bet;
-        const int code = bet.ReadBetReply(reply);
+        const int code = bet.ReadBetReply(booked.Answer.ReplyLines());
         platform::ShowMessageIfAny(bet.ReadProblem);
         if (code != Accepted)
             return false;
