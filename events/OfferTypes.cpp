@@ -1,5 +1,6 @@
 #include "events/OfferTypes.h"
 
+#include "comms/UrlList.h"
 #include "foundation/BaseStringList.h"
 
 void TOfferCodeTypesContainer::AddOfferType(const QString& code, const QString& description) {
@@ -44,4 +45,21 @@ QString JoinOfferCodes(const QStringList& codes) {
         if (code != QStringLiteral("0") && code != QStringLiteral("X"))
             kept.append(code);
     return kept.join(u',');
+}
+
+TOfferCodeTypesContainer ReadOfferTypes(const TBaseStringList& reply,
+                                        const QStringList& skippedCodes) {
+    TOfferCodeTypesContainer types;
+    types.AddFromReply(reply, QStringLiteral("CATOFFER"), QStringLiteral("CODESC"), skippedCodes);
+    return types;
+}
+
+TRequestOutcome<TOfferCodeTypesContainer> RequestOfferTypes(int category,
+                                                            const QStringList& skippedCodes) {
+    return PostRequest(UrlList().CommandUrl(QStringLiteral("ALPHACODELISTURL")), {},
+                       OfferTypesQuery(category))
+        .Then([&skippedCodes](const TBaseStringList& reply) {
+            return TRequestOutcome<TOfferCodeTypesContainer>::Answer(
+                ReadOfferTypes(reply, skippedCodes));
+        });
 }

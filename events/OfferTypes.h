@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comms/RequestOutcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -35,6 +37,12 @@ private:
 
 // The query of the offer type list: "cat=<league>" for one league, none for all (0).
 QString OfferTypesQuery(int category);
+// The "CATOFFER"/"CODESC" list of an offer type reply, the skipped codes left out.
+TOfferCodeTypesContainer ReadOfferTypes(const TBaseStringList& reply,
+                                        const QStringList& skippedCodes);
+// Posts "ALPHACODELISTURL" for a league (0: all) and reads its list (ReadOfferTypes).
+TRequestOutcome<TOfferCodeTypesContainer> RequestOfferTypes(int category,
+                                                            const QStringList& skippedCodes);
 // The codes of the stored choice (the setting SelectedCodes): split at every ","; an empty
 // text gives none.
 QStringList SplitOfferCodes(const QString& text);

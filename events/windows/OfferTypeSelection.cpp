@@ -1,6 +1,5 @@
 #include "events/windows/OfferTypeSelection.h"
 
-#include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
 #include "controls/PlainCaption.h"
@@ -112,11 +111,11 @@ bool TF_OfferTypeSelection::LoadOfferTypes() {
     // Each showing lists its league's types afresh, so no box repeats and none is stale.
     Boxes.Clear();
     StoredCodes = SplitOfferCodes(RegTermApp().GetSelectedCodes());
-    THttpBaseConnection& connection = HttpConnection();
-    const bool loaded = connection.PostCommand(
-        UrlList().CommandUrl(QStringLiteral("ALPHACODELISTURL")), OfferTypesQuery(Category));
+    const TRequestOutcome<TOfferCodeTypesContainer> types =
+        RequestOfferTypes(Category, SkippedCodes);
+    const bool loaded = types.Answered();
     if (loaded)
-        AddOfferTypes(connection.ReplyList());
+        AddOfferTypes(types.Record);
     else
         platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
     BitBtn1->setEnabled(loaded);
@@ -124,9 +123,7 @@ bool TF_OfferTypeSelection::LoadOfferTypes() {
     return loaded;
 }
 
-void TF_OfferTypeSelection::AddOfferTypes(const TBaseStringList& reply) {
-    TOfferCodeTypesContainer types;
-    types.AddFromReply(reply, QStringLiteral("CATOFFER"), QStringLiteral("CODESC"), SkippedCodes);
+void TF_OfferTypeSelection::AddOfferTypes(const TOfferCodeTypesContainer& types) {
     for (int i = 0; i < types.Count(); ++i) {
         const TOfferCodeType* type = types.Item(i);
         auto box = std::make_unique<TCBOfferType>(type->Code, type->Description, Panel2);

@@ -8,7 +8,7 @@
 #include <vector>
 
 class QPushButton;
-class TBaseStringList;
+class TOfferCodeTypesContainer;
 
 // The check box of one offer type.
 class TCBOfferType : public QCheckBox {
@@ -66,7 +66,7 @@ public:
     // not be fetched (the agent was told, and OK stays disabled so nothing stored is lost).
     bool LoadOfferTypes();
     // One box for each offer type of the reply, under the ones there are.
-    void AddOfferTypes(const TBaseStringList& reply);
+    void AddOfferTypes(const TOfferCodeTypesContainer& types);
     // The ticked codes joined with ","; also kept in SelectedCodesText.
     QString CheckedCodes();
     // Lists the offer types of one league (0: all) and shows the window modally.

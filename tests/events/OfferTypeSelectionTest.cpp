@@ -51,7 +51,7 @@ protected:
     void List(const QString& storedCodes, const QString& reply) {
         settings.SetSelectedCodes(storedCodes);
         window.StoredCodes = SplitOfferCodes(storedCodes);
-        window.AddOfferTypes(Reply(reply));
+        window.AddOfferTypes(ReadOfferTypes(Reply(reply), TF_OfferTypeSelection::SkippedCodes));
     }
     QString Stored() { return StoredText(keys::OfferTypes, "SelectedCodes"); }
 
