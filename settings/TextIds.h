@@ -68,12 +68,15 @@ enum : int {
     AmountHeader = 182,          // Amount
     From = 183,                  // From
     To = 184,                    // To
+    DateTime = 187,              // Date/Time:
     TopMatches = 209,            // Top Matches
     OnlyOneResult = 214,         // Only one result can be chosen. Click the chosen result to...
     AlreadyPaid = 216,           // This bet has already been paid out.
     Paid = 217,                  // The payout has been registered. Please pay the customer.
     PotentialWin = 218,          // Potential Win:
     Tax = 219,                   // Stake Tax:
+    DepositAmount = 224,         // Deposit Amount:
+    DepositReceipt = 225,        // Deposit Receipt
     ClientDetails = 226,         // Client Details
     MobileNumber = 227,          // Mobile Number:
     Email = 228,                 // E-mail Address:
@@ -87,6 +90,7 @@ enum : int {
     CountryCode = 243,           // Country Code:
     ChangeCountryCode = 244,     // Change Country Code
     Opened = 246,                // The account has been opened.
+    NewAccountReceipt = 248,     // New Client Account
     Number = 249,                // Number
     Balance = 250,               // Balance:
     PayoutButton = 255,          // Payout

@@ -1,5 +1,5 @@
-#include "accounts/ACPayout.h"
-#include "accounts/ForcePayout.h"
+#include "accounts/windows/ACPayout.h"
+#include "accounts/windows/ForcePayout.h"
 
 #include "controls/TerminalButton.h"
 #include "printing/CounterStatus.h"

@@ -1,4 +1,4 @@
-#include "accounts/EnterDeposit.h"
+#include "accounts/windows/EnterDeposit.h"
 #include "ledger/windows/MoneyCheckPrompt.h"
 
 #include "controls/TerminalButton.h"

@@ -1,4 +1,4 @@
-#include "accounts/OpenClientAC.h"
+#include "accounts/windows/OpenClientAC.h"
 
 #include "controls/TerminalButton.h"
 #include "foundation/IntTeleCodes.h"

@@ -1,4 +1,4 @@
-#include "accounts/Ledger.h"
+#include "accounts/windows/Ledger.h"
 
 #include "controls/DesignControls.h"
 #include "platform/widgets/WebView.h"

@@ -1,6 +1,6 @@
-#include "accounts/ACPayout.h"
+#include "accounts/windows/ACPayout.h"
 
-#include "accounts/ForcePayout.h"
+#include "accounts/windows/ForcePayout.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"

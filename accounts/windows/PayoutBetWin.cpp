@@ -1,4 +1,4 @@
-#include "accounts/PayoutBetWin.h"
+#include "accounts/windows/PayoutBetWin.h"
 
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"

@@ -1,4 +1,4 @@
-#include "accounts/GetACReport.h"
+#include "accounts/windows/GetACReport.h"
 
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"

@@ -1,4 +1,4 @@
-#include "accounts/ForcePayout.h"
+#include "accounts/windows/ForcePayout.h"
 
 #include "accounts/ClientPayout.h"
 #include "controls/DesignControls.h"

@@ -1,7 +1,7 @@
-#include "accounts/OpenClientAC.h"
+#include "accounts/windows/OpenClientAC.h"
 
-#include "accounts/DiallingCodeList.h"
 #include "accounts/NewAccountReceipt.h"
+#include "accounts/windows/DiallingCodeList.h"
 #include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "comms/HttpConnection.h"

@@ -1,7 +1,7 @@
-#include "accounts/EnterDeposit.h"
+#include "accounts/windows/EnterDeposit.h"
 
 #include "accounts/DepositReceipt.h"
-#include "accounts/DiallingCodeList.h"
+#include "accounts/windows/DiallingCodeList.h"
 #include "betting/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "betting/UBBet.h"

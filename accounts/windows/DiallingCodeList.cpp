@@ -1,4 +1,4 @@
-#include "accounts/DiallingCodeList.h"
+#include "accounts/windows/DiallingCodeList.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
