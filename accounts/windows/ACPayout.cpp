@@ -6,7 +6,6 @@
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
-#include "controls/PlainCaption.h"
 #include "controls/ProgressMonitor.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
@@ -20,7 +19,6 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -68,7 +66,7 @@ template <class TEdit> void EnableEntry(TEdit* edit, bool enabled) {
 } // namespace
 
 TF_ACPayout::TF_ACPayout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       CppWebBrowser1(platform::CreateWebView(this)),
       labReqCode(NewLabel(ReqCodeCaption.DesignText(), QRect(600, 16, 200, 22), this)),
       edReqCode(NewEdit(QRect(600, 42, 180, 26), this)),
@@ -135,33 +133,25 @@ int TF_ACPayout::MemoLength(const QString& text) {
     return int(text.size() + text.count(u'\n'));
 }
 
-void TF_ACPayout::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_ACPayout::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::AccountPayout);
     setWindowTitle(TitleCaption.Shown());
-    btnClose->setText(PlainCaption(CloseCaption.Shown()));
-    labReqCode->setText(ReqCodeCaption.Shown());
-    btnReqCode->setText(PlainCaption(ReqCodeButtonCaption.Shown()));
-    labPromptAmount->setText(AmountCaption.Shown());
-    labPromptCharge->setText(ChargeCaption.Shown());
-    labPromptTotal->setText(TotalCaption.Shown());
-    labReceiptCode->setText(ReceiptCodeCaption.Shown());
-    btnReceiptCode->setText(PlainCaption(ReceiptCodeButtonCaption.Shown()));
-    labForce->setText(ForceCaption.Shown());
-    btnForce->setText(PlainCaption(ForceButtonCaption.Shown()));
+    SetCaption(btnClose, CloseCaption);
+    SetCaption(labReqCode, ReqCodeCaption);
+    SetCaption(btnReqCode, ReqCodeButtonCaption);
+    SetCaption(labPromptAmount, AmountCaption);
+    SetCaption(labPromptCharge, ChargeCaption);
+    SetCaption(labPromptTotal, TotalCaption);
+    SetCaption(labReceiptCode, ReceiptCodeCaption);
+    SetCaption(btnReceiptCode, ReceiptCodeButtonCaption);
+    SetCaption(labForce, ForceCaption);
+    SetCaption(btnForce, ForceButtonCaption);
 
-    ReqCodeButton = NewPictureButton(btnReqCode);
-    ReceiptCodeButton = NewPictureButton(btnReceiptCode);
-    ForceButton = NewPictureButton(btnForce);
-    CloseButton = NewPictureButton(btnClose);
+    ReqCodeButton = Picture(btnReqCode);
+    ReceiptCodeButton = Picture(btnReceiptCode);
+    ForceButton = Picture(btnForce);
+    CloseButton = Picture(btnClose);
     SetVisualTabOrder(*this);
 
     TF_ProgressMonitor& progress = F_ProgressMonitor();
@@ -263,7 +253,7 @@ void TF_ACPayout::ShowAmounts(const TClientPayout::TWithdrawal& found) {
 }
 
 void TF_ACPayout::btnReqCodeClick() {
-    btnReceiptCode->setText(PlainCaption(ReceiptCodeButtonCaption.Shown()));
+    SetCaption(btnReceiptCode, ReceiptCodeButtonCaption);
     if (ReceiptCodeButton)
         ReceiptCodeButton->SetCaption(btnReceiptCode->text());
     if (edReqCode->text().size() != RequestCodeLength) {

@@ -2,7 +2,8 @@
 
 #include "accounts/ClientPayout.h"
 
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
+
 #include <QString>
 
 class QFrame;
@@ -20,7 +21,7 @@ class TWebView;
 // The client payout window: the agent types the request code of a withdrawal, sees its amounts
 // and completes it at once, with the customer's receipt code, or forces it with a written
 // reason. The server's page of the terminal's withdrawals is shown beside.
-class TF_ACPayout : public QDialog {
+class TF_ACPayout : public TTerminalDialog {
     Q_OBJECT
 public:
     // Memos on the form take at most this many characters.
@@ -67,7 +68,7 @@ public:
     // The length of a memo's text as the agent counts it: a line break is two characters.
     static int MemoLength(const QString& text);
 
-    void FormShow();
+    void FormShow() override;
     bool edReqCodeKeyPress(QChar key);
     void edReqCodeChange();
     void btnReqCodeClick();
@@ -79,9 +80,6 @@ public:
     void btnCloseClick();
     void Timer1Timer();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void EnableRequestCodeEntry(bool enabled);
     void EnableReceiptCodeEntry(bool enabled);
@@ -92,6 +90,4 @@ private:
     void ForgetWithdrawal();
     void ShowStatus(const QString& text);
     bool CompletePayout(const QString& message);
-
-    bool shown = false;
 };

@@ -4,7 +4,6 @@
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
-#include "controls/PlainCaption.h"
 #include "controls/ScanKeys.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
@@ -16,7 +15,6 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +35,7 @@ constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
 } // namespace
 
 TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       labReceiptNo(NewLabel(ReceiptNoCaption.DesignText(), QRect(24, 28, 130, 22), this)),
       edReceiptNo(NewEdit(QRect(160, 26, 180, 26), this)),
       labAmount(NewLabel(AmountCaption.DesignText(), QRect(24, 72, 130, 22), this)),
@@ -76,27 +74,19 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
 
 TF_PayoutBetWin::~TF_PayoutBetWin() = default;
 
-void TF_PayoutBetWin::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_PayoutBetWin::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::WinPayout);
     setWindowTitle(TitleCaption.Shown());
-    labReceiptNo->setText(ReceiptNoCaption.Shown());
-    labAmount->setText(AmountCaption.Shown());
-    btnGetWin->setText(PlainCaption(GetWinCaption.Shown()));
-    btnOk->setText(PlainCaption(OkCaption.Shown()));
-    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
+    SetCaption(labReceiptNo, ReceiptNoCaption);
+    SetCaption(labAmount, AmountCaption);
+    SetCaption(btnGetWin, GetWinCaption);
+    SetCaption(btnOk, OkCaption);
+    SetCaption(btnCancel, CancelCaption);
 
-    OkButton = NewPictureButton(btnOk);
-    GetWinButton = NewPictureButton(btnGetWin);
-    CancelButton = NewPictureButton(btnCancel);
+    OkButton = Picture(btnOk);
+    GetWinButton = Picture(btnGetWin);
+    CancelButton = Picture(btnCancel);
     edReceiptNoChange();
     SetVisualTabOrder(*this);
     edReceiptNo->setFocus();
