@@ -65,6 +65,11 @@ TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
 
 } // namespace
 
+QString TClientPayout::WithdrawalPage() {
+    return UrlList().CommandUrl(QStringLiteral("BROWSE_PAYOUTAC"), true) +
+           QStringLiteral("?data1=%1&data2=%2").arg(AgentData.TerminalId).arg(AgentData.LoginId);
+}
+
 TClientPayout::TParams TClientPayout::LoadParams() {
     TParams params;
     params.Message = InterfaceText(ConnectionFailedText);

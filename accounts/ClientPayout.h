@@ -69,6 +69,8 @@ public:
         QString Message;
     };
 
+    // The server's page of the terminal's withdrawals.
+    static QString WithdrawalPage();
     // Posts "PAYOUTPARAMS".
     static TParams LoadParams();
     // Posts "REQUESTPAYOUT" for the code as typed. Raises EKalvioError when the reply's

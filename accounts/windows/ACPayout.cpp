@@ -1,7 +1,6 @@
 #include "accounts/windows/ACPayout.h"
 
 #include "accounts/windows/ForcePayout.h"
-#include "comms/UrlList.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
@@ -124,11 +123,6 @@ TF_ACPayout::TF_ACPayout(QWidget* owner)
 
 TF_ACPayout::~TF_ACPayout() = default;
 
-QString TF_ACPayout::WithdrawalPage() {
-    return UrlList().CommandUrl(QStringLiteral("BROWSE_PAYOUTAC"), true) +
-           QStringLiteral("?data1=%1&data2=%2").arg(AgentData.TerminalId).arg(AgentData.LoginId);
-}
-
 int TF_ACPayout::MemoLength(const QString& text) {
     return int(text.size() + text.count(u'\n'));
 }
@@ -179,7 +173,7 @@ void TF_ACPayout::FormShow() {
     EnableRequestCodeEntry(true);
     EnableReceiptCodeEntry(false);
     EnableForceEntry(false);
-    CppWebBrowser1->Navigate(WithdrawalPage());
+    CppWebBrowser1->Navigate(TClientPayout::WithdrawalPage());
     edReqCode->setFocus();
 }
 
@@ -313,7 +307,7 @@ bool TF_ACPayout::CompletePayout(const QString& message) {
         // The total shows with its currency already.
         CounterStatus().Tell(PaidOutStatusText(
             QStringLiteral("Account withdrawal %1").arg(WithdrawalId), labTotal->text(), {}));
-        CppWebBrowser1->Navigate(WithdrawalPage());
+        CppWebBrowser1->Navigate(TClientPayout::WithdrawalPage());
     }
     return effect.Done;
 }

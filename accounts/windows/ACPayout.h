@@ -63,8 +63,6 @@ public:
     // Its net amount, recorded with the payout.
     qint64 WithdrawalCents = 0;
 
-    // The page of the terminal's withdrawals.
-    static QString WithdrawalPage();
     // The length of a memo's text as the agent counts it: a line break is two characters.
     static int MemoLength(const QString& text);
 

@@ -2,7 +2,6 @@
 
 #include "accounts/DepositReceipt.h"
 #include "accounts/windows/PhoneNumberEntry.h"
-#include "betting/UBBet.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
@@ -184,42 +183,33 @@ void TF_EnterDeposit::btnOkClick() {
 }
 
 void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
-    const TDepositSlip slip{TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(),
-                            entry.Amount};
     // The wire amount has a decimal point whatever the agent's locale.
-    PrintBookedReceipt(
-        {TReceiptKind::Deposit, QString::number(ReceiptNo), ToCents(entry.WireAmount().toDouble())},
+    PrintSlip({TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(), entry.Amount},
+              QString::number(ReceiptNo), ToCents(entry.WireAmount().toDouble()));
+}
+
+bool TF_EnterDeposit::PrintSlip(const TDepositSlip& slip, const QString& receipt,
+                                qint64 amountCents) {
+    return PrintBookedReceipt(
+        {TReceiptKind::Deposit, receipt, amountCents},
         [&slip] {
             TReceiptPrinter printer(RegTermApp().AppKey);
             TDepositReceipt(slip).Print(printer);
         },
-        QStringLiteral("The deposit (receipt %1)").arg(ReceiptNo));
+        QStringLiteral("The deposit (receipt %1)").arg(receipt));
 }
 
 void TF_EnterDeposit::InstallLedgerReceipt() {
     // A deposit found booked by a check away from this window prints from what the ledger
-    // kept of it: the customer and amount sent, the receipt and time of the server's reply.
+    // kept of it.
     TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::Deposit, [](const TLedgerEntry& booked) {
-        TBaseStringList reply;
-        reply.SetText(booked.Answer.Reply);
-        TUBDeposit deposit;
         try {
-            deposit.ReadDepositReply(reply);
+            return PrintSlip(TDeposit::BookedSlip(booked, CustIDCaption.Shown()),
+                             booked.Answer.Number, booked.Answer.AmountCents);
         } catch (const EKalvioError& error) {
             platform::ShowMessage(error.Message);
             return false;
         }
-        const TDepositSlip slip{deposit.TransTimeText(), booked.Answer.Number.toInt(),
-                                CustIDCaption.Shown(),
-                                booked.Request.Receipt.value(QStringLiteral("customer")).toString(),
-                                booked.Request.Receipt.value(QStringLiteral("amount")).toString()};
-        return PrintBookedReceipt(
-            {TReceiptKind::Deposit, booked.Answer.Number, booked.Answer.AmountCents},
-            [&slip] {
-                TReceiptPrinter printer(RegTermApp().AppKey);
-                TDepositReceipt(slip).Print(printer);
-            },
-            QStringLiteral("The deposit (receipt %1)").arg(booked.Answer.Number));
     });
 }
 

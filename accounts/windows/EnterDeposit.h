@@ -62,5 +62,7 @@ public:
 private:
     void UpdateOk();
     void PrintReceipt(const TDepositEntry& entry);
+    // Journaled under receipt; true when it printed.
+    static bool PrintSlip(const TDepositSlip& slip, const QString& receipt, qint64 amountCents);
     void ClearEntries();
 };

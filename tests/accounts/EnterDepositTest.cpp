@@ -1,4 +1,5 @@
 #include "accounts/windows/EnterDeposit.h"
+#include "accounts/DiallingCodes.h"
 #include "ledger/windows/MoneyCheckPrompt.h"
 
 #include "controls/TerminalButton.h"
@@ -104,6 +105,17 @@ TEST_F(EnterDepositTest, DiallingCodesThatCannotBeLoadedCloseTheWindow) {
     EXPECT_EQ(messages.Shown, QStringList{TextOf(384) + ", " + TextOf(232) + TextOf(395)});
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// A fetch that met a fault says what it was before the window says it closes.
+TEST_F(EnterDepositTest, AFaultOfTheDiallingCodesIsToldFirst) {
+    TDiallingCodes codes;
+    EXPECT_EQ(codes.FailureMessages("Deposit"),
+              QStringList{TextOf(384) + ", Deposit" + TextOf(395)});
+    codes.Fault = "Exception: the reply is damaged";
+    EXPECT_EQ(
+        codes.FailureMessages("Deposit"),
+        (QStringList{"Exception: the reply is damaged", TextOf(384) + ", Deposit" + TextOf(395)}));
 }
 
 TEST_F(EnterDepositTest, TheEuropeOnlyBoxIsStoredAndReloadsTheCountries) {
