@@ -88,6 +88,21 @@ TClientPayout::TParams TClientPayout::LoadParams() {
     return params;
 }
 
+int TClientPayout::MemoLength(const QString& text) {
+    return int(text.size() + text.count(u'\n'));
+}
+
+bool TClientPayout::MemoTakes(const QString& before, QChar key) {
+    const bool typing = key != u'\b' && (key.isPrint() || key == u'\r');
+    return !typing || MemoLength(before) + (key == u'\r' ? 2 : 1) <= MaxCommentLength;
+}
+
+QString TClientPayout::CutMemo(QString text) {
+    while (MemoLength(text) > MaxCommentLength)
+        text.chop(1);
+    return text;
+}
+
 QString TClientPayout::MoneyText(const QString& value) {
     TDFValueClass amount(0, 3, 2);
     amount.SetFromText(value);

@@ -123,10 +123,6 @@ TF_ACPayout::TF_ACPayout(QWidget* owner)
 
 TF_ACPayout::~TF_ACPayout() = default;
 
-int TF_ACPayout::MemoLength(const QString& text) {
-    return int(text.size() + text.count(u'\n'));
-}
-
 void TF_ACPayout::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::AccountPayout);
@@ -324,23 +320,20 @@ void TF_ACPayout::btnReceiptCodeClick() {
 
 bool TF_ACPayout::memForceKeyPress(QChar key) {
     const QString before = memForce->toPlainText();
-    // A key that would type past the memo's limit types nothing.
-    const bool typing = key != u'\b' && (key.isPrint() || key == u'\r');
-    if (typing && MemoLength(before) + (key == u'\r' ? 2 : 1) > MaxCommentLength)
+    if (!TClientPayout::MemoTakes(before, key))
         return true;
     // The rule looks at the text as it was before the key.
-    EnableButton(btnForce, ForceButton, MemoLength(before) > MinCommentLength);
+    EnableButton(btnForce, ForceButton, TClientPayout::MemoLength(before) > MinCommentLength);
     return false;
 }
 
 void TF_ACPayout::memForceChange() {
     // Pasted text is cut at the limit too.
-    QString text = memForce->toPlainText();
-    if (MemoLength(text) <= MaxCommentLength)
+    const QString text = memForce->toPlainText();
+    const QString cut = TClientPayout::CutMemo(text);
+    if (cut == text)
         return;
-    while (MemoLength(text) > MaxCommentLength)
-        text.chop(1);
-    memForce->setPlainText(text);
+    memForce->setPlainText(cut);
     memForce->moveCursor(QTextCursor::End);
 }
 

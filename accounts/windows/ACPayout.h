@@ -24,9 +24,6 @@ class TWebView;
 class TF_ACPayout : public TTerminalDialog {
     Q_OBJECT
 public:
-    // Memos on the form take at most this many characters.
-    static constexpr int MaxCommentLength = 120;
-
     explicit TF_ACPayout(QWidget* owner);
     ~TF_ACPayout() override;
 
@@ -62,9 +59,6 @@ public:
     QString WithdrawalId;
     // Its net amount, recorded with the payout.
     qint64 WithdrawalCents = 0;
-
-    // The length of a memo's text as the agent counts it: a line break is two characters.
-    static int MemoLength(const QString& text);
 
     void FormShow() override;
     bool edReqCodeKeyPress(QChar key);
