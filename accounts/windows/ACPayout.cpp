@@ -1,5 +1,6 @@
 #include "accounts/windows/ACPayout.h"
 
+#include "accounts/windows/ButtonEnabling.h"
 #include "accounts/windows/ForcePayout.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
@@ -171,12 +172,6 @@ void TF_ACPayout::FormShow() {
     EnableForceEntry(false);
     CppWebBrowser1->Navigate(TClientPayout::WithdrawalPage());
     edReqCode->setFocus();
-}
-
-void TF_ACPayout::EnableButton(QPushButton* button, TTerminalButton* picture, bool enabled) {
-    button->setEnabled(enabled);
-    if (picture)
-        picture->SetEnabled(enabled);
 }
 
 void TF_ACPayout::EnableRequestCodeEntry(bool enabled) {

@@ -76,7 +76,6 @@ private:
     void EnableRequestCodeEntry(bool enabled);
     void EnableReceiptCodeEntry(bool enabled);
     void EnableForceEntry(bool enabled);
-    void EnableButton(QPushButton* button, TTerminalButton* picture, bool enabled);
     void ShowAmounts(const TClientPayout::TWithdrawal& found);
     // Takes back the entries, the amounts and the id of the withdrawal last shown.
     void ForgetWithdrawal();

@@ -1,6 +1,7 @@
 #include "accounts/windows/EnterDeposit.h"
 
 #include "accounts/DepositReceipt.h"
+#include "accounts/windows/ButtonEnabling.h"
 #include "accounts/windows/PhoneNumberEntry.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
@@ -144,9 +145,7 @@ void TF_EnterDeposit::edCustIDChange() {
 
 void TF_EnterDeposit::UpdateOk() {
     const bool ready = Entry().Complete();
-    btnOk->setEnabled(ready);
-    if (OkButton)
-        OkButton->SetEnabled(ready);
+    EnableButton(btnOk, OkButton, ready);
 }
 
 TDepositEntry TF_EnterDeposit::Entry() const {

@@ -1,5 +1,6 @@
 #include "accounts/windows/GetACReport.h"
 
+#include "accounts/windows/ButtonEnabling.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/TabOrder.h"
@@ -168,9 +169,7 @@ void TF_GetACReport::btnOkClick() {
         return;
     }
     ShowFigures(TACReport::Read(Report.Reply));
-    btnPrint->setEnabled(true);
-    if (PrintButton)
-        PrintButton->SetEnabled(true);
+    EnableButton(btnPrint, PrintButton, true);
 }
 
 void TF_GetACReport::ShowFigures(const TACReport::TFigures& f) {

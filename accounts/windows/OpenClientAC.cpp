@@ -1,6 +1,7 @@
 #include "accounts/windows/OpenClientAC.h"
 
 #include "accounts/NewAccountReceipt.h"
+#include "accounts/windows/ButtonEnabling.h"
 #include "accounts/windows/PhoneNumberEntry.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
@@ -120,9 +121,7 @@ void TF_OpenClientAC::edEmailChange() {
 
 void TF_OpenClientAC::UpdateOk() {
     const bool ready = Entry().Complete();
-    btnOk->setEnabled(ready);
-    if (OkButton)
-        OkButton->SetEnabled(ready);
+    EnableButton(btnOk, OkButton, ready);
 }
 
 TNewAccountEntry TF_OpenClientAC::Entry() const {

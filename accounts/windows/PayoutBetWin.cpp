@@ -1,5 +1,6 @@
 #include "accounts/windows/PayoutBetWin.h"
 
+#include "accounts/windows/ButtonEnabling.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
@@ -119,15 +120,11 @@ void TF_PayoutBetWin::edReceiptNoChange() {
         EnablePayout(false);
     }
     const bool typed = !edReceiptNo->text().isEmpty();
-    btnGetWin->setEnabled(typed);
-    if (GetWinButton)
-        GetWinButton->SetEnabled(typed);
+    EnableButton(btnGetWin, GetWinButton, typed);
 }
 
 void TF_PayoutBetWin::EnablePayout(bool enabled) {
-    btnOk->setEnabled(enabled);
-    if (OkButton)
-        OkButton->SetEnabled(enabled);
+    EnableButton(btnOk, OkButton, enabled);
 }
 
 void TF_PayoutBetWin::ShowText(int n) {
