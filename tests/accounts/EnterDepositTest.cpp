@@ -130,6 +130,17 @@ TEST_F(EnterDepositTest, TheEuropeOnlyBoxIsStoredAndReloadsTheCountries) {
     EXPECT_TRUE(w.edMobNum->text().isEmpty());
 }
 
+// The deposit keeps a code already chosen when the countries are loaded again; the number goes.
+TEST_F(EnterDepositTest, AReloadOfTheCountriesKeepsTheChosenCode) {
+    TF_EnterDeposit& w = Open();
+    Type(w.cbIntTelCodes, "g");
+    Type(w.edMobNum, "1701");
+    w.cbEuOnly->click();
+    EXPECT_EQ(w.edIntTelCode->text(), " 49");
+    EXPECT_TRUE(w.edMobNum->text().isEmpty());
+    EXPECT_EQ(w.cbIntTelCodes->currentIndex(), -1);
+}
+
 TEST_F(EnterDepositTest, TheCountryListTakesLettersOnly) {
     TF_EnterDeposit& w = Open();
     Type(w.cbIntTelCodes, "g");
