@@ -75,6 +75,7 @@ enum : int {
     Paid = 217,                  // The payout has been registered. Please pay the customer.
     PotentialWin = 218,          // Potential Win:
     Tax = 219,                   // Stake Tax:
+    Period = 220,                // Period:
     DepositAmount = 224,         // Deposit Amount:
     DepositReceipt = 225,        // Deposit Receipt
     ClientDetails = 226,         // Client Details
