@@ -98,12 +98,7 @@ void TF_PayoutBetWin::FormShow() {
 void TF_PayoutBetWin::ScanCode(const QString& text) {
     const TReceiptCode code = TReceiptCode::Parse(text);
     if (!code.IsReceipt()) {
-        platform::BeepAndShow(
-            code.Kind == TReceiptCode::TKind::PreBetCode
-                ? QStringLiteral("%1 is a pre-bet code, not a receipt: a win is paid out on the "
-                                 "receipt of the bet.")
-                      .arg(code.Number)
-                : QStringLiteral("The scanned code %1 is not the code of a receipt.").arg(text));
+        platform::BeepAndShow(TWinPayout::NotAReceipt(code, text));
         return;
     }
     edAmount->clear();
