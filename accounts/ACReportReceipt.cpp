@@ -9,8 +9,8 @@ namespace {
 enum : int {
     FromHead = TextIds::From,
     ToHead = TextIds::To,
-    PrintTimeLabel = 187,
-    PeriodLabel = 220,
+    PrintTimeLabel = TextIds::DateTime,
+    PeriodLabel = TextIds::Period,
 };
 
 const QString Blank = QStringLiteral(" ");

@@ -65,6 +65,11 @@ TClientPayout::TEffect Effect(const QString& data, const QStringList& fields,
 
 } // namespace
 
+QString TClientPayout::WithdrawalPage() {
+    return UrlList().CommandUrl(QStringLiteral("BROWSE_PAYOUTAC"), true) +
+           QStringLiteral("?data1=%1&data2=%2").arg(AgentData.TerminalId).arg(AgentData.LoginId);
+}
+
 TClientPayout::TParams TClientPayout::LoadParams() {
     TParams params;
     params.Message = InterfaceText(ConnectionFailedText);
@@ -81,6 +86,21 @@ TClientPayout::TParams TClientPayout::LoadParams() {
     params.Loaded = true;
     params.Message.clear();
     return params;
+}
+
+int TClientPayout::MemoLength(const QString& text) {
+    return int(text.size() + text.count(u'\n'));
+}
+
+bool TClientPayout::MemoTakes(const QString& before, QChar key) {
+    const bool typing = key != u'\b' && (key.isPrint() || key == u'\r');
+    return !typing || MemoLength(before) + (key == u'\r' ? 2 : 1) <= MaxCommentLength;
+}
+
+QString TClientPayout::CutMemo(QString text) {
+    while (MemoLength(text) > MaxCommentLength)
+        text.chop(1);
+    return text;
 }
 
 QString TClientPayout::MoneyText(const QString& value) {

@@ -12,6 +12,8 @@ class TClientPayout {
 public:
     // Request codes are always eight letters.
     static constexpr int RequestCodeLength = 8;
+    // A forced payout's reason takes at most this many characters.
+    static constexpr int MaxCommentLength = 120;
 
     // Interface texts of the outcomes.
     enum : int {
@@ -69,6 +71,8 @@ public:
         QString Message;
     };
 
+    // The server's page of the terminal's withdrawals.
+    static QString WithdrawalPage();
     // Posts "PAYOUTPARAMS".
     static TParams LoadParams();
     // Posts "REQUESTPAYOUT" for the code as typed. Raises EKalvioError when the reply's
@@ -86,6 +90,12 @@ public:
     static QStringList CompleteFields(const QString& receiptCode, const QString& withdrawalId);
     // The forced payout travels in the URL: its pairs, each part form-encoded.
     static QString ForceData(const QString& comment, const QString& withdrawalId);
+    // The length of a reason as the agent counts it: a line break is two characters.
+    static int MemoLength(const QString& text);
+    // False when key would type the reason past its limit; keys that type nothing pass.
+    static bool MemoTakes(const QString& before, QChar key);
+    // The reason cut to its limit.
+    static QString CutMemo(QString text);
     // Currency, a blank and the value read tolerantly, with two decimals.
     static QString MoneyText(const QString& value);
 };

@@ -86,11 +86,23 @@ TDeposit::TOutcome TDeposit::Place(const TDepositEntry& entry) {
     outcome.Result = TResult::Booked;
     outcome.ReceiptNo = sent.Entry.Answer.Number.toInt();
     try {
-        TUBDeposit deposit;
-        deposit.ReadDepositReply(connection.ReplyList());
-        outcome.TransTimeText = deposit.TransTimeText();
+        outcome.TransTimeText = TransTimeText(connection.ReplyList());
     } catch (const EKalvioError& error) {
         outcome.TimeError = error.Message;
     }
     return outcome;
+}
+
+QString TDeposit::TransTimeText(const TBaseStringList& reply) {
+    TUBDeposit deposit;
+    deposit.ReadDepositReply(reply);
+    return deposit.TransTimeText();
+}
+
+TDepositSlip TDeposit::BookedSlip(const TLedgerEntry& booked, const QString& customerCaption) {
+    TBaseStringList reply;
+    reply.SetText(booked.Answer.Reply);
+    return {TransTimeText(reply), booked.Answer.Number.toInt(), customerCaption,
+            booked.Request.Receipt.value(QStringLiteral("customer")).toString(),
+            booked.Request.Receipt.value(QStringLiteral("amount")).toString()};
 }

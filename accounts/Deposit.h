@@ -1,10 +1,13 @@
 #pragma once
 
+#include "accounts/DepositReceipt.h"
 #include "ledger/MoneyLedger.h"
 #include "settings/TextIds.h"
 
 #include <QString>
 #include <QStringList>
+
+class TBaseStringList;
 
 // What the agent typed for one deposit.
 struct TDepositEntry {
@@ -63,4 +66,12 @@ public:
     // outcome is unknown goes under the request number of that request, in any window and
     // after a restart, and the server books it only once.
     static TOutcome Place(const TDepositEntry& entry);
+
+    // The transaction time of a booked deposit's reply. Raises EKalvioError when the reply's
+    // date and time cannot be read.
+    static QString TransTimeText(const TBaseStringList& reply);
+    // The receipt of a deposit the ledger holds as booked, from what the ledger kept: the
+    // customer and amount sent, the receipt and time of the server's reply. Raises
+    // EKalvioError as TransTimeText does.
+    static TDepositSlip BookedSlip(const TLedgerEntry& booked, const QString& customerCaption);
 };

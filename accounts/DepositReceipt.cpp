@@ -1,23 +1,12 @@
 #include "accounts/DepositReceipt.h"
 
-#include "comms/UrlList.h"
+#include "accounts/ReceiptLogo.h"
 #include "comms/WebSession.h"
 #include "foundation/DFValue.h"
 #include "settings/AppTextStrings.h"
+#include "settings/TextIds.h"
 
 namespace {
-
-// Interface texts of the printout.
-enum : int {
-    AmountLabel = 175,
-    TimeLabel = 187,
-    ReceiptNoLabel = 38,
-    SheetAmountLabel = 224,
-    TillRollTitle = 225,
-};
-
-enum : int { LogoTop = 0, LogoBottom = 1 };
-enum : int { TillRollLogo = 0, SheetLogo = 1 };
 
 const QString Blank = QStringLiteral(" ");
 const QString Dash = QStringLiteral("-");
@@ -29,11 +18,6 @@ QString TDepositReceipt::AmountText(const QString& typed, int width) {
     TDFValueClass amount(0, width, 2);
     amount.SetFromText(typed);
     return amount.ToText();
-}
-
-void TDepositReceipt::PrintLogoAt(TReceiptPrinter& printer, int position, int kind) {
-    if (printer.LogoPosition() == position)
-        printer.PrintLogo(kind, UrlList().GetString(QStringLiteral("PellamName")));
 }
 
 void TDepositReceipt::Print(TReceiptPrinter& printer) {
@@ -48,16 +32,16 @@ void TDepositReceipt::PrintSheet(TReceiptPrinter& printer) {
     auto row = [&](const QString& label, const QString& value) {
         printer.PrintColumns({label, value}, widths, 0);
     };
-    PrintLogoAt(printer, LogoTop, SheetLogo);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Top, TReceiptLogo::Sheet);
     printer.SetFontSize(8);
     printer.PrintTitle(AgentData.ReceiptHeader, 0);
-    row(InterfaceText(TimeLabel), slip.TransTimeText);
+    row(InterfaceText(TextIds::DateTime), slip.TransTimeText);
     row(slip.CustomerCaption, slip.CustomerText);
-    row(InterfaceText(ReceiptNoLabel), QString::number(slip.ReceiptNo));
-    row(InterfaceText(SheetAmountLabel), AmountText(slip.Amount, 6));
-    if (printer.LogoPosition() == LogoBottom) {
+    row(InterfaceText(TextIds::ReceiptNo), QString::number(slip.ReceiptNo));
+    row(InterfaceText(TextIds::DepositAmount), AmountText(slip.Amount, 6));
+    if (printer.LogoPosition() == TReceiptLogo::Bottom) {
         printer.PrintSeparator(Dash);
-        PrintLogoAt(printer, LogoBottom, SheetLogo);
+        TReceiptLogo::PrintAt(printer, TReceiptLogo::Bottom, TReceiptLogo::Sheet);
     }
     printer.EndDocument();
 }
@@ -68,21 +52,21 @@ void TDepositReceipt::PrintTillRoll(TReceiptPrinter& printer) {
         printer.PrintColumnsAt({label, value}, fractions);
     };
     auto empty = [&] { printer.PrintLine(Blank, 0); };
-    PrintLogoAt(printer, LogoTop, TillRollLogo);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Top, TReceiptLogo::TillRoll);
     printer.PrintSeparator(Dash);
     printer.PrintLine(AgentData.ReceiptHeader, 1);
     empty();
-    printer.PrintLine(InterfaceText(TillRollTitle), 1);
+    printer.PrintLine(InterfaceText(TextIds::DepositReceipt), 1);
     printer.PrintSeparator(Dash);
     empty();
-    row(InterfaceText(TimeLabel), slip.TransTimeText);
-    row(InterfaceText(ReceiptNoLabel), QString::number(slip.ReceiptNo));
+    row(InterfaceText(TextIds::DateTime), slip.TransTimeText);
+    row(InterfaceText(TextIds::ReceiptNo), QString::number(slip.ReceiptNo));
     empty();
     row(slip.CustomerCaption, slip.CustomerText);
-    row(InterfaceText(AmountLabel),
+    row(InterfaceText(TextIds::Amount),
         QStringLiteral("%1 %2").arg(AgentData.Currency, AmountText(slip.Amount, 8)));
     printer.PrintSeparator(Dot);
-    PrintLogoAt(printer, LogoBottom, TillRollLogo);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Bottom, TReceiptLogo::TillRoll);
     printer.PrintSeparator(Dot);
     printer.EndDocument();
 }

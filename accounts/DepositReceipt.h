@@ -28,7 +28,5 @@ public:
     static QString AmountText(const QString& typed, int width);
 
 private:
-    void PrintLogoAt(TReceiptPrinter& printer, int position, int kind);
-
     const TDepositSlip& slip;
 };

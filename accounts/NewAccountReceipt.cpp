@@ -1,29 +1,9 @@
 #include "accounts/NewAccountReceipt.h"
 
-#include "comms/UrlList.h"
+#include "accounts/ReceiptLogo.h"
 #include "comms/WebSession.h"
 #include "settings/AppTextStrings.h"
-
-namespace {
-
-// Interface texts of the printout.
-enum : int {
-    TimeLabel = 187,
-    MobNumLabel = 227,
-    UserNameLabel = 47,
-    EmailLabel = 228,
-    Title = 248,
-};
-
-enum : int { LogoTop = 0, LogoBottom = 1 };
-enum : int { TillRollLogo = 0, SheetLogo = 1 };
-
-void PrintLogoAt(TReceiptPrinter& printer, int position, int kind) {
-    if (printer.LogoPosition() == position)
-        printer.PrintLogo(kind, UrlList().GetString(QStringLiteral("PellamName")));
-}
-
-} // namespace
+#include "settings/TextIds.h"
 
 void TNewAccountReceipt::Print(TReceiptPrinter& printer) {
     if (printer.IsTillRoll())
@@ -37,14 +17,14 @@ void TNewAccountReceipt::PrintSheet(TReceiptPrinter& printer) {
     auto row = [&](int label, const QString& value) {
         printer.PrintColumns({InterfaceText(label), value}, widths, 0);
     };
-    PrintLogoAt(printer, LogoTop, SheetLogo);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Top, TReceiptLogo::Sheet);
     printer.SetFontSize(8);
-    printer.PrintTitle(InterfaceText(Title), 0);
-    row(TimeLabel, slip.Now);
-    row(MobNumLabel, slip.Phone);
-    row(UserNameLabel, slip.UserName);
-    row(EmailLabel, slip.Email);
-    PrintLogoAt(printer, LogoBottom, SheetLogo);
+    printer.PrintTitle(InterfaceText(TextIds::NewAccountReceipt), 0);
+    row(TextIds::DateTime, slip.Now);
+    row(TextIds::MobileNumber, slip.Phone);
+    row(TextIds::UserName, slip.UserName);
+    row(TextIds::Email, slip.Email);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Bottom, TReceiptLogo::Sheet);
     printer.EndDocument();
 }
 
@@ -55,19 +35,19 @@ void TNewAccountReceipt::PrintTillRoll(TReceiptPrinter& printer) {
         printer.PrintColumnsAt({InterfaceText(label), value}, {0.0, -1});
     };
     const QString blank = QStringLiteral(" ");
-    PrintLogoAt(printer, LogoTop, TillRollLogo);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Top, TReceiptLogo::TillRoll);
     printer.SetFontName(QStringLiteral("Fixedsys"));
     printer.SetFontSize(8);
     printer.PrintSeparator(QStringLiteral("-"));
     printer.PrintLine(AgentData.ReceiptHeader, 0);
     printer.PrintSeparator(QStringLiteral("-"));
     printer.PrintLine(blank, 0);
-    printer.PrintLine(InterfaceText(Title), 0);
-    row(TimeLabel, slip.Now);
+    printer.PrintLine(InterfaceText(TextIds::NewAccountReceipt), 0);
+    row(TextIds::DateTime, slip.Now);
     printer.PrintLine(blank, 0);
-    row(MobNumLabel, slip.Phone);
-    row(UserNameLabel, slip.UserName);
-    row(EmailLabel, slip.Email);
-    PrintLogoAt(printer, LogoBottom, TillRollLogo);
+    row(TextIds::MobileNumber, slip.Phone);
+    row(TextIds::UserName, slip.UserName);
+    row(TextIds::Email, slip.Email);
+    TReceiptLogo::PrintAt(printer, TReceiptLogo::Bottom, TReceiptLogo::TillRoll);
     printer.EndDocument();
 }

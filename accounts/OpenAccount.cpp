@@ -31,23 +31,23 @@ QString TOpenAccount::Message(int errCode, const QString& errMsg) {
         text = OpenedText;
         break;
     case -3:
-        text = 234;
+        text = TextIds::NoAccountHolder;
         break;
     case -205:
-        text = 237;
+        text = TextIds::UserNameTaken;
         break;
     case -220:
     case -500:
-        text = 247;
+        text = TextIds::EmailInvalid;
         break;
     case -501:
-        text = 235;
+        text = TextIds::EmailTaken;
         break;
     case -7000:
-        text = 238;
+        text = TextIds::MobileInvalid;
         break;
     case -7032:
-        text = 239;
+        text = TextIds::MobileTaken;
         break;
     default: // -203 among them: the server says best what is wrong
         return errMsg;

@@ -6,6 +6,7 @@
 #include "foundation/TextUtils.h"
 #include "ledger/MoneyReplies.h"
 #include "ledger/MoneyRequest.h"
+#include "printing/ReceiptCode.h"
 
 namespace {
 
@@ -100,4 +101,12 @@ TWinPayout::TPayout TWinPayout::Pay(const QString& receiptNo, const QString& amo
         break;
     }
     return result;
+}
+
+QString TWinPayout::NotAReceipt(const TReceiptCode& code, const QString& scanned) {
+    if (code.Kind == TReceiptCode::TKind::PreBetCode)
+        return QStringLiteral("%1 is a pre-bet code, not a receipt: a win is paid out on the "
+                              "receipt of the bet.")
+            .arg(code.Number);
+    return QStringLiteral("The scanned code %1 is not the code of a receipt.").arg(scanned);
 }

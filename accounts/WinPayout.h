@@ -6,6 +6,7 @@
 #include <QString>
 
 class TBaseStringList;
+struct TReceiptCode;
 
 // The two requests of a win payout and what their replies mean, without a window: the lookup
 // of a receipt ("GETWIN") and the registration of its payout ("INSPAY").
@@ -54,6 +55,9 @@ public:
     // Posts "INSPAY" for the receipt number through the money ledger; amount is the one the
     // look-up showed. A registration needs a payout id in the reply.
     TPayout Pay(const QString& receiptNo, const QString& amount = QString()) const;
+
+    // Why a scanned code that is not a receipt's pays nothing out; scanned is the code as read.
+    static QString NotAReceipt(const TReceiptCode& code, const QString& scanned);
 
     static QString ReceiptField(const QString& receiptNo) {
         return QStringLiteral("RECEIPT=") + receiptNo;

@@ -2,7 +2,6 @@
 
 #include "foundation/DateTime.h"
 #include "platform/Clock.h"
-#include "platform/widgets/Messages.h"
 #include "printing/RowFit.h"
 
 #include <algorithm>
@@ -429,15 +428,15 @@ int TFixturePrnList::DrawOutrightList(TPrintCanvas& canvas, int p) const {
     return DrawAll(*this, canvas, p, true);
 }
 
-void TFixturePrnList::PrintList(const QString& logoPath) {
-    Print(false, logoPath);
+QString TFixturePrnList::PrintList(const QString& logoPath) {
+    return Print(false, logoPath);
 }
 
 void TFixturePrnList::PrintOutrightList(const QString& logoPath) {
     Print(true, logoPath);
 }
 
-void TFixturePrnList::Print(bool outright, const QString& logoPath) {
+QString TFixturePrnList::Print(bool outright, const QString& logoPath) {
     platform::TPrintPicture logo;
     // A logo that cannot be read leaves the list without one, unannounced.
     const bool hasLogo =
@@ -459,17 +458,17 @@ void TFixturePrnList::Print(bool outright, const QString& logoPath) {
         }
         if (outright)
             throw;
-        platform::ShowMessage(PrintError);
-        return;
+        return PrintError;
     }
     surface.SetFont(*kept);
     if (outright) {
         surface.EndDoc();
-        return;
+        return QString();
     }
     try {
         surface.EndDoc();
     } catch (const std::exception&) {
-        platform::ShowMessage(PrintError);
+        return PrintError;
     }
+    return QString();
 }

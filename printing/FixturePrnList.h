@@ -49,8 +49,9 @@ public:
     int DrawList(platform::TPrintCanvas& canvas, int p) const;
     int DrawOutrightList(platform::TPrintCanvas& canvas, int p) const;
     // On the printer in force (its current selection), with pages and the logo, when it can
-    // be read, on the first page. A failure is shown as PrintError.
-    void PrintList(const QString& logoPath);
+    // be read, on the first page. A failure gives PrintError for the caller to tell; empty
+    // when the list printed.
+    [[nodiscard]] QString PrintList(const QString& logoPath);
     // The same for outright lists; a failure ends the job and is raised to the caller.
     void PrintOutrightList(const QString& logoPath);
 
@@ -65,5 +66,5 @@ public:
 
 private:
     void AddKind(int kind, const QStringList& cells);
-    void Print(bool outright, const QString& logoPath);
+    QString Print(bool outright, const QString& logoPath);
 };

@@ -1,9 +1,9 @@
 #include "shell/Kalvio400Main.h"
 
-#include "accounts/EnterDeposit.h"
+#include "accounts/windows/EnterDeposit.h"
 #include "betting/windows/PlaceBet.h"
 
-#include "accounts/PayoutBetWin.h"
+#include "accounts/windows/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"

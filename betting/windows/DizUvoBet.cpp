@@ -18,7 +18,7 @@
 #include "platform/widgets/Messages.h"
 #include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
-#include "printing/ReceiptRetry.h"
+#include "printing/windows/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/TextIds.h"

@@ -17,7 +17,7 @@
 #include "printing/CashDrawer.h"
 #include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptPrinter.h"
-#include "printing/ReceiptRetry.h"
+#include "printing/windows/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/RegistryPrinterCfg.h"
 #include "settings/RegistryTermApp.h"

@@ -237,8 +237,8 @@ void TF_PrintFixtures::btnPrintClick() {
                     platform::ShowMessage(QString::fromUtf8(error.what()));
                     return;
                 }
-            } else {
-                Collection->PrintList(logoPath);
+            } else if (const QString failed = Collection->PrintList(logoPath); !failed.isEmpty()) {
+                platform::ShowMessage(failed);
             }
             // The "PDF file" printer writes a file: the agent must know where it is.
             if (const QString file = printer.LastFile(); !file.isEmpty())

@@ -1,5 +1,5 @@
-#include "accounts/ACPayout.h"
-#include "accounts/ForcePayout.h"
+#include "accounts/windows/ACPayout.h"
+#include "accounts/windows/ForcePayout.h"
 
 #include "controls/TerminalButton.h"
 #include "printing/CounterStatus.h"
@@ -35,8 +35,28 @@ TEST(ClientPayoutTest, TheForcedPayoutTravelsEncodedInTheUrl) {
 }
 
 TEST(ClientPayoutTest, AMemoCountsALineBreakAsTwoCharacters) {
-    EXPECT_EQ(TF_ACPayout::MemoLength("ab\ncd"), 6);
-    EXPECT_EQ(TF_ACPayout::MemoLength(""), 0);
+    EXPECT_EQ(TClientPayout::MemoLength("ab\ncd"), 6);
+    EXPECT_EQ(TClientPayout::MemoLength(""), 0);
+}
+
+TEST(ClientPayoutTest, AReasonStopsAtItsLimit) {
+    const QString full(120, u'a');
+    const QString almost(119, u'a');
+    const struct {
+        const char* name;
+        QString before;
+        QChar key;
+        bool takes;
+    } cases[] = {
+        {"a letter into the last place", almost, u'b', true},
+        {"a line break past the limit", almost, u'\r', false},
+        {"a letter past the limit", full, u'b', false},
+        {"backspace on a full reason", full, u'\b', true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TClientPayout::MemoTakes(c.before, c.key), c.takes) << c.name;
+    EXPECT_EQ(TClientPayout::CutMemo(QString(130, u'c')), QString(120, u'c'));
+    EXPECT_EQ(TClientPayout::CutMemo(almost + "\n"), almost);
 }
 
 // The payout window shown after its parameters were scripted; the agent of terminal 1001 is
@@ -363,9 +383,9 @@ TEST_F(ACPayoutTest, TheReasonTakesAtMost120Characters) {
     TF_ACPayout& w = Requested("12");
     QTest::keyClicks(w.memForce, QString(118, u'a'));
     QTest::keyClick(w.memForce, Qt::Key_Return);
-    EXPECT_EQ(TF_ACPayout::MemoLength(w.memForce->toPlainText()), 120);
+    EXPECT_EQ(TClientPayout::MemoLength(w.memForce->toPlainText()), 120);
     QTest::keyClicks(w.memForce, "b");
-    EXPECT_EQ(TF_ACPayout::MemoLength(w.memForce->toPlainText()), 120);
+    EXPECT_EQ(TClientPayout::MemoLength(w.memForce->toPlainText()), 120);
     w.memForce->setPlainText(QString(130, u'c'));
     EXPECT_EQ(w.memForce->toPlainText(), QString(120, u'c'));
 }

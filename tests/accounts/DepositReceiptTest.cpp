@@ -2,6 +2,8 @@
 #include "accounts/Deposit.h"
 #include "comms/UrlList.h"
 #include "comms/WebSession.h"
+#include "foundation/BaseStringList.h"
+#include "foundation/Errors.h"
 #include "platform/Locale.h"
 #include "platform/RecordingPrintSurface.h"
 #include "settings/AppTextStrings.h"
@@ -76,6 +78,28 @@ TEST(DepositTest, AnAmountAndOneIdentificationMakeItComplete) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.entry.Complete(), c.complete) << c.entry.CustomerText().toStdString();
+}
+
+// A deposit a check found booked prints from what the ledger kept: the customer and amount
+// sent, the receipt number and time of the server's reply.
+TEST(DepositTest, ABookedDepositsReceiptComesFromWhatTheLedgerKept) {
+    TLedgerEntry booked;
+    booked.Request.Receipt = {{"customer", "353-871234567"}, {"amount", "25.00"}};
+    booked.Answer.Number = "8001";
+    booked.Answer.Reply = "ERRCODE=0\nRECEIPT=8001\nAMOUNT=25.00\nDATEDAY=5\nDATEMONTH=3\n"
+                          "DATEYEAR=2024\nDATEHOUR=10\nDATEMIN=30\nDATESEC=0";
+    const TDepositSlip slip = TDeposit::BookedSlip(booked, "Account: ");
+    EXPECT_EQ(slip.ReceiptNo, 8001);
+    EXPECT_EQ(slip.CustomerCaption, "Account: ");
+    EXPECT_EQ(slip.CustomerText, "353-871234567");
+    EXPECT_EQ(slip.Amount, "25.00");
+    TBaseStringList reply;
+    reply.SetText(booked.Answer.Reply);
+    EXPECT_EQ(slip.TransTimeText, TDeposit::TransTimeText(reply));
+    EXPECT_TRUE(slip.TransTimeText.contains("10:30")) << slip.TransTimeText.toStdString();
+
+    booked.Answer.Reply = "ERRCODE=0\nRECEIPT=8001\nDATEDAY=x";
+    EXPECT_THROW(TDeposit::BookedSlip(booked, "Account: "), EKalvioError);
 }
 
 TEST(DepositReceiptTest, TheAmountIsReadTolerantlyWithTwoDecimals) {

@@ -1,4 +1,5 @@
-#include "accounts/EnterDeposit.h"
+#include "accounts/windows/EnterDeposit.h"
+#include "accounts/DiallingCodes.h"
 #include "ledger/windows/MoneyCheckPrompt.h"
 
 #include "controls/TerminalButton.h"
@@ -106,6 +107,17 @@ TEST_F(EnterDepositTest, DiallingCodesThatCannotBeLoadedCloseTheWindow) {
     EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
+// A fetch that met a fault says what it was before the window says it closes.
+TEST_F(EnterDepositTest, AFaultOfTheDiallingCodesIsToldFirst) {
+    TDiallingCodes codes;
+    EXPECT_EQ(codes.FailureMessages("Deposit"),
+              QStringList{TextOf(384) + ", Deposit" + TextOf(395)});
+    codes.Fault = "Exception: the reply is damaged";
+    EXPECT_EQ(
+        codes.FailureMessages("Deposit"),
+        (QStringList{"Exception: the reply is damaged", TextOf(384) + ", Deposit" + TextOf(395)}));
+}
+
 TEST_F(EnterDepositTest, TheEuropeOnlyBoxIsStoredAndReloadsTheCountries) {
     settings.SetTeleAreaIntl(false);
     TF_EnterDeposit& w = Open();
@@ -116,6 +128,17 @@ TEST_F(EnterDepositTest, TheEuropeOnlyBoxIsStoredAndReloadsTheCountries) {
     EXPECT_TRUE(settings.GetTeleAreaIntl());
     EXPECT_EQ(w.cbIntTelCodes->count(), 3);
     EXPECT_TRUE(w.edMobNum->text().isEmpty());
+}
+
+// The deposit keeps a code already chosen when the countries are loaded again; the number goes.
+TEST_F(EnterDepositTest, AReloadOfTheCountriesKeepsTheChosenCode) {
+    TF_EnterDeposit& w = Open();
+    Type(w.cbIntTelCodes, "g");
+    Type(w.edMobNum, "1701");
+    w.cbEuOnly->click();
+    EXPECT_EQ(w.edIntTelCode->text(), " 49");
+    EXPECT_TRUE(w.edMobNum->text().isEmpty());
+    EXPECT_EQ(w.cbIntTelCodes->currentIndex(), -1);
 }
 
 TEST_F(EnterDepositTest, TheCountryListTakesLettersOnly) {

@@ -1,4 +1,4 @@
-#include "accounts/GetACReport.h"
+#include "accounts/windows/GetACReport.h"
 
 #include "controls/TerminalButton.h"
 #include "journal/ReceiptJournal.h"

@@ -1,4 +1,4 @@
-#include "accounts/Ledger.h"
+#include "accounts/windows/Ledger.h"
 
 #include "settings/AppTextStrings.h"
 

@@ -6,9 +6,9 @@
 
 #include "accounts/ACReport.h"
 #include "accounts/ClientPayout.h"
-#include "accounts/EnterDeposit.h"
-#include "accounts/OpenClientAC.h"
-#include "accounts/PayoutBetWin.h"
+#include "accounts/windows/EnterDeposit.h"
+#include "accounts/windows/OpenClientAC.h"
+#include "accounts/windows/PayoutBetWin.h"
 #include "betting/windows/Authorise.h"
 #include "betting/windows/DizUvoBet.h"
 #include "betting/windows/EventNumbers.h"

@@ -1,4 +1,4 @@
-#include "accounts/OpenClientAC.h"
+#include "accounts/windows/OpenClientAC.h"
 
 #include "controls/TerminalButton.h"
 #include "foundation/IntTeleCodes.h"
@@ -127,6 +127,18 @@ TEST_F(OpenClientACTest, TheEuropeOnlyBoxIsStoredAndReloadsTheCountries) {
     w.cbEuOnly->click();
     EXPECT_TRUE(settings.GetTeleAreaIntl());
     EXPECT_EQ(w.cbTeleCodes->count(), 2);
+}
+
+// A new account puts the terminal's own code back when the countries are loaded again; the
+// number stays.
+TEST_F(OpenClientACTest, AReloadOfTheCountriesPutsTheOwnCodeBack) {
+    TF_OpenClientAC& w = Open();
+    Type(w.cbTeleCodes, "g");
+    Type(w.edMobNum, "1701");
+    w.cbEuOnly->click();
+    EXPECT_EQ(w.edIntTelCode->text(), "353");
+    EXPECT_EQ(w.edMobNum->text(), "1701");
+    EXPECT_EQ(w.cbTeleCodes->currentIndex(), -1);
 }
 
 TEST_F(OpenClientACTest, TheCountryListAndTheNumberTakeTheirOwnKeys) {

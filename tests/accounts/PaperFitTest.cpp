@@ -226,7 +226,7 @@ protected:
             {"fixture-list",
              [&] {
                  platform::PrintSurface().SetRollPaper(paper.Roll);
-                 list.PrintList(QString());
+                 EXPECT_EQ(list.PrintList(QString()), QString());
              }},
             {"outright-list",
              [&] {
@@ -417,7 +417,7 @@ TEST_F(PaperFitTest, AFixtureListKeepsEachMatchsPricesOnOneLineInColumns) {
         surface.Measure = &real;
         surface.Ops.clear();
         platform::PrintSurface().SetRollPaper(paper.Roll);
-        list.PrintList(QString());
+        EXPECT_EQ(list.PrintList(QString()), QString());
         std::vector<const TPrintOp*> texts;
         for (const TPrintOp& op : surface.Ops)
             if (op.Kind == Kind::Text && line.contains(op.Text))

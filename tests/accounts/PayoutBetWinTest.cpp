@@ -1,4 +1,4 @@
-#include "accounts/PayoutBetWin.h"
+#include "accounts/windows/PayoutBetWin.h"
 
 #include "controls/ScanKeys.h"
 #include "controls/TerminalButton.h"

@@ -164,7 +164,7 @@ TEST_F(FixturePrnListTest, APrintHasAPageHeaderAndTheLogoOnTheFirstPage) {
     ASSERT_TRUE(picture.save(logo));
     list.PageLabel = "Page";
     Section("Premier Division", 2);
-    list.PrintList(logo);
+    const QString failed = list.PrintList(logo);
 
     EXPECT_EQ(surface.JobsStarted, 1);
     EXPECT_FALSE(surface.Printing());
@@ -176,15 +176,15 @@ TEST_F(FixturePrnListTest, APrintHasAPageHeaderAndTheLogoOnTheFirstPage) {
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].Rect, QRect(0, 0, 160, 80)) << "a tenth of the page high";
     EXPECT_EQ(surface.FindText("Premier Division").Rect.y(), 85);
-    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
 TEST_F(FixturePrnListTest, AMissingLogoIsLeftOutQuietly) {
     Section("Premier Division", 1);
-    list.PrintList("/no/such/logo.jpg");
+    EXPECT_EQ(list.PrintList("/no/such/logo.jpg"), QString());
     EXPECT_TRUE(surface.OfKind(Kind::Picture).empty());
     EXPECT_EQ(surface.FindText("Premier Division").Rect.y(), 18) << "below the page header";
-    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_TRUE(messages.Shown.isEmpty()) << "a missing logo is no failure";
 }
 
 // At a printer's resolution a line is taller than the layout's fixed step: the first band
@@ -195,7 +195,7 @@ TEST_F(FixturePrnListTest, TheFirstSectionStartsBelowATallPageHeader) {
     } tall;
     list.PageLabel = "Page";
     Section("Premier Division", 1);
-    list.PrintList("");
+    EXPECT_EQ(list.PrintList(""), QString());
     const TPrintOp header = tall.OfKind(Kind::Text).front();
     const TPrintOp band = tall.OfKind(Kind::Fill).front();
     EXPECT_EQ(header.Rect.height(), 30);
@@ -204,8 +204,8 @@ TEST_F(FixturePrnListTest, TheFirstSectionStartsBelowATallPageHeader) {
 }
 
 TEST_F(FixturePrnListTest, AnEmptyListPrintsItsHeaderThenReportsTheFailureAndEndsTheJob) {
-    list.PrintList("");
-    EXPECT_EQ(messages.Shown, QStringList{"Error when printing..."});
+    EXPECT_EQ(list.PrintList(""), "Error when printing...");
+    EXPECT_TRUE(messages.Shown.isEmpty()) << "the caller tells it";
     EXPECT_EQ(Drawn().size(), 1u) << "the page header";
     EXPECT_EQ(surface.Ops.back().Kind, Kind::EndDoc);
     EXPECT_FALSE(surface.Printing());
@@ -214,8 +214,7 @@ TEST_F(FixturePrnListTest, AnEmptyListPrintsItsHeaderThenReportsTheFailureAndEnd
 TEST_F(FixturePrnListTest, APrinterFailureIsReportedForFixtureListsAndRaisedForOutrightLists) {
     surface.Refusal = "Paper jam";
     Section("Premier Division", 1);
-    list.PrintList("");
-    EXPECT_EQ(messages.Shown, QStringList{"Error when printing..."});
+    EXPECT_EQ(list.PrintList(""), "Error when printing...");
 
     list.ClearRows();
     Outright("Winner", 2);
@@ -236,7 +235,7 @@ TEST_F(FixturePrnListTest, ASectionThatDoesNotFitStartsANewPageOnceThePageHasMor
         list.ClearRows();
         Section("First", c.firstMatches);
         Section("Second", 12);
-        list.PrintList("");
+        EXPECT_EQ(list.PrintList(""), QString());
         const int second = IndexOf(Kind::Text, "Second");
         const int page = IndexOf(Kind::NewPage);
         ASSERT_GE(page, 0) << "the second section is longer than a page";
@@ -252,7 +251,7 @@ TEST_F(FixturePrnListTest, ASectionThatDoesNotFitStartsANewPageOnceThePageHasMor
 TEST_F(FixturePrnListTest, ALongSectionGoesOnAfterAPageBreakWithTheCountStartedAgain) {
     surface.Height = 200;
     Section("Long", 20);
-    list.PrintList("");
+    EXPECT_EQ(list.PrintList(""), QString());
     EXPECT_EQ(surface.OfKind(Kind::NewPage).size(), 1u);
     // 13 rows fit: the title, the heading and matches 1 to 12 on page 1 (match 12 is row 13).
     const int page = IndexOf(Kind::NewPage);
@@ -292,7 +291,7 @@ TEST_F(FixturePrnListTest, ALongListPrintsToPdfInPages) {
     platform::ScopedAppObject<platform::TPrintSurface> installed{pdf};
     for (int n = 0; n < 8; ++n)
         Section(QStringLiteral("League %1").arg(n), 12);
-    list.PrintList("");
+    EXPECT_EQ(list.PrintList(""), QString());
     EXPECT_TRUE(messages.Shown.isEmpty());
     EXPECT_GE(PdfPageSizes(pdf.LastPdfFile()).size(), 2);
 }

@@ -151,8 +151,8 @@ TEST_F(PrintQueueTest, AFixtureListPrintsOnA4) {
                 QStringLiteral("15:00"), QStringLiteral("2.10"), QStringLiteral("3.30"),
                 QStringLiteral("3.60"), QString());
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
-    list.PrintList(QString());
-    ASSERT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join(u'|').toStdString();
+    const QString failed = list.PrintList(QString());
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     const QString pdf = WaitForPdf(start);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from " << PdfQueue.toStdString();
     const QSizeF page = PageSize(pdf);

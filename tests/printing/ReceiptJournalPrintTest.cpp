@@ -19,7 +19,7 @@
 #include "printing/ReceiptCode.h"
 #include "printing/ReceiptPrinter.h"
 #include "printing/ReceiptReprint.h"
-#include "printing/ReceiptRetry.h"
+#include "printing/windows/ReceiptRetry.h"
 #include "settings/RegistryPrinterCfg.h"
 
 #include "tests/common/EscPosDecoder.h"

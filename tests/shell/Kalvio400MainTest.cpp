@@ -1,7 +1,7 @@
 #include "tests/common/WindowFixture.h"
 
-#include "accounts/Ledger.h"
-#include "accounts/PayoutBetWin.h"
+#include "accounts/windows/Ledger.h"
+#include "accounts/windows/PayoutBetWin.h"
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/RadioGroup.h"

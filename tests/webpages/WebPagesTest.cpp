@@ -1,9 +1,9 @@
 // The demo server's pages in the terminal's own web view: loaded whole, with their titles and
 // the session's data, and no wider than the windows that show them.
 
-#include "accounts/ACPayout.h"
+#include "accounts/windows/ACPayout.h"
 #include "accounts/Deposit.h"
-#include "accounts/Ledger.h"
+#include "accounts/windows/Ledger.h"
 #include "comms/WebSession.h"
 #include "controls/TerminalButton.h"
 #include "fixtures/windows/SelectFixtures.h"

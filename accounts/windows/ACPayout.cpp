@@ -1,12 +1,11 @@
-#include "accounts/ACPayout.h"
+#include "accounts/windows/ACPayout.h"
 
-#include "accounts/ForcePayout.h"
-#include "comms/UrlList.h"
+#include "accounts/windows/ButtonEnabling.h"
+#include "accounts/windows/ForcePayout.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
-#include "controls/PlainCaption.h"
 #include "controls/ProgressMonitor.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
@@ -20,7 +19,6 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -68,7 +66,7 @@ template <class TEdit> void EnableEntry(TEdit* edit, bool enabled) {
 } // namespace
 
 TF_ACPayout::TF_ACPayout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       CppWebBrowser1(platform::CreateWebView(this)),
       labReqCode(NewLabel(ReqCodeCaption.DesignText(), QRect(600, 16, 200, 22), this)),
       edReqCode(NewEdit(QRect(600, 42, 180, 26), this)),
@@ -126,42 +124,25 @@ TF_ACPayout::TF_ACPayout(QWidget* owner)
 
 TF_ACPayout::~TF_ACPayout() = default;
 
-QString TF_ACPayout::WithdrawalPage() {
-    return UrlList().CommandUrl(QStringLiteral("BROWSE_PAYOUTAC"), true) +
-           QStringLiteral("?data1=%1&data2=%2").arg(AgentData.TerminalId).arg(AgentData.LoginId);
-}
-
-int TF_ACPayout::MemoLength(const QString& text) {
-    return int(text.size() + text.count(u'\n'));
-}
-
-void TF_ACPayout::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_ACPayout::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::AccountPayout);
     setWindowTitle(TitleCaption.Shown());
-    btnClose->setText(PlainCaption(CloseCaption.Shown()));
-    labReqCode->setText(ReqCodeCaption.Shown());
-    btnReqCode->setText(PlainCaption(ReqCodeButtonCaption.Shown()));
-    labPromptAmount->setText(AmountCaption.Shown());
-    labPromptCharge->setText(ChargeCaption.Shown());
-    labPromptTotal->setText(TotalCaption.Shown());
-    labReceiptCode->setText(ReceiptCodeCaption.Shown());
-    btnReceiptCode->setText(PlainCaption(ReceiptCodeButtonCaption.Shown()));
-    labForce->setText(ForceCaption.Shown());
-    btnForce->setText(PlainCaption(ForceButtonCaption.Shown()));
+    SetCaption(btnClose, CloseCaption);
+    SetCaption(labReqCode, ReqCodeCaption);
+    SetCaption(btnReqCode, ReqCodeButtonCaption);
+    SetCaption(labPromptAmount, AmountCaption);
+    SetCaption(labPromptCharge, ChargeCaption);
+    SetCaption(labPromptTotal, TotalCaption);
+    SetCaption(labReceiptCode, ReceiptCodeCaption);
+    SetCaption(btnReceiptCode, ReceiptCodeButtonCaption);
+    SetCaption(labForce, ForceCaption);
+    SetCaption(btnForce, ForceButtonCaption);
 
-    ReqCodeButton = NewPictureButton(btnReqCode);
-    ReceiptCodeButton = NewPictureButton(btnReceiptCode);
-    ForceButton = NewPictureButton(btnForce);
-    CloseButton = NewPictureButton(btnClose);
+    ReqCodeButton = Picture(btnReqCode);
+    ReceiptCodeButton = Picture(btnReceiptCode);
+    ForceButton = Picture(btnForce);
+    CloseButton = Picture(btnClose);
     SetVisualTabOrder(*this);
 
     TF_ProgressMonitor& progress = F_ProgressMonitor();
@@ -189,14 +170,8 @@ void TF_ACPayout::FormShow() {
     EnableRequestCodeEntry(true);
     EnableReceiptCodeEntry(false);
     EnableForceEntry(false);
-    CppWebBrowser1->Navigate(WithdrawalPage());
+    CppWebBrowser1->Navigate(TClientPayout::WithdrawalPage());
     edReqCode->setFocus();
-}
-
-void TF_ACPayout::EnableButton(QPushButton* button, TTerminalButton* picture, bool enabled) {
-    button->setEnabled(enabled);
-    if (picture)
-        picture->SetEnabled(enabled);
 }
 
 void TF_ACPayout::EnableRequestCodeEntry(bool enabled) {
@@ -263,7 +238,7 @@ void TF_ACPayout::ShowAmounts(const TClientPayout::TWithdrawal& found) {
 }
 
 void TF_ACPayout::btnReqCodeClick() {
-    btnReceiptCode->setText(PlainCaption(ReceiptCodeButtonCaption.Shown()));
+    SetCaption(btnReceiptCode, ReceiptCodeButtonCaption);
     if (ReceiptCodeButton)
         ReceiptCodeButton->SetCaption(btnReceiptCode->text());
     if (edReqCode->text().size() != RequestCodeLength) {
@@ -323,7 +298,7 @@ bool TF_ACPayout::CompletePayout(const QString& message) {
         // The total shows with its currency already.
         CounterStatus().Tell(PaidOutStatusText(
             QStringLiteral("Account withdrawal %1").arg(WithdrawalId), labTotal->text(), {}));
-        CppWebBrowser1->Navigate(WithdrawalPage());
+        CppWebBrowser1->Navigate(TClientPayout::WithdrawalPage());
     }
     return effect.Done;
 }
@@ -340,23 +315,20 @@ void TF_ACPayout::btnReceiptCodeClick() {
 
 bool TF_ACPayout::memForceKeyPress(QChar key) {
     const QString before = memForce->toPlainText();
-    // A key that would type past the memo's limit types nothing.
-    const bool typing = key != u'\b' && (key.isPrint() || key == u'\r');
-    if (typing && MemoLength(before) + (key == u'\r' ? 2 : 1) > MaxCommentLength)
+    if (!TClientPayout::MemoTakes(before, key))
         return true;
     // The rule looks at the text as it was before the key.
-    EnableButton(btnForce, ForceButton, MemoLength(before) > MinCommentLength);
+    EnableButton(btnForce, ForceButton, TClientPayout::MemoLength(before) > MinCommentLength);
     return false;
 }
 
 void TF_ACPayout::memForceChange() {
     // Pasted text is cut at the limit too.
-    QString text = memForce->toPlainText();
-    if (MemoLength(text) <= MaxCommentLength)
+    const QString text = memForce->toPlainText();
+    const QString cut = TClientPayout::CutMemo(text);
+    if (cut == text)
         return;
-    while (MemoLength(text) > MaxCommentLength)
-        text.chop(1);
-    memForce->setPlainText(text);
+    memForce->setPlainText(cut);
     memForce->moveCursor(QTextCursor::End);
 }
 

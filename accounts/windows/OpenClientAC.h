@@ -1,8 +1,7 @@
 #pragma once
 
 #include "accounts/OpenAccount.h"
-
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,18 +9,21 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TPhoneNumberEntry;
 class TTerminalButton;
 
 // The window that opens a customer account: the agent types a mobile number with its
 // dialling code, a user name and an e-mail address; an opened account is confirmed on the
 // receipt printer and the window stays open for the next one.
-class TF_OpenClientAC : public QDialog {
+class TF_OpenClientAC : public TTerminalDialog {
     Q_OBJECT
 public:
     explicit TF_OpenClientAC(QWidget* owner);
     ~TF_OpenClientAC() override;
 
     QPlainTextEdit* memHelp;
+    // The mobile number; its controls under the names the window gives them.
+    TPhoneNumberEntry* Phone;
     QCheckBox* cbEuOnly;
     QComboBox* cbTeleCodes;
     QLabel* labIntPhoneCode;
@@ -46,14 +48,7 @@ public:
     // The phone text of the last opening, as sent and printed.
     QString PhoneText;
 
-    void FormShow();
-    // False when the codes could not be loaded.
-    bool LoadDiallingCodes();
-    // Without the codes the window cannot take a mobile number: it tells so and closes.
-    void LoadDiallingCodesOrClose();
-    void cbEuOnlyClick();
-    void cbTeleCodesChange();
-    bool cbTeleCodesKeyPress(QChar key);
+    void FormShow() override;
     void edMobNumChange();
     void edUserNameChange();
     void edEmailChange();
@@ -62,12 +57,7 @@ public:
 
     TNewAccountEntry Entry() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void UpdateOk();
     void PrintReceipt();
-
-    bool shown = false;
 };

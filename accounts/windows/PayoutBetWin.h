@@ -2,7 +2,7 @@
 
 #include "accounts/WinPayout.h"
 
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +12,7 @@ class TTerminalButton;
 
 // The win payout window: the agent types a receipt number, looks the bet up, sees the amount
 // and registers the payout. It stays open after a payout; Cancel closes it.
-class TF_PayoutBetWin : public QDialog {
+class TF_PayoutBetWin : public TTerminalDialog {
     Q_OBJECT
 public:
     explicit TF_PayoutBetWin(QWidget* owner);
@@ -41,7 +41,7 @@ public:
     // window is shown; set by the main window when a scan opened it.
     QString PendingScan;
 
-    void FormShow();
+    void FormShow() override;
     // A scanned code: a receipt's number fills the field and is looked up at once; anything
     // else is refused with a beep and a word why.
     void ScanCode(const QString& text);
@@ -50,12 +50,7 @@ public:
     void btnOkClick();
     void btnCancelClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void EnablePayout(bool enabled);
     void ShowText(int n);
-
-    bool shown = false;
 };

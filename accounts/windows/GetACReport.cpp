@@ -1,8 +1,8 @@
-#include "accounts/GetACReport.h"
+#include "accounts/windows/GetACReport.h"
 
+#include "accounts/windows/ButtonEnabling.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
-#include "controls/PlainCaption.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/DateTime.h"
@@ -15,7 +15,6 @@
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -83,15 +82,10 @@ QString DateText(const QDateEdit* picker) {
     return ShortDateText(QDateTime(picker->date(), QTime(0, 0), Qt::UTC));
 }
 
-TTerminalButton* Cover(QPushButton* button, const TCaption& caption) {
-    button->setText(PlainCaption(caption.Shown()));
-    return NewPictureButton(button);
-}
-
 } // namespace
 
 TF_GetACReport::TF_GetACReport(QWidget* owner)
-    : QDialog(owner),
+    : TTerminalDialog(owner),
       labFromDate(NewLabel(FromDateCaption.DesignText(), QRect(LabelX, 16, 150, 22), this)),
       FromDate(NewDatePicker(QRect(LabelX, 40, 200, 26), this)),
       labToDate(NewLabel(ToDateCaption.DesignText(), QRect(250, 16, 150, 22), this)),
@@ -140,14 +134,6 @@ TF_GetACReport::TF_GetACReport(QWidget* owner)
 
 TF_GetACReport::~TF_GetACReport() = default;
 
-void TF_GetACReport::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_GetACReport::FormShow() {
     setWindowTitle(TitleCaption.Shown());
     const std::pair<QLabel*, TCaption> captions[] = {
@@ -159,11 +145,14 @@ void TF_GetACReport::FormShow() {
         {labBalance, BalanceCaption},
     };
     for (const auto& [label, caption] : captions)
-        label->setText(caption.Shown());
+        SetCaption(label, caption);
 
-    OkButton = Cover(btnOk, OkCaption);
-    PrintButton = Cover(btnPrint, PrintCaption);
-    CloseButton = Cover(btnClose, CloseCaption);
+    for (const auto& [button, caption] :
+         {std::pair{btnOk, OkCaption}, {btnPrint, PrintCaption}, {btnClose, CloseCaption}})
+        SetCaption(button, caption);
+    OkButton = Picture(btnOk);
+    PrintButton = Picture(btnPrint);
+    CloseButton = Picture(btnClose);
 
     // The pickers hold days: the range runs from midnight of the first to the end of the last.
     const QDate today = platform::Now().date();
@@ -180,9 +169,7 @@ void TF_GetACReport::btnOkClick() {
         return;
     }
     ShowFigures(TACReport::Read(Report.Reply));
-    btnPrint->setEnabled(true);
-    if (PrintButton)
-        PrintButton->SetEnabled(true);
+    EnableButton(btnPrint, PrintButton, true);
 }
 
 void TF_GetACReport::ShowFigures(const TACReport::TFigures& f) {

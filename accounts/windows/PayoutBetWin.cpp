@@ -1,10 +1,10 @@
-#include "accounts/PayoutBetWin.h"
+#include "accounts/windows/PayoutBetWin.h"
 
+#include "accounts/windows/ButtonEnabling.h"
 #include "comms/WebSession.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
-#include "controls/PlainCaption.h"
 #include "controls/ScanKeys.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
@@ -16,7 +16,6 @@
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,7 +36,7 @@ constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
 } // namespace
 
 TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       labReceiptNo(NewLabel(ReceiptNoCaption.DesignText(), QRect(24, 28, 130, 22), this)),
       edReceiptNo(NewEdit(QRect(160, 26, 180, 26), this)),
       labAmount(NewLabel(AmountCaption.DesignText(), QRect(24, 72, 130, 22), this)),
@@ -76,27 +75,19 @@ TF_PayoutBetWin::TF_PayoutBetWin(QWidget* owner)
 
 TF_PayoutBetWin::~TF_PayoutBetWin() = default;
 
-void TF_PayoutBetWin::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_PayoutBetWin::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::WinPayout);
     setWindowTitle(TitleCaption.Shown());
-    labReceiptNo->setText(ReceiptNoCaption.Shown());
-    labAmount->setText(AmountCaption.Shown());
-    btnGetWin->setText(PlainCaption(GetWinCaption.Shown()));
-    btnOk->setText(PlainCaption(OkCaption.Shown()));
-    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
+    SetCaption(labReceiptNo, ReceiptNoCaption);
+    SetCaption(labAmount, AmountCaption);
+    SetCaption(btnGetWin, GetWinCaption);
+    SetCaption(btnOk, OkCaption);
+    SetCaption(btnCancel, CancelCaption);
 
-    OkButton = NewPictureButton(btnOk);
-    GetWinButton = NewPictureButton(btnGetWin);
-    CancelButton = NewPictureButton(btnCancel);
+    OkButton = Picture(btnOk);
+    GetWinButton = Picture(btnGetWin);
+    CancelButton = Picture(btnCancel);
     edReceiptNoChange();
     SetVisualTabOrder(*this);
     edReceiptNo->setFocus();
@@ -107,12 +98,7 @@ void TF_PayoutBetWin::FormShow() {
 void TF_PayoutBetWin::ScanCode(const QString& text) {
     const TReceiptCode code = TReceiptCode::Parse(text);
     if (!code.IsReceipt()) {
-        platform::BeepAndShow(
-            code.Kind == TReceiptCode::TKind::PreBetCode
-                ? QStringLiteral("%1 is a pre-bet code, not a receipt: a win is paid out on the "
-                                 "receipt of the bet.")
-                      .arg(code.Number)
-                : QStringLiteral("The scanned code %1 is not the code of a receipt.").arg(text));
+        platform::BeepAndShow(TWinPayout::NotAReceipt(code, text));
         return;
     }
     edAmount->clear();
@@ -129,15 +115,11 @@ void TF_PayoutBetWin::edReceiptNoChange() {
         EnablePayout(false);
     }
     const bool typed = !edReceiptNo->text().isEmpty();
-    btnGetWin->setEnabled(typed);
-    if (GetWinButton)
-        GetWinButton->SetEnabled(typed);
+    EnableButton(btnGetWin, GetWinButton, typed);
 }
 
 void TF_PayoutBetWin::EnablePayout(bool enabled) {
-    btnOk->setEnabled(enabled);
-    if (OkButton)
-        OkButton->SetEnabled(enabled);
+    EnableButton(btnOk, OkButton, enabled);
 }
 
 void TF_PayoutBetWin::ShowText(int n) {

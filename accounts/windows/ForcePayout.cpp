@@ -1,14 +1,12 @@
-#include "accounts/ForcePayout.h"
+#include "accounts/windows/ForcePayout.h"
 
 #include "accounts/ClientPayout.h"
 #include "controls/DesignControls.h"
-#include "controls/PlainCaption.h"
 #include "controls/TerminalButton.h"
 #include "platform/widgets/Messages.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,7 +22,7 @@ constexpr TCaption CancelCaption{TextIds::Cancel, "Cancel"};
 } // namespace
 
 TF_ForcePayout::TF_ForcePayout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       memForceInfo(new QPlainTextEdit(InfoCaption.DesignText(), this)),
       btnOk(NewButton(OkCaption.DesignText(), QRect(60, 180, 130, 35), this)),
       btnCancel(NewButton(CancelCaption.DesignText(), QRect(250, 180, 130, 35), this)) {
@@ -43,20 +41,12 @@ TF_ForcePayout::TF_ForcePayout(QWidget* owner)
 
 TF_ForcePayout::~TF_ForcePayout() = default;
 
-void TF_ForcePayout::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_ForcePayout::FormShow() {
     memForceInfo->setPlainText(InfoCaption.Shown());
-    btnOk->setText(PlainCaption(OkCaption.Shown()));
-    btnCancel->setText(PlainCaption(CancelCaption.Shown()));
-    OkButton = NewPictureButton(btnOk);
-    CancelButton = NewPictureButton(btnCancel);
+    SetCaption(btnOk, OkCaption);
+    SetCaption(btnCancel, CancelCaption);
+    OkButton = Picture(btnOk);
+    CancelButton = Picture(btnCancel);
 }
 
 void TF_ForcePayout::btnOkClick() {

@@ -3,7 +3,7 @@
 #include "accounts/ACReport.h"
 #include "accounts/ACReportReceipt.h"
 
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
 
 class QDateEdit;
 class QLabel;
@@ -12,7 +12,7 @@ class TTerminalButton;
 
 // The account report window: the agent picks a date range, fetches the shop's figures for it
 // and prints them on the receipt printer.
-class TF_GetACReport : public QDialog {
+class TF_GetACReport : public TTerminalDialog {
     Q_OBJECT
 public:
     explicit TF_GetACReport(QWidget* owner);
@@ -57,18 +57,13 @@ public:
     // The request's fields go out from here; after a report it holds the reply's lines.
     TACReport Report;
 
-    void FormShow();
+    void FormShow() override;
     void btnOkClick();
     void btnPrintClick();
     void btnCloseClick();
     // What a printout shows: the captions of the boxes as they are now.
     TACReportPage Page() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void ShowFigures(const TACReport::TFigures& figures);
-
-    bool shown = false;
 };

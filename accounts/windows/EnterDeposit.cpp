@@ -1,15 +1,11 @@
-#include "accounts/EnterDeposit.h"
+#include "accounts/windows/EnterDeposit.h"
 
 #include "accounts/DepositReceipt.h"
-#include "accounts/DiallingCodeList.h"
-#include "betting/MobileNumberEntry.h"
-#include "betting/UBBet.h"
-#include "betting/windows/CountryListKeys.h"
-#include "comms/HttpConnection.h"
+#include "accounts/windows/ButtonEnabling.h"
+#include "accounts/windows/PhoneNumberEntry.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
-#include "controls/PlainCaption.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/Errors.h"
@@ -21,12 +17,11 @@
 #include "platform/widgets/Messages.h"
 #include "printing/CashDrawer.h"
 #include "printing/ReceiptPrinter.h"
-#include "printing/ReceiptRetry.h"
+#include "printing/windows/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +36,6 @@ constexpr TCaption TitleCaption{TextIds::DepositTitle, "Enter Deposit"};
 constexpr TCaption ClientCaption{TextIds::ClientDetails, "Client Details"};
 constexpr TCaption HelpCaption{TextIds::DepositHelp,
                                "Please enter either Mobile phone number or Account."};
-constexpr TCaption EuOnlyCaption{TextIds::EuOnly, "Europe Only"};
-constexpr TCaption CountryCodeCaption{TextIds::CountryCode, "Country Code: "};
-constexpr TCaption IntTelCodesCaption{TextIds::ChangeCountryCode, "Change Country Code"};
-constexpr TCaption MobNumCaption{TextIds::MobileNumber, "Mobile Number: "};
 constexpr TCaption CustIDCaption{TextIds::CustomerId, "Account: "};
 constexpr TCaption AmountCaption{TextIds::Amount, "Amount: "};
 constexpr TCaption OkCaption{TextIds::Ok, "OK"};
@@ -70,15 +61,19 @@ void EnableEntry(QWidget* control, bool enabled) {
 } // namespace
 
 TF_EnterDeposit::TF_EnterDeposit(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       GBClientAcc(new QGroupBox(GroupTitle(ClientCaption.DesignText()), this)),
       labHepText(NewLabel(HelpCaption.DesignText(), QRect(12, 24, 400, 22), GBClientAcc)),
-      cbEuOnly(NewCheckBox(EuOnlyCaption.DesignText(), QRect(12, 52, 200, 24), GBClientAcc)),
-      labCountryCode(
-          NewLabel(CountryCodeCaption.DesignText(), QRect(12, 84, 130, 24), GBClientAcc)),
-      cbIntTelCodes(new QComboBox(GBClientAcc)), edIntTelCode(NewEdit(QRect(), GBClientAcc)),
-      labMobNum(NewLabel(MobNumCaption.DesignText(), QRect(12, 116, 130, 24), GBClientAcc)),
-      edMobNum(NewEdit(QRect(210, 116, 200, 24), GBClientAcc)),
+      Phone(new TPhoneNumberEntry(*this, GBClientAcc,
+                                  {QRect(12, 52, 200, 24), QRect(12, 84, 130, 24),
+                                   QRect(144, 84, 266, 24), QRect(144, 116, 60, 24),
+                                   QRect(12, 116, 130, 24), QRect(210, 116, 200, 24)},
+                                  {{TextIds::CountryCode, "Country Code: "},
+                                   {TextIds::ChangeCountryCode, "Change Country Code"}},
+                                  {.RefusedKeyBeeps = true, .ReloadKeepsCode = true})),
+      cbEuOnly(Phone->cbEuOnly), labCountryCode(Phone->labCountryCode),
+      cbIntTelCodes(Phone->cbIntTelCodes), edIntTelCode(Phone->edIntTelCode),
+      labMobNum(Phone->labMobNum), edMobNum(Phone->edMobNum),
       labCustID(NewLabel(CustIDCaption.DesignText(), QRect(12, 148, 130, 24), GBClientAcc)),
       edCustID(NewEdit(QRect(144, 148, 266, 24), GBClientAcc)),
       labAmount(NewLabel(AmountCaption.DesignText(), QRect(24, 212, 130, 24), this)),
@@ -89,24 +84,15 @@ TF_EnterDeposit::TF_EnterDeposit(QWidget* owner)
     setWindowTitle(TitleCaption.DesignText());
     setFixedSize(450, 315);
     GBClientAcc->setGeometry(10, 8, 430, 188);
-    cbEuOnly->setChecked(true);
-    cbIntTelCodes->setGeometry(144, 84, 266, 24);
-    cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.DesignText());
-    edIntTelCode->setGeometry(144, 116, 60, 24);
-    ShowAsValue(edIntTelCode);
     edMobNum->setProperty("tag", MobNumTag);
     edCustID->setProperty("tag", CustIDTag);
     edAmount->setProperty("tag", AmountTag);
     btnOk->setEnabled(false);
 
-    TKeyPressHook::AcceptOnly(edMobNum, QStringLiteral("0123456789."));
     new TKeyPressHook(edCustID, [this](QChar key) { return edCustIDKeyPress(key); });
     TKeyPressHook::AcceptOnly(edAmount,
                               QStringLiteral("0123456789.") + platform::Locale().decimalSeparator);
-    new TKeyPressHook(cbIntTelCodes, [this](QChar key) { return cbIntTelCodesKeyPress(key); });
     new TEnterKey(this); // the deposit takes an Enter on its own button
-    connect(cbEuOnly, &QCheckBox::clicked, this, &TF_EnterDeposit::cbEuOnlyClick);
-    connect(cbIntTelCodes, &QComboBox::activated, this, &TF_EnterDeposit::cbIntTelCodesChange);
     connect(edMobNum, &QLineEdit::textChanged, this, &TF_EnterDeposit::edMobNumChange);
     connect(edCustID, &QLineEdit::textChanged, this, &TF_EnterDeposit::edCustIDChange);
     connect(edAmount, &QLineEdit::textChanged, this, &TF_EnterDeposit::UpdateOk);
@@ -116,69 +102,25 @@ TF_EnterDeposit::TF_EnterDeposit(QWidget* owner)
 
 TF_EnterDeposit::~TF_EnterDeposit() = default;
 
-void TF_EnterDeposit::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_EnterDeposit::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::Deposit);
     setWindowTitle(TitleCaption.Shown());
     GBClientAcc->setTitle(GroupTitle(ClientCaption.Shown()));
-    labHepText->setText(HelpCaption.Shown());
-    cbEuOnly->setText(PlainCaption(EuOnlyCaption.Shown()));
-    labCountryCode->setText(CountryCodeCaption.Shown());
-    cbIntTelCodes->setPlaceholderText(IntTelCodesCaption.Shown());
-    labMobNum->setText(MobNumCaption.Shown());
-    labCustID->setText(CustIDCaption.Shown());
-    labAmount->setText(AmountCaption.Shown());
-    btnOk->setText(PlainCaption(OkCaption.Shown()));
-    btnClose->setText(PlainCaption(CloseCaption.Shown()));
+    SetCaption(labHepText, HelpCaption);
+    Phone->SetCaptions();
+    SetCaption(labCustID, CustIDCaption);
+    SetCaption(labAmount, AmountCaption);
+    SetCaption(btnOk, OkCaption);
+    SetCaption(btnClose, CloseCaption);
 
-    OkButton = NewPictureButton(btnOk);
-    CloseButton = NewPictureButton(btnClose);
+    OkButton = Picture(btnOk);
+    CloseButton = Picture(btnClose);
     UpdateOk();
 
-    cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
     SetVisualTabOrder(*this);
-    LoadDiallingCodesOrClose();
+    Phone->Start();
     edMobNum->setFocus(); // most deposits go to a mobile number of the shop's own country
-}
-
-void TF_EnterDeposit::LoadDiallingCodesOrClose() {
-    if (!LoadDiallingCodes())
-        CloseWithoutDiallingCodes(*this);
-}
-
-bool TF_EnterDeposit::LoadDiallingCodes() {
-    if (!FillDiallingCodes(*cbIntTelCodes, cbEuOnly->isChecked()))
-        return false;
-    if (edIntTelCode->text().isEmpty())
-        edIntTelCode->setText(HttpConnection().DefaultDialCode);
-    edMobNum->clear();
-    return true;
-}
-
-void TF_EnterDeposit::cbEuOnlyClick() {
-    RegTermApp().SetTeleAreaIntl(cbEuOnly->isChecked());
-    LoadDiallingCodesOrClose();
-}
-
-void TF_EnterDeposit::cbIntTelCodesChange() {
-    edIntTelCode->setText(TailAfterComma(cbIntTelCodes->currentText()));
-    edMobNum->setFocus();
-}
-
-bool TF_EnterDeposit::cbIntTelCodesKeyPress(QChar key) {
-    if (key == u'\r')
-        return false; // Enter is the window's: it moves on
-    if (SelectCountryByKey(*cbIntTelCodes, key))
-        cbIntTelCodesChange();
-    return true; // the key itself is never typed
 }
 
 bool TF_EnterDeposit::edCustIDKeyPress(QChar key) {
@@ -203,9 +145,7 @@ void TF_EnterDeposit::edCustIDChange() {
 
 void TF_EnterDeposit::UpdateOk() {
     const bool ready = Entry().Complete();
-    btnOk->setEnabled(ready);
-    if (OkButton)
-        OkButton->SetEnabled(ready);
+    EnableButton(btnOk, OkButton, ready);
 }
 
 TDepositEntry TF_EnterDeposit::Entry() const {
@@ -242,42 +182,33 @@ void TF_EnterDeposit::btnOkClick() {
 }
 
 void TF_EnterDeposit::PrintReceipt(const TDepositEntry& entry) {
-    const TDepositSlip slip{TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(),
-                            entry.Amount};
     // The wire amount has a decimal point whatever the agent's locale.
-    PrintBookedReceipt(
-        {TReceiptKind::Deposit, QString::number(ReceiptNo), ToCents(entry.WireAmount().toDouble())},
+    PrintSlip({TransTimeText, ReceiptNo, labCustID->text(), entry.CustomerText(), entry.Amount},
+              QString::number(ReceiptNo), ToCents(entry.WireAmount().toDouble()));
+}
+
+bool TF_EnterDeposit::PrintSlip(const TDepositSlip& slip, const QString& receipt,
+                                qint64 amountCents) {
+    return PrintBookedReceipt(
+        {TReceiptKind::Deposit, receipt, amountCents},
         [&slip] {
             TReceiptPrinter printer(RegTermApp().AppKey);
             TDepositReceipt(slip).Print(printer);
         },
-        QStringLiteral("The deposit (receipt %1)").arg(ReceiptNo));
+        QStringLiteral("The deposit (receipt %1)").arg(receipt));
 }
 
 void TF_EnterDeposit::InstallLedgerReceipt() {
     // A deposit found booked by a check away from this window prints from what the ledger
-    // kept of it: the customer and amount sent, the receipt and time of the server's reply.
+    // kept of it.
     TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::Deposit, [](const TLedgerEntry& booked) {
-        TBaseStringList reply;
-        reply.SetText(booked.Answer.Reply);
-        TUBDeposit deposit;
         try {
-            deposit.ReadDepositReply(reply);
+            return PrintSlip(TDeposit::BookedSlip(booked, CustIDCaption.Shown()),
+                             booked.Answer.Number, booked.Answer.AmountCents);
         } catch (const EKalvioError& error) {
             platform::ShowMessage(error.Message);
             return false;
         }
-        const TDepositSlip slip{deposit.TransTimeText(), booked.Answer.Number.toInt(),
-                                CustIDCaption.Shown(),
-                                booked.Request.Receipt.value(QStringLiteral("customer")).toString(),
-                                booked.Request.Receipt.value(QStringLiteral("amount")).toString()};
-        return PrintBookedReceipt(
-            {TReceiptKind::Deposit, booked.Answer.Number, booked.Answer.AmountCents},
-            [&slip] {
-                TReceiptPrinter printer(RegTermApp().AppKey);
-                TDepositReceipt(slip).Print(printer);
-            },
-            QStringLiteral("The deposit (receipt %1)").arg(booked.Answer.Number));
     });
 }
 

@@ -1,30 +1,24 @@
-#include "accounts/OpenClientAC.h"
+#include "accounts/windows/OpenClientAC.h"
 
-#include "accounts/DiallingCodeList.h"
 #include "accounts/NewAccountReceipt.h"
-#include "betting/MobileNumberEntry.h"
-#include "betting/windows/CountryListKeys.h"
-#include "comms/HttpConnection.h"
+#include "accounts/windows/ButtonEnabling.h"
+#include "accounts/windows/PhoneNumberEntry.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
-#include "controls/KeyPressHook.h"
-#include "controls/PlainCaption.h"
 #include "controls/TabOrder.h"
 #include "controls/TerminalButton.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
-#include "foundation/TextUtils.h"
 #include "ledger/windows/MoneyCheckPrompt.h"
 #include "platform/Clock.h"
 #include "platform/PrintSurface.h"
 #include "platform/widgets/Messages.h"
 #include "printing/ReceiptPrinter.h"
-#include "printing/ReceiptRetry.h"
+#include "printing/windows/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
 #include "settings/RegistryTermApp.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,11 +31,7 @@ namespace {
 
 constexpr TCaption TitleCaption{TextIds::OpenAccountTitle, "Open Client Account"};
 constexpr TCaption HelpCaption{TextIds::AccountHelp, "Help text for AC"};
-constexpr TCaption EuOnlyCaption{TextIds::EuOnly, "Europe Only"};
-constexpr TCaption TeleCodesCaption{TextIds::ChangeCountryCode, "Select country code"};
-constexpr TCaption IntPhoneCodeCaption{TextIds::CountryCode, "Country Code"};
 constexpr TCaption NumberCaption{TextIds::Number, "Number"};
-constexpr TCaption MobNumCaption{TextIds::MobileNumber, "Mobile Number: "};
 constexpr TCaption EmailCaption{TextIds::Email, "EMail Address: "};
 constexpr TCaption UserNameCaption{TextIds::UserName, "User Name: "};
 constexpr TCaption OkCaption{TextIds::Ok, "OK"};
@@ -51,15 +41,19 @@ constexpr int UserNameMaxLength = 20;
 } // namespace
 
 TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TTerminalDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       memHelp(new QPlainTextEdit(HelpCaption.DesignText(), this)),
-      cbEuOnly(NewCheckBox(EuOnlyCaption.DesignText(), QRect(16, 112, 200, 24), this)),
-      cbTeleCodes(new QComboBox(this)),
-      labIntPhoneCode(NewLabel(IntPhoneCodeCaption.DesignText(), QRect(150, 176, 110, 22), this)),
-      edIntTelCode(NewEdit(QRect(150, 200, 80, 26), this)),
+      Phone(new TPhoneNumberEntry(*this, this,
+                                  {QRect(16, 112, 200, 24), QRect(150, 176, 110, 22),
+                                   QRect(16, 142, 424, 26), QRect(150, 200, 80, 26),
+                                   QRect(16, 202, 130, 22), QRect(240, 200, 200, 26)},
+                                  {{TextIds::CountryCode, "Country Code"},
+                                   {TextIds::ChangeCountryCode, "Select country code"}},
+                                  {.RefusedKeyBeeps = false, .ReloadKeepsCode = false})),
+      cbEuOnly(Phone->cbEuOnly), cbTeleCodes(Phone->cbIntTelCodes),
+      labIntPhoneCode(Phone->labCountryCode), edIntTelCode(Phone->edIntTelCode),
       labNumber(NewLabel(NumberCaption.DesignText(), QRect(240, 176, 110, 22), this)),
-      labMobNum(NewLabel(MobNumCaption.DesignText(), QRect(16, 202, 130, 22), this)),
-      edMobNum(NewEdit(QRect(240, 200, 200, 26), this)),
+      labMobNum(Phone->labMobNum), edMobNum(Phone->edMobNum),
       labEmail(NewLabel(EmailCaption.DesignText(), QRect(16, 240, 130, 22), this)),
       edEmail(NewEdit(QRect(150, 238, 290, 26), this)),
       labUserName(NewLabel(UserNameCaption.DesignText(), QRect(16, 278, 130, 22), this)),
@@ -74,23 +68,13 @@ TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
     memHelp->setGeometry(16, 12, 428, 92);
     memHelp->setReadOnly(true);
     memHelp->setFocusPolicy(Qt::ClickFocus); // to read, not a stop on the way to the fields
-    cbEuOnly->setChecked(true);
-    cbTeleCodes->setGeometry(16, 142, 424, 26);
-    cbTeleCodes->setPlaceholderText(TeleCodesCaption.DesignText());
-    ShowAsValue(edIntTelCode);
     edUserName->setMaxLength(UserNameMaxLength);
     btnOk->setEnabled(false);
     labAmount->hide();
     edAmount->hide();
     Memo2->hide();
 
-    new TKeyPressHook(edMobNum, [](QChar key) {
-        return key != u'\r' && !TMobileNumberEntry::NumberKeyAccepted(key);
-    });
-    new TKeyPressHook(cbTeleCodes, [this](QChar key) { return cbTeleCodesKeyPress(key); });
     new TEnterKey(this); // the opening takes an Enter on its own button
-    connect(cbEuOnly, &QCheckBox::clicked, this, &TF_OpenClientAC::cbEuOnlyClick);
-    connect(cbTeleCodes, &QComboBox::activated, this, &TF_OpenClientAC::cbTeleCodesChange);
     connect(edMobNum, &QLineEdit::textChanged, this, &TF_OpenClientAC::edMobNumChange);
     connect(edUserName, &QLineEdit::textChanged, this, &TF_OpenClientAC::edUserNameChange);
     connect(edEmail, &QLineEdit::textChanged, this, &TF_OpenClientAC::edEmailChange);
@@ -100,68 +84,25 @@ TF_OpenClientAC::TF_OpenClientAC(QWidget* owner)
 
 TF_OpenClientAC::~TF_OpenClientAC() = default;
 
-void TF_OpenClientAC::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
-}
-
 void TF_OpenClientAC::FormShow() {
     // A request of this kind whose outcome is unknown is settled before a new one.
     TMoneyCheckPrompt::OfferCheck(TMoneyKind::NewAccount);
     setWindowTitle(TitleCaption.Shown());
     memHelp->setPlainText(HelpCaption.Shown());
-    cbEuOnly->setText(PlainCaption(EuOnlyCaption.Shown()));
-    cbTeleCodes->setPlaceholderText(TeleCodesCaption.Shown());
-    labIntPhoneCode->setText(IntPhoneCodeCaption.Shown());
-    labNumber->setText(NumberCaption.Shown());
-    labMobNum->setText(MobNumCaption.Shown());
-    labEmail->setText(EmailCaption.Shown());
-    labUserName->setText(UserNameCaption.Shown());
-    btnOk->setText(PlainCaption(OkCaption.Shown()));
-    btnClose->setText(PlainCaption(CloseCaption.Shown()));
+    Phone->SetCaptions();
+    SetCaption(labNumber, NumberCaption);
+    SetCaption(labEmail, EmailCaption);
+    SetCaption(labUserName, UserNameCaption);
+    SetCaption(btnOk, OkCaption);
+    SetCaption(btnClose, CloseCaption);
 
-    OkButton = NewPictureButton(btnOk);
-    CloseButton = NewPictureButton(btnClose);
+    OkButton = Picture(btnOk);
+    CloseButton = Picture(btnClose);
     UpdateOk();
 
-    cbEuOnly->setChecked(RegTermApp().GetTeleAreaIntl());
     SetVisualTabOrder(*this);
-    LoadDiallingCodesOrClose();
+    Phone->Start();
     edMobNum->setFocus();
-}
-
-void TF_OpenClientAC::LoadDiallingCodesOrClose() {
-    if (!LoadDiallingCodes())
-        CloseWithoutDiallingCodes(*this);
-}
-
-bool TF_OpenClientAC::LoadDiallingCodes() {
-    if (!FillDiallingCodes(*cbTeleCodes, cbEuOnly->isChecked()))
-        return false;
-    edIntTelCode->setText(HttpConnection().DefaultDialCode);
-    return true;
-}
-
-void TF_OpenClientAC::cbEuOnlyClick() {
-    RegTermApp().SetTeleAreaIntl(cbEuOnly->isChecked());
-    LoadDiallingCodesOrClose();
-}
-
-void TF_OpenClientAC::cbTeleCodesChange() {
-    edIntTelCode->setText(TailAfterComma(cbTeleCodes->currentText()));
-    edMobNum->setEnabled(true);
-    edMobNum->setFocus();
-}
-
-bool TF_OpenClientAC::cbTeleCodesKeyPress(QChar key) {
-    if (key == u'\r')
-        return false; // Enter is the window's: it moves on
-    if (SelectCountryByKey(*cbTeleCodes, key))
-        cbTeleCodesChange();
-    return true; // the key itself is never typed
 }
 
 void TF_OpenClientAC::edMobNumChange() {
@@ -180,9 +121,7 @@ void TF_OpenClientAC::edEmailChange() {
 
 void TF_OpenClientAC::UpdateOk() {
     const bool ready = Entry().Complete();
-    btnOk->setEnabled(ready);
-    if (OkButton)
-        OkButton->SetEnabled(ready);
+    EnableButton(btnOk, OkButton, ready);
 }
 
 TNewAccountEntry TF_OpenClientAC::Entry() const {
@@ -212,7 +151,7 @@ void TF_OpenClientAC::btnOkClick() {
     platform::ShowMessage(outcome.Message);
     if (!outcome.Opened)
         return; // the entries stay for correction
-    edIntTelCode->setText(HttpConnection().DefaultDialCode);
+    Phone->PutOwnCode();
     PrintReceipt();
     // The account exists from here on, printed or not: the entries go.
     edMobNum->clear();

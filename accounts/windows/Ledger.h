@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
+
 #include <QString>
 
 class QPushButton;
@@ -10,7 +11,7 @@ class TWebView;
 }
 
 // The terminal's ledger: a page of the server in an embedded browser.
-class TF_Ledger : public QDialog {
+class TF_Ledger : public TTerminalDialog {
     Q_OBJECT
 public:
     // terminalId: the terminal's id in decimal, which the ledger page is asked for.
@@ -25,13 +26,7 @@ public:
     // The ledger page of this terminal.
     QString LedgerAddress() const;
 
-    void FormShow();
+    void FormShow() override;
     void Button1Click();
     void BitBtn1Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool shown = false;
 };

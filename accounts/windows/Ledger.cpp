@@ -1,4 +1,4 @@
-#include "accounts/Ledger.h"
+#include "accounts/windows/Ledger.h"
 
 #include "controls/DesignControls.h"
 #include "platform/widgets/WebView.h"
@@ -12,7 +12,7 @@
 namespace {} // namespace
 
 TF_Ledger::TF_Ledger(QWidget* owner, const QString& terminalId)
-    : QDialog(owner), WebBrow(platform::CreateWebView(this)),
+    : TTerminalDialog(owner), WebBrow(platform::CreateWebView(this)),
       Button1(NewButton(QStringLiteral("Main Menu"), QRect(), this)),
       BitBtn1(NewButton(QStringLiteral("Close"), QRect(), this)), TerminalId(terminalId) {
     setObjectName(QStringLiteral("F_Ledger"));
@@ -34,14 +34,6 @@ TF_Ledger::~TF_Ledger() = default;
 
 QString TF_Ledger::LedgerAddress() const {
     return AppTextStrings().Text(TextIds::LedgerPage) + QStringLiteral("?terminalid=") + TerminalId;
-}
-
-void TF_Ledger::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown)
-        return;
-    shown = true;
-    FormShow();
 }
 
 void TF_Ledger::FormShow() {

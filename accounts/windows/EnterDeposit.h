@@ -1,8 +1,7 @@
 #pragma once
 
 #include "accounts/Deposit.h"
-
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,12 +9,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TPhoneNumberEntry;
 class TTerminalButton;
 
 // The deposit window: the agent identifies the customer by mobile number or by account, types
 // the amount and confirms; the deposit receipt is printed and the window stays open for the
 // next deposit.
-class TF_EnterDeposit : public QDialog {
+class TF_EnterDeposit : public TTerminalDialog {
     Q_OBJECT
 public:
     // Edit tags: they choose the key rule.
@@ -26,6 +26,8 @@ public:
 
     QGroupBox* GBClientAcc;
     QLabel* labHepText;
+    // The mobile number; its controls under the names the window gives them.
+    TPhoneNumberEntry* Phone;
     QCheckBox* cbEuOnly;
     QLabel* labCountryCode;
     QComboBox* cbIntTelCodes;
@@ -46,14 +48,7 @@ public:
     int ReceiptNo = 0;
     QString TransTimeText;
 
-    void FormShow();
-    // False when the codes could not be loaded.
-    bool LoadDiallingCodes();
-    // Without the codes the window cannot take a mobile number: it tells so and closes.
-    void LoadDiallingCodesOrClose();
-    void cbEuOnlyClick();
-    void cbIntTelCodesChange();
-    bool cbIntTelCodesKeyPress(QChar key);
+    void FormShow() override;
     bool edCustIDKeyPress(QChar key);
     void edMobNumChange();
     void edCustIDChange();
@@ -64,13 +59,10 @@ public:
     // Lets a check away from the window print a deposit it finds booked.
     static void InstallLedgerReceipt();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void UpdateOk();
     void PrintReceipt(const TDepositEntry& entry);
+    // Journaled under receipt; true when it printed.
+    static bool PrintSlip(const TDepositSlip& slip, const QString& receipt, qint64 amountCents);
     void ClearEntries();
-
-    bool shown = false;
 };

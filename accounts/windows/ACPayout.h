@@ -2,7 +2,8 @@
 
 #include "accounts/ClientPayout.h"
 
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
+
 #include <QString>
 
 class QFrame;
@@ -20,12 +21,9 @@ class TWebView;
 // The client payout window: the agent types the request code of a withdrawal, sees its amounts
 // and completes it at once, with the customer's receipt code, or forces it with a written
 // reason. The server's page of the terminal's withdrawals is shown beside.
-class TF_ACPayout : public QDialog {
+class TF_ACPayout : public TTerminalDialog {
     Q_OBJECT
 public:
-    // Memos on the form take at most this many characters.
-    static constexpr int MaxCommentLength = 120;
-
     explicit TF_ACPayout(QWidget* owner);
     ~TF_ACPayout() override;
 
@@ -62,12 +60,7 @@ public:
     // Its net amount, recorded with the payout.
     qint64 WithdrawalCents = 0;
 
-    // The page of the terminal's withdrawals.
-    static QString WithdrawalPage();
-    // The length of a memo's text as the agent counts it: a line break is two characters.
-    static int MemoLength(const QString& text);
-
-    void FormShow();
+    void FormShow() override;
     bool edReqCodeKeyPress(QChar key);
     void edReqCodeChange();
     void btnReqCodeClick();
@@ -79,19 +72,13 @@ public:
     void btnCloseClick();
     void Timer1Timer();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void EnableRequestCodeEntry(bool enabled);
     void EnableReceiptCodeEntry(bool enabled);
     void EnableForceEntry(bool enabled);
-    void EnableButton(QPushButton* button, TTerminalButton* picture, bool enabled);
     void ShowAmounts(const TClientPayout::TWithdrawal& found);
     // Takes back the entries, the amounts and the id of the withdrawal last shown.
     void ForgetWithdrawal();
     void ShowStatus(const QString& text);
     bool CompletePayout(const QString& message);
-
-    bool shown = false;
 };

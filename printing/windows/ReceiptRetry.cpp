@@ -1,4 +1,4 @@
-#include "printing/ReceiptRetry.h"
+#include "printing/windows/ReceiptRetry.h"
 
 #include "comms/WebSession.h"
 #include "foundation/Errors.h"

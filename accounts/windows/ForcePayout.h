@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "settings/windows/TerminalDialog.h"
+
 #include <QString>
 
 class QPlainTextEdit;
@@ -9,7 +10,7 @@ class TTerminalButton;
 
 // The confirmation of a forced payout: it warns the agent what forcing means and, on OK,
 // sends the payout with the agent's reason. It closes after OK whatever the server said.
-class TF_ForcePayout : public QDialog {
+class TF_ForcePayout : public TTerminalDialog {
     Q_OBJECT
 public:
     explicit TF_ForcePayout(QWidget* owner);
@@ -27,13 +28,7 @@ public:
     QString WithdrawalId;
     qint64 NetCents = 0;
 
-    void FormShow();
+    void FormShow() override;
     void btnOkClick();
     void btnCancelClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool shown = false;
 };
