@@ -59,11 +59,14 @@ TACReport::TFigures TACReport::Read(const TBaseStringList& reply) {
     return f;
 }
 
-bool TACReport::Fetch(const QDate& fromDate, const QDate& toDate) {
+TReplyOutcome TACReport::Fetch(const QDate& fromDate, const QDate& toDate) {
+    // The figures are shown whatever the reply's ERRCODE says, as they always were: only a
+    // request that came to no readable reply is not an answer.
     THttpBaseConnection& connection = HttpConnection();
-    if (!connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GETREPORT")), QString(),
-                                Fields(fromDate, toDate)))
-        return false;
-    Reply = connection.ReplyList();
-    return true;
+    if (connection.PostCommand(UrlList().CommandUrl(QStringLiteral("GETREPORT")), QString(),
+                               Fields(fromDate, toDate)))
+        return TReplyOutcome::Answer(connection.ReplyList());
+    return TReplyOutcome::Other(connection.OutcomeUnknown() ? TRequestState::Unknown
+                                                            : TRequestState::NotSent,
+                                connection.ConnectStatus.ExceptMsg);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comms/RequestOutcome.h"
 #include "foundation/BaseStringList.h"
 
 #include <QDate>
@@ -32,8 +33,7 @@ public:
     // Two decimals, at least one character wide.
     static QString Amount(double value);
 
-    // Posts "GETREPORT"; false when the request failed. Reply holds the reply's lines.
-    bool Fetch(const QDate& fromDate, const QDate& toDate);
-
-    TBaseStringList Reply;
+    // Posts "GETREPORT": answered with the reply's lines, which Read and the shift's server
+    // report read.
+    static TReplyOutcome Fetch(const QDate& fromDate, const QDate& toDate);
 };

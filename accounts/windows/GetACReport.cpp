@@ -163,12 +163,13 @@ void TF_GetACReport::FormShow() {
 }
 
 void TF_GetACReport::btnOkClick() {
-    if (!Report.Fetch(FromDate->date(), ToDate->date())) {
+    const TReplyOutcome report = TACReport::Fetch(FromDate->date(), ToDate->date());
+    if (!report.Answered()) {
         platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
         reject();
         return;
     }
-    ShowFigures(TACReport::Read(Report.Reply));
+    ShowFigures(TACReport::Read(report.Record));
     EnableButton(btnPrint, PrintButton, true);
 }
 

@@ -55,7 +55,6 @@ public:
     TTerminalButton* CloseButton = nullptr;
 
     // The request's fields go out from here; after a report it holds the reply's lines.
-    TACReport Report;
 
     void FormShow() override;
     void btnOkClick();

@@ -98,9 +98,8 @@ void TF_CashUp::CountChanged() {
 void TF_CashUp::btnServerClick() {
     const QDate from = shift.Opened.date();
     const QDate to = platform::Now().date();
-    TACReport report;
-    if (report.Fetch(from, to))
-        Server = TServerReport::Read(report.Reply, from, to);
+    if (const TReplyOutcome report = TACReport::Fetch(from, to); report.Answered())
+        Server = TServerReport::Read(report.Record, from, to);
     ShowComparison();
 }
 

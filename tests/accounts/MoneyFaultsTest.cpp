@@ -742,7 +742,7 @@ TEST_F(MoneyFaultsTest, AShopDayBalancesAgainstTheServersBookings) {
     TDrawerProbe drawer;
     // A shop whose day starts with nothing booked: the demo data of today goes (its tables are
     // made and filled at the first request of the accounts).
-    ASSERT_TRUE(TACReport().Fetch(clock.Now().date(), clock.Now().date()));
+    ASSERT_TRUE(TACReport::Fetch(clock.Now().date(), clock.Now().date()).Answered());
     EditOutside(server->DatabasePath(),
                 qPrintable(QStringLiteral("DELETE FROM account_entries WHERE at >= '%1'")
                                .arg(clock.Now().date().toString(Qt::ISODate))));
