@@ -1,6 +1,6 @@
 #include "accounts/windows/PhoneNumberEntry.h"
 
-#include "accounts/DiallingCodes.h"
+#include "betting/DiallingCodes.h"
 #include "betting/windows/CountryListKeys.h"
 #include "betting/MobileNumberEntry.h"
 #include "controls/DesignControls.h"

@@ -1,8 +1,8 @@
 #include "betting/windows/SelectReceiptType.h"
 
+#include "betting/DiallingCodes.h"
 #include "betting/MobileNumberEntry.h"
 #include "betting/windows/CountryListKeys.h"
-#include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
@@ -180,23 +180,20 @@ void TF_SelectReceiptType::EnableSms(bool on) {
 }
 
 void TF_SelectReceiptType::LoadCountryCodes() {
-    QStringList countries;
-    THttpBaseConnection& connection = HttpConnection();
-    if (connection.GetDiallingCodes(countries, UrlList().CommandUrl(QStringLiteral("INTTELCODES")),
-                                    cbEuOnly->isChecked())) {
+    const TDiallingCodes codes = TDiallingCodes::Load(cbEuOnly->isChecked());
+    if (codes.Loaded) {
         cbIntTelCodes->clear();
-        cbIntTelCodes->addItems(countries);
+        cbIntTelCodes->addItems(codes.Countries);
         // The list names the country of the code that goes out: chosen when it is in this
         // group, else shown in the empty list's place.
-        const QString own = connection.DiallingCodes.LineOf(connection.DefaultDialCode);
-        cbIntTelCodes->setCurrentIndex(own.isEmpty() ? -1 : int(countries.indexOf(own)));
+        const QString& own = codes.OwnLine;
+        cbIntTelCodes->setCurrentIndex(own.isEmpty() ? -1 : int(codes.Countries.indexOf(own)));
         cbIntTelCodes->setPlaceholderText(own.isEmpty() ? IntTelCodesCaption.Shown() : own);
-        edIntTelCode->setText(connection.DefaultDialCode);
+        edIntTelCode->setText(codes.OwnCode);
         UpdateFullMobileNumber();
         return;
     }
-    if (!connection.DiallingCodesFault.isEmpty())
-        platform::ShowMessage(connection.DiallingCodesFault);
+    platform::ShowMessageIfAny(codes.Fault);
     platform::ShowMessage(AppTextStrings().Text(TextIds::ConnectionFailed));
     if (PrinterChosen) {
         rgSelectType->SetItemIndex(PrintItem);

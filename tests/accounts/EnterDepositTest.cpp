@@ -1,5 +1,5 @@
 #include "accounts/windows/EnterDeposit.h"
-#include "accounts/DiallingCodes.h"
+#include "betting/DiallingCodes.h"
 #include "ledger/windows/MoneyCheckPrompt.h"
 
 #include "controls/TerminalButton.h"

@@ -13,6 +13,8 @@ struct TDiallingCodes {
     // The terminal's own dialling code, the one a number goes out with unless a country is
     // chosen.
     QString OwnCode;
+    // The line of the terminal's own code ("Country, code"); empty when no country has it.
+    QString OwnLine;
     // Not loaded: the fault the fetch met, when it met one (empty when the server said no).
     QString Fault;
 

@@ -1,4 +1,4 @@
-#include "accounts/DiallingCodes.h"
+#include "betting/DiallingCodes.h"
 
 #include "comms/HttpConnection.h"
 #include "comms/UrlList.h"
@@ -10,10 +10,12 @@ TDiallingCodes TDiallingCodes::Load(bool euOnly) {
     THttpBaseConnection& connection = HttpConnection();
     codes.Loaded = connection.GetDiallingCodes(
         codes.Countries, UrlList().CommandUrl(QStringLiteral("INTTELCODES")), euOnly);
-    if (codes.Loaded)
+    if (codes.Loaded) {
         codes.OwnCode = connection.DefaultDialCode;
-    else
+        codes.OwnLine = connection.DiallingCodes.LineOf(codes.OwnCode);
+    } else {
         codes.Fault = connection.DiallingCodesFault;
+    }
     return codes;
 }
 
