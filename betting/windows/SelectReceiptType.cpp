@@ -3,7 +3,6 @@
 #include "betting/DiallingCodes.h"
 #include "betting/MobileNumberEntry.h"
 #include "betting/windows/CountryListKeys.h"
-#include "comms/UrlList.h"
 #include "controls/DesignControls.h"
 #include "controls/EnterKey.h"
 #include "controls/KeyPressHook.h"
