@@ -89,12 +89,16 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     setObjectName(QStringLiteral("F_Kalvio400Main"));
     setWindowTitle(QStringLiteral("Kalvio"));
     resize(DesignWidth, DesignHeight);
+    move(25, 25);
     panMain->setObjectName(QStringLiteral("panMain"));
     auto* layout = new QVBoxLayout(panMain);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowserMain);
     panRight->setObjectName(QStringLiteral("panRight"));
     panRight->setAutoFillBackground(true);
+    QPalette colors = panRight->palette();
+    colors.setColor(QPalette::Window, clGreen);
+    panRight->setPalette(colors);
     labPrinterStatus->setObjectName(QStringLiteral("labPrinterStatus"));
     labPrinterStatus->setTextFormat(Qt::PlainText);
     labLastAction->setObjectName(QStringLiteral("labLastAction"));
@@ -152,6 +156,8 @@ void TF_Kalvio400Main::CreateDesignButtons() {
         const int top = row.InColumn ? designPlaces[i].Top : DesignHeight - DesignDistance(row.Tag);
         button->setGeometry(ButtonLeft, top, ButtonWidth, ButtonHeight);
         button->setEnabled(row.DesignEnabled);
+        // Its picture button takes its place at the start-up, just after the first paint.
+        button->hide();
         SetTag(button, row.Tag);
         designButtons[i] = button;
     }
@@ -187,7 +193,12 @@ void TF_Kalvio400Main::showEvent(QShowEvent* event) {
     if (shown)
         return;
     shown = true;
-    FormShow();
+    // The agent sees the window at once; the start-up, with the update check's round trip
+    // and the texts, follows its first paint.
+    platform::AfterFirstPaint(*this, [this] {
+        if (!formClosed)
+            FormShow();
+    });
 }
 
 void TF_Kalvio400Main::FormShow() {
@@ -207,12 +218,10 @@ void TF_Kalvio400Main::FormShow() {
         platform::ShowMessage(notice);
     if (Closing || AutoLogon)
         Timer1.start();
+    emit StartedUp();
 }
 
 void TF_Kalvio400Main::StartUp() {
-    QPalette colors = panRight->palette();
-    colors.setColor(QPalette::Window, clGreen);
-    panRight->setPalette(colors);
     LoggedOn = false;
     TitleSuffix.clear();
 
@@ -252,7 +261,6 @@ void TF_Kalvio400Main::StartUp() {
     Title = InterfaceText(TextIds::MainTitle) + QStringLiteral(" V ") + versionText;
     SetCaptions();
     setWindowTitle(Title);
-    move(25, 25);
 }
 
 bool TF_Kalvio400Main::CreateImageButtons() {

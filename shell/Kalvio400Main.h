@@ -30,8 +30,8 @@ class TWebView;
 }
 
 // The terminal's main window: the server's main page on the left, the column of function
-// buttons on the right. It owns the application-wide objects from its start-up (when it is
-// first shown) until it closes, opens the logon dialog one timer tick after start-up, and
+// buttons on the right. It owns the application-wide objects from its start-up (right after
+// its first paint) until it closes, opens the logon dialog one timer tick after start-up, and
 // opens one function window per button press.
 class TF_Kalvio400Main : public QWidget {
     Q_OBJECT
@@ -129,6 +129,9 @@ public:
     void ShowMainPage();
 
 signals:
+    // The start-up that follows the first paint is done (the logon timer runs unless it
+    // failed before).
+    void StartedUp();
     // The window has closed and let go of everything: the program may end.
     void Closed();
 
