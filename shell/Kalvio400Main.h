@@ -9,6 +9,7 @@
 #include "shift/Shift.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QTimer>
@@ -98,6 +99,7 @@ public:
     // The picture button of a tag: null before the start-up made it and after closing.
     TTerminalButton* ImageButton(int tag) const;
 
+    void setVisible(bool visible) override;
     void FormShow();
     void Timer1Timer();
     void ButtonClick(TTerminalButton* sender);
@@ -156,5 +158,6 @@ private:
     // Distance of a button's top to the bottom of panRight; 0 for the column's buttons.
     std::array<int, MainButtons.size()> bottomDistances{};
     bool shown = false;
+    QElapsedTimer shownFor;
     bool formClosed = false;
 };

@@ -27,6 +27,7 @@
 #include "tests/shell/StartedMainWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,24 @@ TEST_F(MainWindowTest, PaintsBeforeTheStartUpAsksTheServer) {
     EXPECT_EQ(window->windowTitle(), "Kalvio V 4.11");
     EXPECT_TRUE(window->Timer1.isActive());
     EXPECT_EQ(window->pos(), QPoint(25, 25));
+}
+
+// The logon's second counts from the show, so a slow start-up (here an update check that
+// takes 0.4 s) does not put the logon off; the timer is precise, not up to 5% off.
+TEST_F(MainWindowTest, TheLogonFollowsOneSecondAfterTheShowWhateverTheStartUpTook) {
+    Install(Folder(), "4.11", server->Origin() + "/test/stall?seconds=0.4");
+    window = std::make_unique<TF_Kalvio400Main>(Folder());
+    QElapsedTimer sinceShow;
+    sinceShow.start();
+    ASSERT_TRUE(ShowStarted(*window));
+    const qint64 elapsed = sinceShow.elapsed();
+    ASSERT_GE(elapsed, 400);
+    ASSERT_TRUE(window->Timer1.isActive());
+    EXPECT_EQ(window->Timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_NEAR(window->Timer1.remainingTime(), 1000 - elapsed, 50);
+    QueueLogon();
+    window->Timer1Timer();
+    EXPECT_TRUE(window->LoggedOn) << messages.Shown.join('|').toStdString();
 }
 
 // The status line: the printer's state on the left, the last booking beside it, both within
