@@ -9,6 +9,7 @@
 #include "shell/LogonHttps.h"
 #include "tests/common/DemoServer.h"
 #include "tests/common/WindowSeams.h"
+#include "tests/shell/StartedMainWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,7 +50,8 @@ struct TTerminal {
         AgentData.Clear();
         AgentData.AppVersion.SetValue(0);
         TF_Kalvio400Main window(Folder());
-        window.show();
+        if (!ShowStarted(window))
+            return false;
         seams.modal.QueueFor<TF_LogonHttps>([](TF_LogonHttps& dialog) {
             dialog.edUserName->setText(QStringLiteral("demo"));
             dialog.edPassw->setText(QStringLiteral("demo1234"));

@@ -1,15 +1,20 @@
 #include "comms/HttpTransport.h"
 
+#include "comms/CurlLibrary.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 #include <algorithm>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace {
+
+// The library's functions; called only once Perform has found it loaded.
+const TCurlLibrary& CurlApi() {
+    return *TCurlLibrary::Get();
+}
 
 // The reply as it arrives, refused past its limit.
 struct TReceived {
@@ -35,7 +40,7 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     if (received->Bytes.isEmpty()) {
         // A body of megabytes is received into one buffer instead of being moved as it grows.
         curl_off_t announced = -1;
-        curl_easy_getinfo(received->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        CurlApi().EasyGetinfo(received->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
         if (announced > 0 && announced <= received->Limit)
             received->Bytes.reserve(qsizetype(announced));
     }
@@ -57,16 +62,16 @@ int WatchCommentary(CURL*, curl_infotype type, char* text, size_t size, void* ta
 bool AsAnnounced(CURL* c) {
     curl_off_t announced = -1;
     curl_off_t received = 0;
-    curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    curl_easy_getinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    CurlApi().EasyGetinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    CurlApi().EasyGetinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
     return announced < 0 || announced == received;
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { CurlApi().EasyCleanup(curl); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { CurlApi().SlistFreeAll(list); }
 };
 
 // Failures that leave the request unsent: no connection, or no secure one, was made.
@@ -86,9 +91,9 @@ bool NeverSent(CURL* c, CURLcode result) {
         return true;
     default: {
         long requestBytes = 0;
-        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+        CurlApi().EasyGetinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
         curl_off_t connected = 0;
-        curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected);
+        CurlApi().EasyGetinfo(c, CURLINFO_PRETRANSFER_TIME_T, &connected);
         return requestBytes == 0 && connected == 0;
     }
     }
@@ -109,11 +114,6 @@ struct THop {
 };
 
 } // namespace
-
-THttpTransport::THttpTransport() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 THttpOutcome THttpTransport::Get(const QString& url, const THttpLimits& limits, TBody kind,
                                  THttpBodyReader* reader) const {
@@ -175,61 +175,63 @@ namespace {
 THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const THttpLimits& limits,
                 qint64 remainingMs, TReceived& received) {
     THop hop;
-    curl_easy_reset(c);
+    CurlApi().EasyReset(c);
     const QByteArray urlBytes = url.toUtf8();
     char errorText[CURL_ERROR_SIZE] = {};
 
     std::unique_ptr<curl_slist, SlistDeleter> headers;
     const auto addHeader = [&headers](const char* line) {
-        headers.reset(curl_slist_append(headers.release(), line));
+        headers.reset(CurlApi().SlistAppend(headers.release(), line));
     };
     addHeader("Accept: text/html, */*");
     addHeader("Accept-Charset: utf-8");
     addHeader("Expect:"); // no 100-continue round trip before a body
 
-    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L); // followed by Perform, within the origin
-    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(limits.ConnectSeconds));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(limits.StallSeconds));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(remainingMs, 1)));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxReplyBytes));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
+    CurlApi().EasySetopt(c, CURLOPT_URL, urlBytes.constData());
+    CurlApi().EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    CurlApi().EasySetopt(c, CURLOPT_FOLLOWLOCATION, 0L); // followed by Perform, within the origin
+    CurlApi().EasySetopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_FORBID_REUSE, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    CurlApi().EasySetopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    CurlApi().EasySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    CurlApi().EasySetopt(c, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
+    CurlApi().EasySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_FAILONERROR, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_CONNECTTIMEOUT, long(limits.ConnectSeconds));
+    CurlApi().EasySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_LOW_SPEED_TIME, long(limits.StallSeconds));
+    CurlApi().EasySetopt(c, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(remainingMs, 1)));
+    CurlApi().EasySetopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxReplyBytes));
+    CurlApi().EasySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+    CurlApi().EasySetopt(c, CURLOPT_WRITEFUNCTION, AppendBody);
     // A reply of megabytes arrives in a few large reads instead of hundreds of 16 KB ones.
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
+    CurlApi().EasySetopt(c, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+    CurlApi().EasySetopt(c, CURLOPT_WRITEDATA, &received);
     // The commentary goes to WatchCommentary alone, never to an output.
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, WatchCommentary);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &received);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    CurlApi().EasySetopt(c, CURLOPT_DEBUGFUNCTION, WatchCommentary);
+    CurlApi().EasySetopt(c, CURLOPT_DEBUGDATA, &received);
+    CurlApi().EasySetopt(c, CURLOPT_VERBOSE, 1L);
     if (limits.Cancel) {
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(limits.Cancel));
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        CurlApi().EasySetopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+        CurlApi().EasySetopt(c, CURLOPT_XFERINFODATA,
+                             const_cast<std::atomic<bool>*>(limits.Cancel));
+        CurlApi().EasySetopt(c, CURLOPT_NOPROGRESS, 0L);
     }
     if (postBody) {
         addHeader("Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(postBody->size()));
+        CurlApi().EasySetopt(c, CURLOPT_POST, 1L);
+        CurlApi().EasySetopt(c, CURLOPT_POSTFIELDS, postBody->constData());
+        CurlApi().EasySetopt(c, CURLOPT_POSTFIELDSIZE, long(postBody->size()));
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    CurlApi().EasySetopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    hop.Result = curl_easy_perform(c);
+    hop.Result = CurlApi().EasyPerform(c);
     hop.Sent = hop.Result == CURLE_OK || !NeverSent(c, hop.Result);
     if (hop.Result != CURLE_OK) {
-        hop.Error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(hop.Result));
+        hop.Error =
+            QString::fromUtf8(errorText[0] ? errorText : CurlApi().EasyStrerror(hop.Result));
         return hop;
     }
     if (received.Excess || !AsAnnounced(c)) {
@@ -237,12 +239,12 @@ THop PerformHop(CURL* c, const QString& url, const QByteArray* postBody, const T
         hop.Error = QStringLiteral("The server's reply was not as long as it announced.");
         return hop;
     }
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &hop.Status);
+    CurlApi().EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &hop.Status);
     const char* location = nullptr;
-    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+    CurlApi().EasyGetinfo(c, CURLINFO_REDIRECT_URL, &location);
     hop.Location = QString::fromUtf8(location ? location : "");
     const char* contentType = nullptr;
-    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
+    CurlApi().EasyGetinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
     hop.ContentType = QString::fromLatin1(contentType ? contentType : "");
     return hop;
 }
@@ -257,7 +259,12 @@ THttpOutcome THttpTransport::Perform(const QString& url, const QByteArray* postB
                                      const THttpLimits& limits, TBody kind,
                                      THttpBodyReader* reader) const {
     THttpOutcome outcome;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!TCurlLibrary::Get()) {
+        outcome.ErrorMessage =
+            QStringLiteral("The HTTP client could not be started: ") + TCurlLibrary::Failure();
+        return outcome;
+    }
+    std::unique_ptr<CURL, CurlDeleter> curl(CurlApi().EasyInit());
     if (!curl) {
         outcome.ErrorMessage = QStringLiteral("The HTTP client could not be started.");
         return outcome;

@@ -52,7 +52,6 @@ public:
 // port: a form may carry a password, which must never travel to another server or in clear.
 class THttpTransport {
 public:
-    THttpTransport();
     // How the reply's body is handed over: decoded into Body, or as received in Bytes (a
     // package, or a page the caller reads as UTF-8 itself).
     enum class TBody { Text, Bytes };

@@ -43,6 +43,9 @@ touch "$scratch/debian/control"
 (cd "$scratch" && dpkg-shlibdeps -O "${programs[@]/#/-e}" -dRecommends "-e$browser") \
   >"$scratch/substvars" 2>"$scratch/shlibdeps.log" || { cat "$scratch/shlibdeps.log" >&2; exit 1; }
 depends=$(sed -n 's/^shlibs:Depends=//p' "$scratch/substvars")
+# libcurl is loaded at the first request, not linked, so dpkg-shlibdeps cannot see it; the
+# version is the first with the protocol list the requests are held to.
+depends="$depends, libcurl4 (>= 7.85.0)"
 recommends=$(sed -n 's/^shlibs:Recommends=//p' "$scratch/substvars")
 
 mkdir -p "$out"

@@ -44,6 +44,7 @@
 namespace {
 
 constexpr int NoSaleHeight = 28;
+constexpr int OneSecond = 1000;
 
 constexpr int DesignWidth = 914;
 constexpr int DesignHeight = 616;
@@ -89,12 +90,16 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     setObjectName(QStringLiteral("F_Kalvio400Main"));
     setWindowTitle(QStringLiteral("Kalvio"));
     resize(DesignWidth, DesignHeight);
+    move(25, 25);
     panMain->setObjectName(QStringLiteral("panMain"));
     auto* layout = new QVBoxLayout(panMain);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(WebBrowserMain);
     panRight->setObjectName(QStringLiteral("panRight"));
     panRight->setAutoFillBackground(true);
+    QPalette colors = panRight->palette();
+    colors.setColor(QPalette::Window, clGreen);
+    panRight->setPalette(colors);
     labPrinterStatus->setObjectName(QStringLiteral("labPrinterStatus"));
     labPrinterStatus->setTextFormat(Qt::PlainText);
     labLastAction->setObjectName(QStringLiteral("labLastAction"));
@@ -123,7 +128,9 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     connect(new QShortcut(NoSaleKeys, this), &QShortcut::activated, this,
             &TF_Kalvio400Main::btnNoSaleClick);
     CreateDesignButtons();
-    Timer1.setInterval(1000);
+    Timer1.setInterval(OneSecond);
+    // A second is a second: a coarse timer may end it up to 50 ms early or late.
+    Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
     for (const TMainButton& row : MainButtons) {
         if (row.Key == 0)
@@ -152,6 +159,8 @@ void TF_Kalvio400Main::CreateDesignButtons() {
         const int top = row.InColumn ? designPlaces[i].Top : DesignHeight - DesignDistance(row.Tag);
         button->setGeometry(ButtonLeft, top, ButtonWidth, ButtonHeight);
         button->setEnabled(row.DesignEnabled);
+        // Its picture button takes its place at the start-up, just after the first paint.
+        button->hide();
         SetTag(button, row.Tag);
         designButtons[i] = button;
     }
@@ -182,12 +191,25 @@ TTerminalButton* TF_Kalvio400Main::ImageButton(int tag) const {
     return index < 0 ? nullptr : imageButtons[std::size_t(index)];
 }
 
+void TF_Kalvio400Main::setVisible(bool visible) {
+    // The logon's second counts from the moment the window is asked to show: the making of its
+    // screen window and its first paint are part of that second.
+    if (visible && !shownFor.isValid())
+        shownFor.start();
+    QWidget::setVisible(visible);
+}
+
 void TF_Kalvio400Main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown)
         return;
     shown = true;
-    FormShow();
+    // The agent sees the window at once; the start-up, with the update check's round trip
+    // and the texts, follows its first paint.
+    platform::AfterFirstPaint(*this, [this] {
+        if (!formClosed)
+            FormShow();
+    });
 }
 
 void TF_Kalvio400Main::FormShow() {
@@ -205,14 +227,13 @@ void TF_Kalvio400Main::FormShow() {
     const QString notice = TStartProof::Notice();
     if (!Closing && !notice.isEmpty())
         platform::ShowMessage(notice);
+    // The second counts from the show: the start-up that ran after it is part of it.
     if (Closing || AutoLogon)
-        Timer1.start();
+        Timer1.start(int(std::clamp<qint64>(OneSecond - shownFor.elapsed(), 0, OneSecond)));
+    emit StartedUp();
 }
 
 void TF_Kalvio400Main::StartUp() {
-    QPalette colors = panRight->palette();
-    colors.setColor(QPalette::Window, clGreen);
-    panRight->setPalette(colors);
     LoggedOn = false;
     TitleSuffix.clear();
 
@@ -252,7 +273,6 @@ void TF_Kalvio400Main::StartUp() {
     Title = InterfaceText(TextIds::MainTitle) + QStringLiteral(" V ") + versionText;
     SetCaptions();
     setWindowTitle(Title);
-    move(25, 25);
 }
 
 bool TF_Kalvio400Main::CreateImageButtons() {
@@ -283,6 +303,9 @@ void TF_Kalvio400Main::SetCaptions() {
 }
 
 void TF_Kalvio400Main::Timer1Timer() {
+    // The first tick counted its second from the show (FormShow); the next ones are a second
+    // apart.
+    Timer1.setInterval(OneSecond);
     QCoreApplication::processEvents();
     if (Countdown > 0) {
         --Countdown;

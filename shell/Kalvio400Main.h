@@ -9,6 +9,7 @@
 #include "shift/Shift.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QList>
 #include <QTimer>
@@ -30,8 +31,8 @@ class TWebView;
 }
 
 // The terminal's main window: the server's main page on the left, the column of function
-// buttons on the right. It owns the application-wide objects from its start-up (when it is
-// first shown) until it closes, opens the logon dialog one timer tick after start-up, and
+// buttons on the right. It owns the application-wide objects from its start-up (right after
+// its first paint) until it closes, opens the logon dialog one timer tick after start-up, and
 // opens one function window per button press.
 class TF_Kalvio400Main : public QWidget {
     Q_OBJECT
@@ -98,6 +99,7 @@ public:
     // The picture button of a tag: null before the start-up made it and after closing.
     TTerminalButton* ImageButton(int tag) const;
 
+    void setVisible(bool visible) override;
     void FormShow();
     void Timer1Timer();
     void ButtonClick(TTerminalButton* sender);
@@ -129,6 +131,9 @@ public:
     void ShowMainPage();
 
 signals:
+    // The start-up that follows the first paint is done (the logon timer runs unless it
+    // failed before).
+    void StartedUp();
     // The window has closed and let go of everything: the program may end.
     void Closed();
 
@@ -153,5 +158,6 @@ private:
     // Distance of a button's top to the bottom of panRight; 0 for the column's buttons.
     std::array<int, MainButtons.size()> bottomDistances{};
     bool shown = false;
+    QElapsedTimer shownFor;
     bool formClosed = false;
 };

@@ -24,8 +24,10 @@
 #include "tests/common/DemoServer.h"
 #include "tests/common/DrawerProbe.h"
 #include "tests/common/FakeUpdater.h"
+#include "tests/shell/StartedMainWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,7 +74,7 @@ protected:
 
     TF_Kalvio400Main& Start() {
         window = std::make_unique<TF_Kalvio400Main>(Folder());
-        window->show();
+        EXPECT_TRUE(ShowStarted(*window));
         return *window;
     }
     void QueueLogon(const QString& user = "demo", const QString& password = "demo1234") {
@@ -145,6 +147,57 @@ TEST_F(MainWindowTest, StartsUpWithTheButtonColumnAndTheLogonOneTickLater) {
     for (int tag : {ButtonTag::Login, ButtonTag::Settings, ButtonTag::Close})
         EXPECT_TRUE(Enabled(tag)) << tag;
     EXPECT_TRUE(messages.Shown.isEmpty()) << messages.Shown.join('|').toStdString();
+}
+
+// The agent sees the window before the start-up asks the server anything: the update check
+// and the texts follow its first paint, in their own order, and the logon timer after them.
+TEST_F(MainWindowTest, PaintsBeforeTheStartUpAsksTheServer) {
+    InstallCurrent();
+    window = std::make_unique<TF_Kalvio400Main>(Folder());
+    struct TFirstPaint : QObject {
+        std::function<void()> Seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && Seen)
+                std::exchange(Seen, nullptr)();
+            return false;
+        }
+    } firstPaint;
+    qsizetype requestsAtPaint = -1;
+    bool timerAtPaint = true;
+    QString titleAtPaint;
+    firstPaint.Seen = [&] {
+        requestsAtPaint = server->Log().count(u'\n');
+        timerAtPaint = window->Timer1.isActive();
+        titleAtPaint = window->windowTitle();
+    };
+    const qsizetype requestsBefore = server->Log().count(u'\n');
+    window->installEventFilter(&firstPaint);
+    EXPECT_TRUE(ShowStarted(*window));
+    EXPECT_EQ(requestsAtPaint, requestsBefore);
+    EXPECT_FALSE(timerAtPaint);
+    EXPECT_EQ(titleAtPaint, "Kalvio");
+    EXPECT_GT(Requests("/updates/kalvio.txt"), 0);
+    EXPECT_EQ(window->windowTitle(), "Kalvio V 4.11");
+    EXPECT_TRUE(window->Timer1.isActive());
+    EXPECT_EQ(window->pos(), QPoint(25, 25));
+}
+
+// The logon's second counts from the show, so a slow start-up (here an update check that
+// takes 0.4 s) does not put the logon off; the timer is precise, not up to 5% off.
+TEST_F(MainWindowTest, TheLogonFollowsOneSecondAfterTheShowWhateverTheStartUpTook) {
+    Install(Folder(), "4.11", server->Origin() + "/test/stall?seconds=0.4");
+    window = std::make_unique<TF_Kalvio400Main>(Folder());
+    QElapsedTimer sinceShow;
+    sinceShow.start();
+    ASSERT_TRUE(ShowStarted(*window));
+    const qint64 elapsed = sinceShow.elapsed();
+    ASSERT_GE(elapsed, 400);
+    ASSERT_TRUE(window->Timer1.isActive());
+    EXPECT_EQ(window->Timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_NEAR(window->Timer1.remainingTime(), 1000 - elapsed, 50);
+    QueueLogon();
+    window->Timer1Timer();
+    EXPECT_TRUE(window->LoggedOn) << messages.Shown.join('|').toStdString();
 }
 
 // The status line: the printer's state on the left, the last booking beside it, both within
