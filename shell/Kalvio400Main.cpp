@@ -16,19 +16,16 @@
 #include "platform/widgets/WebView.h"
 #include "printing/CashDrawer.h"
 #include "printing/CounterStatus.h"
-#include "printing/PrinterStatusWatch.h"
 #include "printing/ReceiptCode.h"
 #include "settings/AppTextStrings.h"
 #include "settings/ParamBaseClass.h"
 #include "settings/RegistryTermApp.h"
 #include "settings/TextIds.h"
-#include "settings/windows/PictureButton.h"
 #include "shell/JournalWindow.h"
 #include "shell/LogonHttps.h"
 #include "shell/MainPage.h"
 #include "shell/OpenMoneyLine.h"
 #include "shell/StartProof.h"
-#include "shell/TerminalUpdate.h"
 #include "shift/windows/ShiftCounter.h"
 
 #include <QApplication>
@@ -43,36 +40,13 @@
 
 namespace {
 
-constexpr int NoSaleHeight = 28;
 constexpr int OneSecond = 1000;
 
 constexpr int DesignWidth = 914;
-constexpr int DesignHeight = 616;
+constexpr int DesignHeight = TMainButtonColumn::DesignHeight;
 constexpr int PanelWidth = 170;
-constexpr int StatusHeight = 22; // the status line below the main page
-constexpr int ShiftStatusWidth = 170;
-constexpr int ButtonLeft = 20;
-constexpr int ButtonWidth = 130;
-constexpr int ButtonHeight = 35;
-// Design-time distances of the bottom three buttons to the bottom of the panel.
-constexpr int LoginDistance = 130;
-constexpr int SettingsDistance = 87;
-constexpr int CloseDistance = 44;
-constexpr int ReadCouponTag = 199;
+constexpr int StatusHeight = TMainStatusLine::Height;
 const QColor clGreen(0, 128, 0);
-
-int DesignDistance(int tag) {
-    switch (tag) {
-    case ButtonTag::Login:
-        return LoginDistance;
-    case ButtonTag::Settings:
-        return SettingsDistance;
-    case ButtonTag::Close:
-        return CloseDistance;
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -81,10 +55,9 @@ const QString TF_Kalvio400Main::LoggedInAs = QStringLiteral(" - Logged in as: ")
 
 TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent)
     : QWidget(parent), panMain(new QWidget(this)), WebBrowserMain(platform::CreateWebView(panMain)),
-      panRight(new QFrame(this)), labPrinterStatus(new QLabel(this)),
-      labLastAction(new QLabel(this)), btnShift(new QPushButton(this)),
-      OpenMoney(new TOpenMoneyLine(this)),
-      btnNoSale(new QPushButton(QStringLiteral("No sale — open drawer"), panRight)),
+      panRight(new QFrame(this)), Status(this), labPrinterStatus(Status.labPrinterStatus),
+      labLastAction(Status.labLastAction), btnShift(Status.btnShift), OpenMoney(Status.OpenMoney),
+      Column(panRight), btnNoSale(Column.NoSale),
       ProgramFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() + u'/'
                                             : programFolder) {
     setObjectName(QStringLiteral("F_Kalvio400Main"));
@@ -100,44 +73,21 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     QPalette colors = panRight->palette();
     colors.setColor(QPalette::Window, clGreen);
     panRight->setPalette(colors);
-    labPrinterStatus->setObjectName(QStringLiteral("labPrinterStatus"));
-    labPrinterStatus->setTextFormat(Qt::PlainText);
-    labLastAction->setObjectName(QStringLiteral("labLastAction"));
-    labLastAction->setTextFormat(Qt::PlainText);
-    labLastAction->setText(CounterStatus().Last());
-    connect(&CounterStatus(), &TCounterStatus::Changed, labLastAction, &QLabel::setText);
-    btnShift->setObjectName(QStringLiteral("btnShift"));
-    btnShift->setFlat(true);
-    btnShift->setToolTip(
-        QStringLiteral("The shift: its agent and the cash expected in the drawer"));
-    btnShift->setFocusPolicy(Qt::NoFocus);
-    btnShift->hide();
     connect(btnShift, &QPushButton::clicked, this, &TF_Kalvio400Main::OpenShifts);
     connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
     TF_EnterDeposit::InstallLedgerReceipt();
     TF_PlaceBet::InstallLedgerReceipt();
-    connect(OpenMoney, &TOpenMoneyLine::OpenChanged, labLastAction,
-            [this](bool open) { labLastAction->setVisible(!open); });
     if (!platform::AppObject<TDrawerOpenings>::Get())
         InstalledDrawerOpenings.emplace(ShiftDrawerOpenings);
-    btnNoSale->setObjectName(QStringLiteral("btnNoSale"));
-    btnNoSale->setAutoDefault(false);
     btnNoSale->setToolTip(NoSaleKeys.toString(QKeySequence::NativeText));
-    btnNoSale->setEnabled(false);
     connect(btnNoSale, &QPushButton::clicked, this, &TF_Kalvio400Main::btnNoSaleClick);
     connect(new QShortcut(NoSaleKeys, this), &QShortcut::activated, this,
             &TF_Kalvio400Main::btnNoSaleClick);
-    CreateDesignButtons();
     Timer1.setInterval(OneSecond);
     // A second is a second: a coarse timer may end it up to 50 ms early or late.
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TF_Kalvio400Main::Timer1Timer);
-    for (const TMainButton& row : MainButtons) {
-        if (row.Key == 0)
-            continue;
-        auto* shortcut = new QShortcut(QKeySequence(row.Key), this);
-        connect(shortcut, &QShortcut::activated, this, [this, tag = row.Tag] { PressButton(tag); });
-    }
+    TMainButtonColumn::BindKeys(this, [this](int tag) { PressButton(tag); });
     for (const QKeySequence& keys : JournalKeys) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, &TF_Kalvio400Main::OpenJournal);
@@ -150,45 +100,8 @@ TF_Kalvio400Main::~TF_Kalvio400Main() {
     FormClose();
 }
 
-void TF_Kalvio400Main::CreateDesignButtons() {
-    const auto designPlaces = LayOutButtons([](int) { return false; });
-    for (std::size_t i = 0; i < MainButtons.size(); ++i) {
-        const TMainButton& row = MainButtons[i];
-        auto* button = new QPushButton(KeyCaption(row, QString::fromLatin1(row.Caption)), panRight);
-        button->setObjectName(QString::fromLatin1(row.Name));
-        const int top = row.InColumn ? designPlaces[i].Top : DesignHeight - DesignDistance(row.Tag);
-        button->setGeometry(ButtonLeft, top, ButtonWidth, ButtonHeight);
-        button->setEnabled(row.DesignEnabled);
-        // Its picture button takes its place at the start-up, just after the first paint.
-        button->hide();
-        SetTag(button, row.Tag);
-        designButtons[i] = button;
-    }
-    const auto design = [this](int tag) {
-        return designButtons[std::size_t(MainButtonIndex(tag))];
-    };
-    btnEnterBet = design(ButtonTag::EnterBet);
-    btnDizUvo = design(ButtonTag::DizUvo);
-    btnDeposit = design(ButtonTag::Deposit);
-    btnWinPayout = design(ButtonTag::WinPayout);
-    btnACPayout = design(ButtonTag::ACPayout);
-    btnOpenNewAC = design(ButtonTag::OpenNewAC);
-    btnReport = design(ButtonTag::Report);
-    btnLiability = design(ButtonTag::Liability);
-    btnViewFixtures = design(ButtonTag::ViewFixtures);
-    btnLogin = design(ButtonTag::Login);
-    btnSettings = design(ButtonTag::Settings);
-    btnClose = design(ButtonTag::Close);
-    btnReadCoupon = new QPushButton(QStringLiteral("Read Coupon"), panRight);
-    btnReadCoupon->setObjectName(QStringLiteral("btnReadCoupon"));
-    SetTag(btnReadCoupon, ReadCouponTag);
-    btnReadCoupon->setEnabled(false);
-    btnReadCoupon->hide();
-}
-
 TTerminalButton* TF_Kalvio400Main::ImageButton(int tag) const {
-    const int index = MainButtonIndex(tag);
-    return index < 0 ? nullptr : imageButtons[std::size_t(index)];
+    return Column.Picture(tag);
 }
 
 void TF_Kalvio400Main::setVisible(bool visible) {
@@ -213,7 +126,7 @@ void TF_Kalvio400Main::showEvent(QShowEvent* event) {
 }
 
 void TF_Kalvio400Main::FormShow() {
-    LastUpdateCheck = platform::Now();
+    UpdateChecks.LastCheck = platform::Now();
     try {
         StartUp();
     } catch (const EKalvioError& error) {
@@ -243,13 +156,7 @@ void TF_Kalvio400Main::StartUp() {
     QApplication::setApplicationName(ApplicationName);
     objects.CreateSettings(ApplicationName);
     AppTextStrings().OnVersionChanged = [this] { SetCaptions(); };
-    PrinterWatch = std::make_unique<TPrinterStatusWatch>(ApplicationName);
-    labPrinterStatus->setText(PrinterWatch->Text());
-    LayOutStatusLine();
-    connect(PrinterWatch.get(), &TPrinterStatusWatch::Changed, labPrinterStatus, [this] {
-        labPrinterStatus->setText(PrinterWatch->Text());
-        LayOutStatusLine();
-    });
+    Status.WatchPrinter(ApplicationName);
 
     if (!CreateImageButtons()) {
         // The buttons asked for the program to close; nothing more should start.
@@ -259,7 +166,7 @@ void TF_Kalvio400Main::StartUp() {
     EnableButtons(false);
 
     AgentData.StringVersion = AppTextStrings().GetVersion();
-    if (RunUpdateCheck())
+    if (UpdateChecks.RunNow())
         Closing = true;
     const QString versionText = AgentData.AppVersion.ToText();
 
@@ -276,30 +183,20 @@ void TF_Kalvio400Main::StartUp() {
 }
 
 bool TF_Kalvio400Main::CreateImageButtons() {
-    bool pictures = true;
-    for (std::size_t i = 0; i < MainButtons.size(); ++i) {
-        const int tag = MainButtons[i].Tag;
-        auto* button = NewPictureButton(designButtons[i], tag);
-        imageButtons[i] = button;
-        pictures = pictures && button->PictureLoaded();
-        if (DesignDistance(tag) > 0)
-            bottomDistances[i] = DesignDistance(tag);
-        if (tag == ButtonTag::Login)
-            connect(button, &TTerminalButton::Click, this, &TF_Kalvio400Main::btnLoginClick);
-        else if (tag == ButtonTag::Close)
-            connect(button, &TTerminalButton::Click, this, &TF_Kalvio400Main::btnCloseClick);
+    const bool pictures = Column.CreatePictures([this](TTerminalButton* button) {
+        if (button->Tag() == ButtonTag::Login)
+            btnLoginClick();
+        else if (button->Tag() == ButtonTag::Close)
+            btnCloseClick();
         else
-            connect(button, &TTerminalButton::Click, this, &TF_Kalvio400Main::ButtonClick);
-    }
+            ButtonClick(button);
+    });
     FormResize();
     return pictures;
 }
 
 void TF_Kalvio400Main::SetCaptions() {
-    for (std::size_t i = 0; i < MainButtons.size(); ++i)
-        if (imageButtons[i])
-            imageButtons[i]->SetCaption(
-                KeyCaption(MainButtons[i], InterfaceText(MainButtons[i].CaptionText)));
+    Column.SetCaptions();
 }
 
 void TF_Kalvio400Main::Timer1Timer() {
@@ -375,17 +272,7 @@ void TF_Kalvio400Main::ShowMainPage() {
 
 void TF_Kalvio400Main::EnableButtons(bool enabled) {
     btnNoSale->setEnabled(enabled);
-    const auto places =
-        LayOutButtons([](int feature) { return RegTermApp().IsFeatureOff(feature); });
-    for (std::size_t i = 0; i < MainButtons.size(); ++i) {
-        TTerminalButton* button = imageButtons[i];
-        if (!button)
-            continue;
-        button->SetVisible(places[i].Visible);
-        button->SetEnabled(enabled);
-        if (places[i].Top >= 0)
-            button->SetTop(places[i].Top);
-    }
+    Column.Enable(enabled);
 }
 
 void TF_Kalvio400Main::ButtonClick(TTerminalButton* sender) {
@@ -422,9 +309,7 @@ void TF_Kalvio400Main::OpenShifts() {
 }
 
 void TF_Kalvio400Main::RefreshShift() {
-    btnShift->setVisible(LoggedOn);
-    if (LoggedOn)
-        btnShift->setText(ShiftCounter::StatusText(AgentData.TerminalId));
+    Status.ShowShift(LoggedOn, AgentData.TerminalId);
 }
 
 void TF_Kalvio400Main::OpenFunction(int tag, const std::function<void(QDialog&)>& prepare) {
@@ -457,25 +342,8 @@ bool TF_Kalvio400Main::SessionCheck() {
     }
 }
 
-bool TF_Kalvio400Main::RunUpdateCheck() {
-    TTerminalUpdate update(ProgramFolder, UrlList().GetString(QStringLiteral("PellamName")));
-    const bool installed = update.Run();
-    for (const QString& fault : update.Faults)
-        platform::ShowMessage(fault);
-    // An update that keeps failing is told once, not at every daily check.
-    if (!update.Report.isEmpty() && update.Report != UpdateReportTold) {
-        UpdateReportTold = update.Report;
-        platform::ShowMessage(update.Report);
-    }
-    return installed;
-}
-
 void TF_Kalvio400Main::DailyUpdateCheck() {
-    const QDateTime now = platform::Now();
-    if (!TTerminalUpdate::IsDailyCheckDue(LastUpdateCheck, now))
-        return;
-    LastUpdateCheck = now;
-    if (RunUpdateCheck()) {
+    if (UpdateChecks.RunIfDue()) {
         Closing = true;
         Timer1.start();
     }
@@ -515,35 +383,14 @@ void TF_Kalvio400Main::Logout() {
 void TF_Kalvio400Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     panMain->setGeometry(0, 0, width() - PanelWidth, height() - StatusHeight);
-    LayOutStatusLine();
+    // The line runs below the main page, 6 pixels in from either side.
+    Status.LayOut(6, height() - StatusHeight, width() - PanelWidth - 12);
     panRight->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     FormResize();
 }
 
-void TF_Kalvio400Main::LayOutStatusLine() {
-    // The printer on the left, as wide as its text up to half the line; the shift on the
-    // right; the last booking (or an unknown money request) between.
-    const int statusWidth = width() - PanelWidth - 12;
-    const int shiftWidth = std::min(ShiftStatusWidth, statusWidth / 3);
-    const int printerWidth =
-        std::min(labPrinterStatus->fontMetrics().horizontalAdvance(labPrinterStatus->text()) + 4,
-                 statusWidth / 2);
-    labPrinterStatus->setGeometry(6, height() - StatusHeight, printerWidth, StatusHeight);
-    labLastAction->setGeometry(6 + printerWidth + 12, height() - StatusHeight,
-                               statusWidth - printerWidth - shiftWidth - 24, StatusHeight);
-    btnShift->setGeometry(6 + statusWidth - shiftWidth, height() - StatusHeight, shiftWidth,
-                          StatusHeight);
-    OpenMoney->setGeometry(labLastAction->geometry());
-}
-
 void TF_Kalvio400Main::FormResize() {
-    for (std::size_t i = 0; i < MainButtons.size(); ++i)
-        if (imageButtons[i] && bottomDistances[i] > 0)
-            imageButtons[i]->SetTop(panRight->height() - bottomDistances[i]);
-    // The drawer's button sits in the column's gap, just above Login.
-    // The column's whole width: its text is longer than a function button's caption.
-    if (const TTerminalButton* login = ImageButton(ButtonTag::Login))
-        btnNoSale->setGeometry(4, login->Top() - NoSaleHeight - 8, PanelWidth - 8, NoSaleHeight);
+    Column.KeepBottom(PanelWidth, panRight->height());
 }
 
 void TF_Kalvio400Main::closeEvent(QCloseEvent* event) {
@@ -557,15 +404,10 @@ void TF_Kalvio400Main::FormClose() {
     formClosed = true;
     Timer1.stop();
     Logout();
-    // Later, not now: the click that closes the window may still be running in one of them.
-    for (TTerminalButton*& button : imageButtons) {
-        if (button)
-            button->deleteLater();
-        button = nullptr;
-    }
+    Column.FreePictures();
     if (objects.HasSettings())
         AppTextStrings().OnVersionChanged = nullptr;
-    PrinterWatch.reset();
+    Status.StopWatching();
     objects.Free();
     emit Closed();
 }

@@ -6,6 +6,9 @@
 #include "shell/AppObjects.h"
 #include "shell/ButtonTable.h"
 #include "shell/FunctionWindows.h"
+#include "shell/MainButtonColumn.h"
+#include "shell/MainStatusLine.h"
+#include "shell/TerminalUpdate.h"
 #include "shift/Shift.h"
 
 #include <QDateTime>
@@ -48,37 +51,37 @@ public:
     QWidget* panMain;
     platform::TWebView* WebBrowserMain;
     QFrame* panRight;
-    // Below the main page: the receipt printer's state, kept fresh off the window's thread.
+    // Below the main page: the receipt printer's state, the last booking (or the money
+    // requests whose outcome is unknown) and the shift.
+    TMainStatusLine Status;
     QLabel* labPrinterStatus;
-    // The last booking and its receipt, kept until the next one.
     QLabel* labLastAction;
     // The shift's agent and the cash expected; opens the shift window.
     QPushButton* btnShift;
-    // Money requests whose outcome is unknown, over the last booking while there are any.
     TOpenMoneyLine* OpenMoney;
     // A new money request while another of its kind is unknown asks about that one first.
     TPromptedOpenPolicy OpenRequestPolicy;
     platform::ScopedAppObject<TOpenRequestPolicy> InstalledOpenRequestPolicy{OpenRequestPolicy};
-    std::unique_ptr<TPrinterStatusWatch> PrinterWatch;
-    // In the button column above Login: opens the cash drawer without a sale (Ctrl+D), a
-    // record of the open shift.
+    // The function buttons' column, on panRight, with the no-sale button (Ctrl+D), whose
+    // opening is a record of the open shift.
+    TMainButtonColumn Column;
     QPushButton* btnNoSale;
     TShiftDrawerOpenings ShiftDrawerOpenings{AgentData.TerminalId};
     // Installed unless a test has its own.
     std::optional<platform::ScopedAppObject<TDrawerOpenings>> InstalledDrawerOpenings;
-    QPushButton* btnEnterBet;
-    QPushButton* btnDizUvo;
-    QPushButton* btnDeposit;
-    QPushButton* btnWinPayout;
-    QPushButton* btnACPayout;
-    QPushButton* btnOpenNewAC;
-    QPushButton* btnReport;
-    QPushButton* btnLiability;
-    QPushButton* btnViewFixtures;
-    QPushButton* btnLogin;
-    QPushButton* btnSettings;
-    QPushButton* btnClose;
-    QPushButton* btnReadCoupon;
+    QPushButton* btnEnterBet = Column.Design(ButtonTag::EnterBet);
+    QPushButton* btnDizUvo = Column.Design(ButtonTag::DizUvo);
+    QPushButton* btnDeposit = Column.Design(ButtonTag::Deposit);
+    QPushButton* btnWinPayout = Column.Design(ButtonTag::WinPayout);
+    QPushButton* btnACPayout = Column.Design(ButtonTag::ACPayout);
+    QPushButton* btnOpenNewAC = Column.Design(ButtonTag::OpenNewAC);
+    QPushButton* btnReport = Column.Design(ButtonTag::Report);
+    QPushButton* btnLiability = Column.Design(ButtonTag::Liability);
+    QPushButton* btnViewFixtures = Column.Design(ButtonTag::ViewFixtures);
+    QPushButton* btnLogin = Column.Design(ButtonTag::Login);
+    QPushButton* btnSettings = Column.Design(ButtonTag::Settings);
+    QPushButton* btnClose = Column.Design(ButtonTag::Close);
+    QPushButton* btnReadCoupon = Column.ReadCoupon;
     QTimer Timer1;
 
     bool AutoLogon = true;
@@ -86,11 +89,10 @@ public:
     int Countdown = 0;
     bool LoggedOn = false;
     qint32 LoginLogId = 0;
-    QDateTime LastUpdateCheck;
-    QString UpdateReportTold; // the last update failure the agent was told of
     QString Title;
     QString TitleSuffix;
     QString ProgramFolder;
+    TUpdateChecks UpdateChecks{ProgramFolder};
     QString ProgramFile;
     QString MainPageUrl;
     // The window each function button opens.
@@ -118,7 +120,6 @@ public:
     void btnLoginClick();
     void btnCloseClick();
     void FormResize();
-    void LayOutStatusLine();
     void FormClose();
 
     // The logon dialog and what follows an accepted logon; true when the agent logged on.
@@ -146,17 +147,11 @@ private:
     void StartUp();
     bool CreateImageButtons();
     void SetCaptions();
-    bool RunUpdateCheck();
     void DailyUpdateCheck();
-    void CreateDesignButtons();
     // The function window of a tag, modally; prepare sees it before it is shown.
     void OpenFunction(int tag, const std::function<void(QDialog&)>& prepare = {});
 
     TAppObjects objects;
-    std::array<QPushButton*, MainButtons.size()> designButtons{};
-    std::array<TTerminalButton*, MainButtons.size()> imageButtons{};
-    // Distance of a button's top to the bottom of panRight; 0 for the column's buttons.
-    std::array<int, MainButtons.size()> bottomDistances{};
     bool shown = false;
     QElapsedTimer shownFor;
     bool formClosed = false;

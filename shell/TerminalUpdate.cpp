@@ -1,7 +1,10 @@
 #include "shell/TerminalUpdate.h"
 
 #include "comms/UpdateClass.h"
+#include "comms/UrlList.h"
 #include "comms/WebSession.h"
+#include "platform/Clock.h"
+#include "platform/widgets/Messages.h"
 
 namespace {
 
@@ -43,4 +46,24 @@ bool TTerminalUpdate::Run() {
 
 bool TTerminalUpdate::IsDailyCheckDue(const QDateTime& lastCheck, const QDateTime& now) {
     return lastCheck.msecsTo(now) > DayMilliseconds;
+}
+
+bool TUpdateChecks::RunNow() {
+    TTerminalUpdate update(programFolder, UrlList().GetString(QStringLiteral("PellamName")));
+    const bool installed = update.Run();
+    for (const QString& fault : update.Faults)
+        platform::ShowMessage(fault);
+    if (!update.Report.isEmpty() && update.Report != reportTold) {
+        reportTold = update.Report;
+        platform::ShowMessage(update.Report);
+    }
+    return installed;
+}
+
+bool TUpdateChecks::RunIfDue() {
+    const QDateTime now = platform::Now();
+    if (!TTerminalUpdate::IsDailyCheckDue(LastCheck, now))
+        return false;
+    LastCheck = now;
+    return RunNow();
 }

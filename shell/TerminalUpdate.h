@@ -33,3 +33,22 @@ private:
     QString programFolder;
     QString pellamName;
 };
+
+// The update checks of a running terminal: one at its start-up, then one a day after a function
+// window. What the agent is told goes through the messages seam; an update that keeps failing
+// is told once, not at every check.
+class TUpdateChecks {
+public:
+    explicit TUpdateChecks(const QString& programFolder) : programFolder(programFolder) {}
+
+    // A check now; true when a newer version was installed (the terminal must then close).
+    bool RunNow();
+    // A check when a day has passed since the last one.
+    bool RunIfDue();
+
+    QDateTime LastCheck;
+
+private:
+    QString programFolder;
+    QString reportTold;
+};
