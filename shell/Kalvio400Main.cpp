@@ -540,10 +540,12 @@ void TF_Kalvio400Main::FormResize() {
     for (std::size_t i = 0; i < MainButtons.size(); ++i)
         if (imageButtons[i] && bottomDistances[i] > 0)
             imageButtons[i]->SetTop(panRight->height() - bottomDistances[i]);
-    // The drawer's button sits in the column's gap, just above Login.
+    // The drawer's button sits in the column's gap, just above Login (where Login's picture
+    // will sit, in the first paint before the start-up made it).
     // The column's whole width: its text is longer than a function button's caption.
-    if (const TTerminalButton* login = ImageButton(ButtonTag::Login))
-        btnNoSale->setGeometry(4, login->Top() - NoSaleHeight - 8, PanelWidth - 8, NoSaleHeight);
+    const TTerminalButton* login = ImageButton(ButtonTag::Login);
+    const int loginTop = login ? login->Top() : panRight->height() - LoginDistance;
+    btnNoSale->setGeometry(4, loginTop - NoSaleHeight - 8, PanelWidth - 8, NoSaleHeight);
 }
 
 void TF_Kalvio400Main::closeEvent(QCloseEvent* event) {
