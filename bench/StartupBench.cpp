@@ -241,36 +241,59 @@ QList<pid_t> Descendants(pid_t parent) {
     return found;
 }
 
-void PrintMemoryRatio(const QTemporaryDir& folder, const char* what) {
+// The terminal's memory after a logon with the main page shown, and the hello-world's beside it.
+struct TMemory {
+    bool Measured = false;
+    double TerminalKb = 0;
+    double EngineKb = 0; // of the terminal's, Qt WebEngine's libraries
+    double HelpersKb = 0;
+    double HelloKb = 0;
+};
+
+TMemory MemoryAfterLogon(const QTemporaryDir& folder) {
+    TMemory memory;
     TStarted hello(QStringLiteral(HELLO_PROGRAM), {QString::fromLatin1(PaintLog)});
     QStringList environment = KalvioEnvironment();
     environment << QStringLiteral("QT_PLUGIN_PATH=" AGENT_PLUGINS)
                 << QStringLiteral("QT_QPA_GENERIC_PLUGINS=kalviologonagent");
     TStarted kalvio(KalvioProgram(folder), environment);
-    if (!hello.Until("name=\"HelloWindow\"") || !kalvio.Until("kalvio-bench: logged on", false)) {
+    if (!hello.Until("name=\"HelloWindow\"") || !kalvio.Until("kalvio-bench: logged on", false))
+        return memory;
+    // The main page loads in the browser's helpers; its memory settles within seconds.
+    for (int second = 0; second < 6; ++second) {
+        QThread::sleep(1);
+        memory.TerminalKb = ResidentKb(kalvio.Pid());
+        memory.HelpersKb = 0;
+        for (const pid_t helper : Descendants(kalvio.Pid()))
+            memory.HelpersKb += ResidentKb(helper);
+    }
+    memory.EngineKb = MappedKb(kalvio.Pid(), "WebEngine");
+    memory.HelloKb = ResidentKb(hello.Pid());
+    memory.Measured = memory.HelloKb > 0;
+    // Logged out, so that the next logon of the demo agent is not one "active elsewhere".
+    kalvio.Stop();
+    return memory;
+}
+
+void PrintMemoryRatio() {
+    const char* what = "memory after logon, main page shown";
+    const TMemory memory = MemoryAfterLogon(*terminal);
+    if (!memory.Measured) {
         std::printf("RATIO %-40s not measured\n", what);
         return;
     }
-    // The main page loads in the browser's helpers; its memory settles within seconds.
-    double kalvioKb = 0;
-    double helpersKb = 0;
-    for (int second = 0; second < 6; ++second) {
-        QThread::sleep(1);
-        kalvioKb = ResidentKb(kalvio.Pid());
-        helpersKb = 0;
-        for (const pid_t helper : Descendants(kalvio.Pid()))
-            helpersKb += ResidentKb(helper);
-    }
-    const double engineKb = MappedKb(kalvio.Pid(), "WebEngine");
-    const double helloKb = ResidentKb(hello.Pid());
-    const double ratio = kalvioKb / helloKb;
+    const double ratio = memory.TerminalKb / memory.HelloKb;
     std::printf("RATIO %-40s %6.2fx the hello-world's %.0f MB (target <= 3.0x) %s\n", what, ratio,
-                helloKb / 1024, ratio <= 3.0 ? "ok" : "MISSED");
+                memory.HelloKb / 1024, ratio <= 3.0 ? "ok" : "MISSED");
     std::printf("      the terminal %.0f MB (Qt WebEngine's libraries %.0f MB of it), its browser "
                 "helpers %.0f MB more\n",
-                kalvioKb / 1024, engineKb / 1024, helpersKb / 1024);
-    // Logged out, so that the next logon of the demo agent is not one "active elsewhere".
-    kalvio.Stop();
+                memory.TerminalKb / 1024, memory.EngineKb / 1024, memory.HelpersKb / 1024);
+    // What the terminal holds of its own, as on a machine without Qt WebEngine.
+    const TMemory bare = MemoryAfterLogon(*bareTerminal);
+    if (bare.Measured)
+        std::printf("      without the browser module the terminal %.0f MB, %.2fx the "
+                    "hello-world's %.0f MB\n",
+                    bare.TerminalKb / 1024, bare.TerminalKb / bare.HelloKb, bare.HelloKb / 1024);
 }
 
 } // namespace
@@ -290,8 +313,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the terminal did not reach its logon dialog\n");
         return 1;
     }
-    PrintMemoryRatio(*terminal, "memory after logon, main page shown");
-    PrintMemoryRatio(*bareTerminal, "memory after logon, no browser module");
+    PrintMemoryRatio();
     const int result = kalvio_bench::RunWithRatios(
         argc, argv,
         {{"BM_MainWindowPainted#kalvio_ms", "BM_MainWindowPainted#hello_ms", 1.5,
