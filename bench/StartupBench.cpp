@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 TDemoServer* server = nullptr;
 QTemporaryDir* terminal = nullptr;
+// The same terminal without its browser module, as on a machine without Qt WebEngine.
+QTemporaryDir* bareTerminal = nullptr;
 
 // Qt's own log of what reaches the screen: every top-level window's flush names it, with no
 // help from the program measured.
@@ -74,6 +76,19 @@ public:
 
     pid_t Pid() const { return pid; }
 
+    // Asks the program to end as the system does, so that it logs out, and waits for it.
+    void Stop() {
+        if (pid <= 0 || kill(pid, SIGTERM) != 0)
+            return;
+        for (int waited = 0; waited < 100; ++waited) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return;
+            }
+            QThread::msleep(100);
+        }
+    }
+
     // The time from exec to the first error output line that holds text (only the lines of
     // the widget painting log count when paintedOnly); nothing when it did not come in time.
     std::optional<Clock::duration> Until(const QByteArray& text, bool paintedOnly = true) {
@@ -107,8 +122,8 @@ private:
     QByteArray buffer;
 };
 
-QString KalvioProgram() {
-    return terminal->filePath(QStringLiteral("kalvio"));
+QString KalvioProgram(const QTemporaryDir& folder = *terminal) {
+    return folder.filePath(QStringLiteral("kalvio"));
 }
 
 QStringList KalvioEnvironment() {
@@ -118,14 +133,14 @@ QStringList KalvioEnvironment() {
 
 // The terminal's folder as a shop has it: the program, its browser module, its pictures and
 // configuration pointed at the demo server.
-bool MakeTerminal() {
-    const QString folder = terminal->path() + u'/';
+bool MakeTerminal(const QTemporaryDir& made, bool withBrowser) {
+    const QString folder = made.path() + u'/';
     const QString program = QStringLiteral(KALVIO_PROGRAM);
-    bool ok = QFile::copy(program, KalvioProgram());
+    bool ok = QFile::copy(program, KalvioProgram(made));
     const QString plugins = QFileInfo(program).absolutePath() + QStringLiteral("/plugins");
     QDirIterator modules(plugins, QDir::Files);
     QDir().mkpath(folder + "plugins");
-    while (modules.hasNext()) {
+    while (withBrowser && modules.hasNext()) {
         const QString module = modules.next();
         ok = ok && QFile::copy(module, folder + "plugins/" + QFileInfo(module).fileName());
     }
@@ -226,35 +241,59 @@ QList<pid_t> Descendants(pid_t parent) {
     return found;
 }
 
-void PrintMemoryRatio() {
-    const char* what = "memory after logon, main page shown";
+// The terminal's memory after a logon with the main page shown, and the hello-world's beside it.
+struct TMemory {
+    bool Measured = false;
+    double TerminalKb = 0;
+    double EngineKb = 0; // of the terminal's, Qt WebEngine's libraries
+    double HelpersKb = 0;
+    double HelloKb = 0;
+};
+
+TMemory MemoryAfterLogon(const QTemporaryDir& folder) {
+    TMemory memory;
     TStarted hello(QStringLiteral(HELLO_PROGRAM), {QString::fromLatin1(PaintLog)});
     QStringList environment = KalvioEnvironment();
     environment << QStringLiteral("QT_PLUGIN_PATH=" AGENT_PLUGINS)
                 << QStringLiteral("QT_QPA_GENERIC_PLUGINS=kalviologonagent");
-    TStarted kalvio(KalvioProgram(), environment);
-    if (!hello.Until("name=\"HelloWindow\"") || !kalvio.Until("kalvio-bench: logged on", false)) {
+    TStarted kalvio(KalvioProgram(folder), environment);
+    if (!hello.Until("name=\"HelloWindow\"") || !kalvio.Until("kalvio-bench: logged on", false))
+        return memory;
+    // The main page loads in the browser's helpers; its memory settles within seconds.
+    for (int second = 0; second < 6; ++second) {
+        QThread::sleep(1);
+        memory.TerminalKb = ResidentKb(kalvio.Pid());
+        memory.HelpersKb = 0;
+        for (const pid_t helper : Descendants(kalvio.Pid()))
+            memory.HelpersKb += ResidentKb(helper);
+    }
+    memory.EngineKb = MappedKb(kalvio.Pid(), "WebEngine");
+    memory.HelloKb = ResidentKb(hello.Pid());
+    memory.Measured = memory.HelloKb > 0;
+    // Logged out, so that the next logon of the demo agent is not one "active elsewhere".
+    kalvio.Stop();
+    return memory;
+}
+
+void PrintMemoryRatio() {
+    const char* what = "memory after logon, main page shown";
+    const TMemory memory = MemoryAfterLogon(*terminal);
+    if (!memory.Measured) {
         std::printf("RATIO %-40s not measured\n", what);
         return;
     }
-    // The main page loads in the browser's helpers; its memory settles within seconds.
-    double kalvioKb = 0;
-    double helpersKb = 0;
-    for (int second = 0; second < 6; ++second) {
-        QThread::sleep(1);
-        kalvioKb = ResidentKb(kalvio.Pid());
-        helpersKb = 0;
-        for (const pid_t helper : Descendants(kalvio.Pid()))
-            helpersKb += ResidentKb(helper);
-    }
-    const double engineKb = MappedKb(kalvio.Pid(), "WebEngine");
-    const double helloKb = ResidentKb(hello.Pid());
-    const double ratio = kalvioKb / helloKb;
+    const double ratio = memory.TerminalKb / memory.HelloKb;
     std::printf("RATIO %-40s %6.2fx the hello-world's %.0f MB (target <= 3.0x) %s\n", what, ratio,
-                helloKb / 1024, ratio <= 3.0 ? "ok" : "MISSED");
+                memory.HelloKb / 1024, ratio <= 3.0 ? "ok" : "MISSED");
     std::printf("      the terminal %.0f MB (Qt WebEngine's libraries %.0f MB of it), its browser "
                 "helpers %.0f MB more\n",
-                kalvioKb / 1024, engineKb / 1024, helpersKb / 1024);
+                memory.TerminalKb / 1024, memory.EngineKb / 1024, memory.HelpersKb / 1024);
+    // What the terminal holds of its own, as on a machine without Qt WebEngine.
+    const TMemory bare = MemoryAfterLogon(*bareTerminal);
+    if (bare.Measured)
+        std::printf("      without the browser module the terminal %.0f MB, %.2fx the "
+                    "hello-world's %.0f MB\n",
+                    bare.TerminalKb / 1024, bare.TerminalKb / bare.HelloKb, bare.HelloKb / 1024);
 }
 
 } // namespace
@@ -263,7 +302,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     server = new TDemoServer({QStringLiteral("--test-endpoints")});
     terminal = new QTemporaryDir;
-    if (!server->IsRunning() || !MakeTerminal()) {
+    bareTerminal = new QTemporaryDir;
+    if (!server->IsRunning() || !MakeTerminal(*terminal, true) ||
+        !MakeTerminal(*bareTerminal, false)) {
         std::fprintf(stderr, "the demo server or the terminal's folder could not be made\n");
         return 1;
     }
@@ -279,6 +320,7 @@ int main(int argc, char** argv) {
           "main window painted vs hello-world"},
          {"BM_LogonDialogPainted#kalvio_less_1s_ms", "BM_LogonDialogPainted#hello_ms", 1.5,
           "logon dialog painted less 1 s vs hello"}});
+    delete bareTerminal;
     delete terminal;
     delete server;
     return result;

@@ -194,6 +194,7 @@ namespace {
 class TReplyLines final : public THttpBodyReader {
 public:
     void Begin() override { builder_.emplace(); }
+    void Announced(qsizetype bytes) override { builder_->Expect(bytes); }
     void Arrived(QByteArrayView bodySoFar) override { builder_->Read(bodySoFar); }
     bool AllAscii(QByteArrayView page) const { return builder_ && builder_->AllAscii(page); }
     // The whole page, as it came.

@@ -41,8 +41,11 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
         // A body of megabytes is received into one buffer instead of being moved as it grows.
         curl_off_t announced = -1;
         CurlApi().EasyGetinfo(received->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-        if (announced > 0 && announced <= received->Limit)
+        if (announced > 0 && announced <= received->Limit) {
             received->Bytes.reserve(qsizetype(announced));
+            if (received->Reader)
+                received->Reader->Announced(qsizetype(announced));
+        }
     }
     received->Bytes.append(data, qsizetype(n));
     if (received->Reader)

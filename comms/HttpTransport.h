@@ -42,6 +42,9 @@ public:
     virtual ~THttpBodyReader() = default;
     // A body begins; one of a redirect is not the reply, so each starts afresh.
     virtual void Begin() = 0;
+    // The body's length as the server announced it, before its first bytes (not called when
+    // it announced none).
+    virtual void Announced(qsizetype bytes) = 0;
     // The body as received so far; it may have moved since the last call.
     virtual void Arrived(QByteArrayView bodySoFar) = 0;
 };

@@ -15,6 +15,9 @@
 
 namespace {
 
+// What a page builder reads before it sizes its tables for the whole page.
+constexpr qsizetype PageSampleBytes = 64 * 1024;
+
 QString ProgramPath() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationFilePath();
@@ -446,7 +449,11 @@ void TBaseStringList::SetUtf8(QByteArray text) {
 }
 
 void TBaseStringList::SetUtf8Page(QByteArray page) {
-    TPageBuilder().Finish(std::move(page), *this);
+    // Read as if it arrived: its first part sizes the tables for the whole.
+    TPageBuilder builder;
+    builder.Expect(page.size());
+    builder.Read(QByteArrayView(page).first(std::min(page.size(), PageSampleBytes)));
+    builder.Finish(std::move(page), *this);
 }
 
 void TBaseStringList::AddLine(std::vector<TLine>& lines, std::vector<quint32>& hashes,
@@ -463,8 +470,27 @@ TBaseStringList::TPageBuilder::TPageBuilder()
 
 TBaseStringList::TPageBuilder::~TPageBuilder() = default;
 
+void TBaseStringList::TPageBuilder::Expect(qsizetype pageBytes) {
+    expected_ = pageBytes;
+}
+
 void TBaseStringList::TPageBuilder::Read(QByteArrayView pageSoFar) {
     reader_->Read(pageSoFar);
+    // Once a first part shows how long its lines are, the tables are made as long as the whole
+    // page needs: grown as it arrives, they were copied over and over (a table of 3.7 MB for
+    // a reply of 18 MB), each time into memory touched afresh.
+    if (reserved_ || expected_ <= 0 || pageSoFar.size() < std::min(PageSampleBytes, expected_) ||
+        lines_.empty())
+        return;
+    reserved_ = true;
+    const double linesPerByte = double(lines_.size()) / double(pageSoFar.size());
+    // A little room over the estimate, as a page's lines are seldom all of one length; never
+    // more than a line for every 16 bytes, whatever the first part looked like (a page with
+    // shorter lines still grows its tables as it goes).
+    const auto estimate =
+        std::min(size_t(linesPerByte * double(expected_) * 1.03) + 64, size_t(expected_ / 16) + 64);
+    lines_.reserve(estimate);
+    hashes_.reserve(estimate);
 }
 
 bool TBaseStringList::TPageBuilder::AllAscii(QByteArrayView page) const {

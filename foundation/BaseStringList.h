@@ -130,6 +130,8 @@ public:
         TPageBuilder(const TPageBuilder&) = delete;
         TPageBuilder& operator=(const TPageBuilder&) = delete;
 
+        // The page's whole length, when it is known before it arrives.
+        void Expect(qsizetype pageBytes);
         // The page as received so far.
         void Read(QByteArrayView pageSoFar);
         // The whole page, as received: whether it is ASCII alone, so valid UTF-8 for certain.
@@ -141,5 +143,7 @@ public:
         std::unique_ptr<TPageLineReader> reader_;
         std::vector<TLine> lines_;
         std::vector<quint32> hashes_;
+        qsizetype expected_ = 0;
+        bool reserved_ = false;
     };
 };

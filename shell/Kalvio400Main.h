@@ -35,7 +35,7 @@ class TWebView;
 
 // The terminal's main window: the server's main page on the left, the column of function
 // buttons on the right. It owns the application-wide objects from its start-up (right after
-// its first paint) until it closes, opens the logon dialog one timer tick after start-up, and
+// its first paint) until it closes, opens the logon dialog one second after it is shown, and
 // opens one function window per button press.
 class TF_Kalvio400Main : public QWidget {
     Q_OBJECT
@@ -132,8 +132,7 @@ public:
     void ShowMainPage();
 
 signals:
-    // The start-up that follows the first paint is done (the logon timer runs unless it
-    // failed before).
+    // The start-up that follows the first paint is done.
     void StartedUp();
     // The window has closed and let go of everything: the program may end.
     void Closed();

@@ -106,9 +106,12 @@ void TMainButtonColumn::KeepBottom(int panelWidth, int panelHeight) {
     for (std::size_t i = 0; i < MainButtons.size(); ++i)
         if (imageButtons[i] && DesignDistance(MainButtons[i].Tag) > 0)
             imageButtons[i]->SetTop(panelHeight - DesignDistance(MainButtons[i].Tag));
-    // The column's whole width: its text is longer than a function button's caption.
-    if (const TTerminalButton* login = Picture(ButtonTag::Login))
-        NoSale->setGeometry(4, login->Top() - NoSaleHeight - 8, panelWidth - 8, NoSaleHeight);
+    // Just above Login (where Login's picture will sit, in the first paint before the
+    // start-up made it), the column's whole width: its text is longer than a function
+    // button's caption.
+    const TTerminalButton* login = Picture(ButtonTag::Login);
+    const int loginTop = login ? login->Top() : panelHeight - DesignDistance(ButtonTag::Login);
+    NoSale->setGeometry(4, loginTop - NoSaleHeight - 8, panelWidth - 8, NoSaleHeight);
 }
 
 void TMainButtonColumn::BindKeys(QWidget* window, const std::function<void(int)>& press) {

@@ -1,6 +1,7 @@
 #include "comms/HttpConnection.h"
 #include "comms/HttpTransport.h"
 #include "comms/UrlList.h"
+#include "foundation/TextUtils.h"
 #include "platform/AppObject.h"
 #include "platform/widgets/Messages.h"
 
@@ -53,6 +54,26 @@ TEST_F(HttpConnectionTest, PostBeforeLogonCarriesNoSessionLine) {
     EXPECT_TRUE(
         echo.GetString("HEADER_content-type").startsWith("application/x-www-form-urlencoded"));
     EXPECT_EQ(echo.GetString("HEADER_cookie"), "");
+}
+
+// A big reply's line table is made once, as long as the reply needs, instead of growing (and
+// being copied) while the reply arrives: beside the reply's own bytes, the list holds no more
+// than a list of the same lines made at once.
+TEST_F(HttpConnectionTest, ABigReplyIsHeldWithoutALineTableGrownAsItArrived) {
+    const QString query = QStringLiteral("n=70000");
+    ASSERT_TRUE(connection.PostCommand(Test("lines"), query));
+    const TBaseStringList& reply = connection.ReplyList();
+    ASSERT_EQ(reply.GetString("NAME_70000"), "value 0070000 of a long reply, padded to 40");
+    const THttpOutcome same = THttpTransport().PostForm(
+        Test("lines?data1=0&") + query, QByteArray(), THttpLimits(), THttpTransport::TBody::Bytes);
+    ASSERT_TRUE(same.Ok) << same.ErrorMessage.toStdString();
+    const QByteArray text = Utf8HtmlToText(same.Bytes);
+    TBaseStringList atOnce;
+    atOnce.SetUtf8(text);
+    ASSERT_EQ(atOnce.Count(), reply.Count());
+    const double tables = double(reply.HeldBytes() - same.Bytes.size());
+    const double tablesAtOnce = double(atOnce.HeldBytes() - text.capacity());
+    EXPECT_LE(tables, 1.03 * tablesAtOnce + 4096) << tables << " against " << tablesAtOnce;
 }
 
 TEST_F(HttpConnectionTest, PostAfterLogonLeadsWithTheSessionPairs) {

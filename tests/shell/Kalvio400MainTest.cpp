@@ -165,10 +165,12 @@ TEST_F(MainWindowTest, PaintsBeforeTheStartUpAsksTheServer) {
     qsizetype requestsAtPaint = -1;
     bool timerAtPaint = true;
     QString titleAtPaint;
+    QRect noSaleAtPaint;
     firstPaint.Seen = [&] {
         requestsAtPaint = server->Log().count(u'\n');
         timerAtPaint = window->Timer1.isActive();
         titleAtPaint = window->windowTitle();
+        noSaleAtPaint = window->btnNoSale->geometry();
     };
     const qsizetype requestsBefore = server->Log().count(u'\n');
     window->installEventFilter(&firstPaint);
@@ -180,6 +182,8 @@ TEST_F(MainWindowTest, PaintsBeforeTheStartUpAsksTheServer) {
     EXPECT_EQ(window->windowTitle(), "Kalvio V 4.11");
     EXPECT_TRUE(window->Timer1.isActive());
     EXPECT_EQ(window->pos(), QPoint(25, 25));
+    // What was painted first stays where it was.
+    EXPECT_EQ(window->btnNoSale->geometry(), noSaleAtPaint);
 }
 
 // The logon's second counts from the show, so a slow start-up (here an update check that
