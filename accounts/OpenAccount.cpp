@@ -4,6 +4,7 @@
 #include "comms/OutcomeUnknown.h"
 #include "comms/UrlList.h"
 #include "foundation/TextUtils.h"
+#include "ledger/MoneyLedger.h"
 #include "ledger/MoneyRequest.h"
 #include "settings/AppTextStrings.h"
 
@@ -65,8 +66,11 @@ TOpenAccount::TOutcome TOpenAccount::Open(const TNewAccountEntry& entry) {
     request.RequestNumber = entry.PhoneText();
     request.Content = request.Fields.join(u'\n');
     request.Description = QStringLiteral("New account for ") + entry.PhoneText();
+    request.Receipt = {{QStringLiteral("phone"), entry.PhoneText()},
+                       {QStringLiteral("username"), entry.UserName},
+                       {QStringLiteral("email"), entry.Email}};
     const TMoneyOutcome sent = TMoneyRequest::Send(request);
-    const TBaseStringList& reply = HttpConnection().ReplyList();
+    const TBaseStringList reply = sent.Entry.Answer.ReplyLines();
     if (sent.Unknown() || sent.State == TMoneyState::LeftUnknown) {
         outcome.Unknown = true;
         outcome.Message = OutcomeUnknownMessage(
@@ -91,4 +95,13 @@ TOpenAccount::TOutcome TOpenAccount::Open(const TNewAccountEntry& entry) {
     outcome.Opened = outcome.ErrCode == 0;
     outcome.Message = Message(outcome.ErrCode, reply.GetString(QStringLiteral("ERRMSG")));
     return outcome;
+}
+
+TNewAccountSlip TOpenAccount::BookedSlip(const TLedgerEntry& booked, const QString& now) {
+    const QJsonObject& sent = booked.Request.Receipt;
+    QString userName = sent.value(QStringLiteral("username")).toString();
+    if (userName.trimmed().isEmpty())
+        userName = booked.Answer.ReplyLines().GetString(QStringLiteral("USERNAME"));
+    return {now, sent.value(QStringLiteral("phone")).toString(), userName,
+            sent.value(QStringLiteral("email")).toString()};
 }

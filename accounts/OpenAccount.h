@@ -1,9 +1,12 @@
 #pragma once
 
+#include "accounts/NewAccountReceipt.h"
 #include "settings/TextIds.h"
 
 #include <QString>
 #include <QStringList>
+
+struct TLedgerEntry;
 
 // What the agent typed for a new account, and the rules that follow from it.
 struct TNewAccountEntry {
@@ -55,6 +58,10 @@ public:
     // The message for the agent of a reply's code.
     static QString Message(int errCode, const QString& errMsg);
 
-    // Posts "OPENAC".
+    // Posts "OPENAC". The ledger keeps the entries with the request, for the receipt of an
+    // account that a check away from the window finds opened.
     static TOutcome Open(const TNewAccountEntry& entry);
+    // The receipt's slip of an opened account from what the ledger kept: the entries sent and,
+    // when no user name was typed, the one the server made up; printed at now.
+    static TNewAccountSlip BookedSlip(const TLedgerEntry& booked, const QString& now);
 };

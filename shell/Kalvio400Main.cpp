@@ -1,6 +1,7 @@
 #include "shell/Kalvio400Main.h"
 
 #include "accounts/windows/EnterDeposit.h"
+#include "accounts/windows/OpenClientAC.h"
 #include "betting/windows/PlaceBet.h"
 
 #include "accounts/windows/PayoutBetWin.h"
@@ -77,6 +78,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     connect(&CounterStatus(), &TCounterStatus::Changed, this, &TF_Kalvio400Main::RefreshShift);
     TF_EnterDeposit::InstallLedgerReceipt();
     TF_PlaceBet::InstallLedgerReceipt();
+    TF_OpenClientAC::InstallLedgerReceipt();
     if (!platform::AppObject<TDrawerOpenings>::Get())
         InstalledDrawerOpenings.emplace(ShiftDrawerOpenings);
     btnNoSale->setToolTip(NoSaleKeys.toString(QKeySequence::NativeText));

@@ -159,16 +159,28 @@ void TF_OpenClientAC::btnOkClick() {
     edEmail->clear();
 }
 
-void TF_OpenClientAC::PrintReceipt() {
-    const TNewAccountSlip slip{DateTimeText(platform::Now()), PhoneText, edUserName->text(),
-                               edEmail->text()};
-    PrintBookedReceipt(
+namespace {
+
+bool PrintSlip(const TNewAccountSlip& slip) {
+    return PrintBookedReceipt(
         {TReceiptKind::NewAccount, slip.UserName},
         [&slip] {
             TReceiptPrinter printer(RegTermApp().AppKey);
             TNewAccountReceipt(slip).Print(printer);
         },
         QStringLiteral("The new account of ") + slip.UserName);
+}
+
+} // namespace
+
+void TF_OpenClientAC::PrintReceipt() {
+    PrintSlip({DateTimeText(platform::Now()), PhoneText, edUserName->text(), edEmail->text()});
+}
+
+void TF_OpenClientAC::InstallLedgerReceipt() {
+    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::NewAccount, [](const TLedgerEntry& booked) {
+        return PrintSlip(TOpenAccount::BookedSlip(booked, DateTimeText(platform::Now())));
+    });
 }
 
 void TF_OpenClientAC::btnCloseClick() {

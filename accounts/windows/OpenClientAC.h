@@ -18,6 +18,9 @@ class TTerminalButton;
 class TF_OpenClientAC : public TTerminalDialog {
     Q_OBJECT
 public:
+    // An account that a check away from this window finds opened prints its receipt then.
+    static void InstallLedgerReceipt();
+
     explicit TF_OpenClientAC(QWidget* owner);
     ~TF_OpenClientAC() override;
 

@@ -530,6 +530,40 @@ TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
 }
 
+// A new account left unknown when its window closed, found opened by a check: its receipt
+// prints with the user name the server made up (none was typed), once.
+TEST_F(MoneyFaultsTest, ANewAccountFoundOpenedByACheckPrintsItsReceiptOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenShop());
+    QTemporaryDir folder;
+    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+    TF_OpenClientAC::InstallLedgerReceipt();
+    auto& w = Window<TF_OpenClientAC>();
+    QTest::keyClicks(w.edMobNum, QStringLiteral("861230077"));
+    Strike(TFault::Cut, QStringLiteral("openac.asp"));
+    Click(w.OkButton);
+    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+    windows.clear();
+    messages.Shown.clear();
+
+    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
+    ASSERT_EQ(open.size(), 1);
+    TMoneyCheckPrompt::CheckAgain(open[0]);
+    EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+    ASSERT_EQ(surface->JobsStarted, 1);
+    const QString made =
+        MoneyLedger().Entry(open[0].Id)->Answer.ReplyLines().GetString(QStringLiteral("USERNAME"));
+    ASSERT_FALSE(made.isEmpty());
+    const QString printed = surface->TextLines().join(u'\n');
+    EXPECT_TRUE(printed.contains(made)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("861230077"))) << printed.toStdString();
+    EXPECT_EQ(journal.Day(clock.Now().date()).size(), 1);
+
+    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+    EXPECT_EQ(surface->JobsStarted, 1);
+    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM customer_accounts WHERE phone LIKE '%861230077'"), 1);
+}
+
 // The terminal is killed (SIGKILL: nothing of it runs any more) while the server has booked a
 // money request whose answer has not arrived. The next start logs on and settles it from the
 // ledger: one booking on the server, nothing left unknown, for every money command.
