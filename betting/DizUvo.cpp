@@ -72,7 +72,29 @@ TMoneyRequestRecord TDizUvoCoupon::PlaceRequest() const {
     request.RequestNumber = CgbId;
     request.Description = QStringLiteral("Generated bet of ") + TwoDecimals(Stake);
     request.AmountCents = qRound64(Stake * 100);
+    request.Receipt = ReceiptData();
     return request;
+}
+
+QJsonObject TDizUvoCoupon::ReceiptData() const {
+    return {{QStringLiteral("generation"), Generation},
+            {QStringLiteral("cgbid"), CgbId},
+            {QStringLiteral("stake"), Stake},
+            {QStringLiteral("payout"), Payout}};
+}
+
+TDizUvoCoupon TDizUvoCoupon::FromReceiptData(const QJsonObject& data) {
+    TDizUvoCoupon coupon;
+    coupon.Generation = data.value(QStringLiteral("generation")).toString();
+    if (coupon.Generation.isEmpty())
+        return coupon;
+    TBaseStringList reply;
+    reply.SetText(coupon.Generation);
+    coupon.ReadItems(reply);
+    coupon.CgbId = data.value(QStringLiteral("cgbid")).toString();
+    coupon.Stake = data.value(QStringLiteral("stake")).toDouble();
+    coupon.Payout = data.value(QStringLiteral("payout")).toDouble();
+    return coupon;
 }
 
 QStringList CgbAmounts(const TBaseStringList& reply, const QString& countKey,
@@ -121,6 +143,7 @@ TRequestOutcome<TDizUvoRequests::TGenerated> TDizUvoRequests::Generate(double st
                 generated.Coupon.CgbId = cgbId;
                 generated.Coupon.Stake = stake;
                 generated.Coupon.Payout = payout;
+                generated.Coupon.Generation = reply.Text();
                 generated.ItemCount = reply.GetString(QStringLiteral("ITEM_COUNT"));
             }
             return TRequestOutcome<TGenerated>::Answer(generated);

@@ -4,6 +4,7 @@
 #include "comms/RequestOutcome.h"
 #include "ledger/MoneyLedger.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -40,8 +41,15 @@ public:
     int Count() const { return int(Items.size()); }
     // The fields of the placement request.
     QStringList PlaceFields() const;
-    // The ledger's record of the placement ("PLACECGB"): the coupon's id is its number.
+    // The ledger's record of the placement ("PLACECGB"): the coupon's id is its number. It
+    // keeps the coupon (ReceiptData), for the receipt of a bet that a check away from the
+    // window finds booked.
     TMoneyRequestRecord PlaceRequest() const;
+    // The coupon as the ledger keeps it: the generation's reply and the amounts chosen.
+    QJsonObject ReceiptData() const;
+    // The coupon again from what the ledger kept; no items when nothing was kept. Throws
+    // EKalvioError as ReadItems does.
+    static TDizUvoCoupon FromReceiptData(const QJsonObject& data);
 
     int CouponType = 0;
     double Stake = 0;
@@ -49,6 +57,8 @@ public:
     QString CgbId;
     std::vector<TDizUvoItem> Items;
     QString TransTimeText;
+    // The generation's reply as it came, which the coupon's lines were read from.
+    QString Generation;
 };
 
 // The amounts the agent may choose from ("GETCGBPARAMS"): countKey names how many there are,

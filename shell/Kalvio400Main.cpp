@@ -2,6 +2,7 @@
 
 #include "accounts/windows/EnterDeposit.h"
 #include "accounts/windows/OpenClientAC.h"
+#include "betting/windows/DizUvoBet.h"
 #include "betting/windows/PlaceBet.h"
 
 #include "accounts/windows/PayoutBetWin.h"
@@ -79,6 +80,7 @@ TF_Kalvio400Main::TF_Kalvio400Main(const QString& programFolder, QWidget* parent
     TF_EnterDeposit::InstallLedgerReceipt();
     TF_PlaceBet::InstallLedgerReceipt();
     TF_OpenClientAC::InstallLedgerReceipt();
+    TF_DizUvoBet::InstallLedgerReceipt();
     if (!platform::AppObject<TDrawerOpenings>::Get())
         InstalledDrawerOpenings.emplace(ShiftDrawerOpenings);
     btnNoSale->setToolTip(NoSaleKeys.toString(QKeySequence::NativeText));

@@ -21,6 +21,8 @@
 #include "printing/windows/ReceiptRetry.h"
 #include "settings/AppTextStrings.h"
 #include "settings/Caption.h"
+#include "settings/RegistryPrinterCfg.h"
+#include "settings/RegistryTermApp.h"
 #include "settings/TextIds.h"
 #include "settings/windows/PictureButton.h"
 
@@ -249,4 +251,35 @@ void TF_DizUvoBet::PrintReceipt() {
     TDizUvoReceipt(Coupon, ReceiptNumber, *BetRecord,
                    UrlList().GetString(QStringLiteral("PellamName")))
         .Print(printer);
+}
+
+void TF_DizUvoBet::InstallLedgerReceipt() {
+    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::GeneratedBet, [](const TLedgerEntry& booked) {
+        try {
+            TDizUvoCoupon coupon = TDizUvoCoupon::FromReceiptData(booked.Request.Receipt);
+            // A receipt goes to the printer only where the agent prints receipts.
+            if (coupon.Count() == 0 ||
+                !TRegistryPrinterCfg(RegTermApp().AppKey).GetPrnTypeSelected())
+                return false;
+            TUBBet bet;
+            const TCgbPlacement placed = TCgbPlacement::Read(booked.Answer.Reply, true, bet);
+            platform::ShowMessageIfAny(bet.ReadProblem);
+            if (placed.Code < 0)
+                return false;
+            coupon.TransTimeText = bet.TransTimeText();
+            return PrintBookedReceipt(
+                {TReceiptKind::GeneratedBet, placed.Receipt, ToCents(bet.GrossStake.Value()),
+                 ToCents(bet.StakeTax.Value())},
+                [&] {
+                    TReceiptPrinter printer(UrlList().AppName);
+                    TDizUvoReceipt(coupon, placed.Receipt, bet,
+                                   UrlList().GetString(QStringLiteral("PellamName")))
+                        .Print(printer);
+                },
+                QStringLiteral("Bet %1 (receipt %2)").arg(placed.BetId).arg(placed.Receipt));
+        } catch (const EKalvioError& error) {
+            platform::ShowMessage(error.Message);
+            return false;
+        }
+    });
 }

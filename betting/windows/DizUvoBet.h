@@ -20,6 +20,10 @@ class TUBBet;
 class TF_DizUvoBet : public TTerminalDialog {
     Q_OBJECT
 public:
+    // A generated bet that a check away from this window finds booked prints its receipt
+    // then, from the coupon the ledger kept with its request.
+    static void InstallLedgerReceipt();
+
     // Tags of the two lists: they choose the message of an invalid choice.
     enum : int { StakesTag = 1, PayoutsTag = 2 };
 

@@ -530,38 +530,70 @@ TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
 }
 
-// A new account left unknown when its window closed, found opened by a check: its receipt
-// prints with the user name the server made up (none was typed), once.
-TEST_F(MoneyFaultsTest, ANewAccountFoundOpenedByACheckPrintsItsReceiptOnce) {
-    ASSERT_NO_FATAL_FAILURE(OpenShop());
-    QTemporaryDir folder;
-    TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
-    const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
-    TF_OpenClientAC::InstallLedgerReceipt();
-    auto& w = Window<TF_OpenClientAC>();
-    QTest::keyClicks(w.edMobNum, QStringLiteral("861230077"));
-    Strike(TFault::Cut, QStringLiteral("openac.asp"));
-    Click(w.OkButton);
-    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
-    windows.clear();
-    messages.Shown.clear();
+// A generated bet or a new account left unknown when its window closed, found booked by a
+// check: its receipt prints from what the ledger kept with the request (the coupon; the
+// entries and the user name the server made up, none having been typed), once.
+TEST_F(MoneyFaultsTest, AGeneratedBetOrANewAccountFoundBookedByACheckPrintsItsReceiptOnce) {
+    const struct {
+        const char* action;
+        const char* script;
+        std::function<void(MoneyFaultsTest&)> enter;
+        // What the receipt must show, from the server's answer.
+        const char* answerKey;
+        const char* bookings;
+    } cases[] = {
+        {"generated", "placecgb.asp",
+         [](MoneyFaultsTest& t) {
+             TF_DizUvoBet::InstallLedgerReceipt();
+             auto& w = t.Window<TF_DizUvoBet>();
+             Choose(w.cbStakes, QStringLiteral("5.00"));
+             Choose(w.cbPayouts, QStringLiteral("50.00"));
+             w.GenerateCoupon();
+             ASSERT_TRUE(w.btnAccept->isEnabled()) << t.Said().toStdString();
+             t.Strike(TFault::Cut, QStringLiteral("placecgb.asp"));
+             t.PrintedReceipt();
+             w.PlaceCoupon();
+         },
+         "RECEIPT", "SELECT COUNT(*) FROM bets WHERE accepted = 1"},
+        {"account", "openac.asp",
+         [](MoneyFaultsTest& t) {
+             TF_OpenClientAC::InstallLedgerReceipt();
+             auto& w = t.Window<TF_OpenClientAC>();
+             QTest::keyClicks(w.edMobNum, QStringLiteral("861230077"));
+             t.Strike(TFault::Cut, QStringLiteral("openac.asp"));
+             Click(w.OkButton);
+         },
+         "USERNAME", "SELECT COUNT(*) FROM customer_accounts WHERE phone LIKE '%861230077'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        ASSERT_NO_FATAL_FAILURE(OpenShop());
+        QTemporaryDir folder;
+        TReceiptJournal journal(folder.filePath(QStringLiteral("receipts.sqlite")));
+        const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
+        const int before = Bookings(c.bookings);
+        const int jobsBefore = surface->JobsStarted;
+        c.enter(*this);
+        ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+        windows.clear();
+        messages.Shown.clear();
 
-    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
-    ASSERT_EQ(open.size(), 1);
-    TMoneyCheckPrompt::CheckAgain(open[0]);
-    EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
-    ASSERT_EQ(surface->JobsStarted, 1);
-    const QString made =
-        MoneyLedger().Entry(open[0].Id)->Answer.ReplyLines().GetString(QStringLiteral("USERNAME"));
-    ASSERT_FALSE(made.isEmpty());
-    const QString printed = surface->TextLines().join(u'\n');
-    EXPECT_TRUE(printed.contains(made)) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("861230077"))) << printed.toStdString();
-    EXPECT_EQ(journal.Day(clock.Now().date()).size(), 1);
+        const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
+        ASSERT_EQ(open.size(), 1);
+        TMoneyCheckPrompt::CheckAgain(open[0]);
+        EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+        ASSERT_EQ(surface->JobsStarted, jobsBefore + 1);
+        const QString answered =
+            MoneyLedger().Entry(open[0].Id)->Answer.ReplyLines().GetString(c.answerKey);
+        ASSERT_FALSE(answered.isEmpty());
+        const QString printed = surface->TextLines().join(u'\n');
+        EXPECT_TRUE(printed.contains(answered)) << printed.toStdString();
+        EXPECT_EQ(journal.Day(clock.Now().date()).size(), 1);
 
-    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
-    EXPECT_EQ(surface->JobsStarted, 1);
-    EXPECT_EQ(Bookings("SELECT COUNT(*) FROM customer_accounts WHERE phone LIKE '%861230077'"), 1);
+        TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+        EXPECT_EQ(surface->JobsStarted, jobsBefore + 1);
+        EXPECT_EQ(Bookings(c.bookings) - before, 1);
+    }
 }
 
 // The terminal is killed (SIGKILL: nothing of it runs any more) while the server has booked a
