@@ -184,6 +184,9 @@ void TF_Authorise::AcceptOffer() {
     request.Content = request.Fields.join(u'\n');
     request.Description = QStringLiteral("Authorised bet of ") + State.AuthAmount.ToText();
     request.AmountCents = qRound64(State.AuthAmount.Value() * 100);
+    // The slip at the stake accepted, for the receipt of a bet a check finds booked later.
+    request.Receipt = slip.ReceiptData();
+    request.Receipt[QStringLiteral("stake")] = State.AuthAmount.Value();
     const TMoneyOutcome sent = TMoneyRequest::Send(request);
     Acceptance = sent.Entry;
     if (sent.Held) {

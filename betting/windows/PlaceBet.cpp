@@ -188,28 +188,54 @@ void TF_PlaceBet::DeliverReceipt() {
         QStringLiteral("Bet %1 (receipt %2)").arg(PlacedBetId).arg(ReceiptNumber));
 }
 
+namespace {
+
+// The bet of an entry a check found booked, read from its answer as its window reads it: a
+// placement's reply, or an authorisation's final answer with the time the receipt names. False
+// when it cannot be printed.
+bool ReadBooked(const TLedgerEntry& booked, TUBBet& bet, TBetSlip400& slip) {
+    const TBaseStringList reply = booked.Answer.ReplyLines();
+    if (booked.Request.Kind == TMoneyKind::AuthorisedBet) {
+        try {
+            bet.ReadBetDetails(reply);
+        } catch (const EKalvioError& error) {
+            platform::ShowMessage(error.Message);
+            return false;
+        }
+        bet.BetID = TPlaceReply(reply).BetId;
+        slip.AuthorisationText = bet.TransTimeText();
+        return true;
+    }
+    const int code = bet.ReadBetReply(reply);
+    platform::ShowMessageIfAny(bet.ReadProblem);
+    return code == TF_PlaceBet::Accepted;
+}
+
+bool PrintBooked(const TLedgerEntry& booked) {
+    TBetSlip400 slip = TBetSlip400::FromReceiptData(booked.Request.Receipt);
+    // A receipt goes to the printer only where the agent prints receipts.
+    if (slip.Count() == 0 || !TRegistryPrinterCfg(RegTermApp().AppKey).GetPrnTypeSelected())
+        return false;
+    TUBBet bet;
+    if (!ReadBooked(booked, bet, slip))
+        return false;
+    const int receipt = booked.Answer.Number.toInt();
+    return PrintBookedReceipt(
+        {TReceiptKind::Bet, booked.Answer.Number, ToCents(bet.GrossStake.Value()),
+         ToCents(bet.StakeTax.Value())},
+        [&] {
+            TReceiptPrinter printer(UrlList().AppName);
+            TBetReceipt(slip, receipt, bet, UrlList().GetString(QStringLiteral("PellamName")))
+                .Print(printer);
+        },
+        QStringLiteral("Bet %1 (receipt %2)").arg(bet.BetID).arg(receipt));
+}
+
+} // namespace
+
 void TF_PlaceBet::InstallLedgerReceipt() {
-    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::Bet, [](const TLedgerEntry& booked) {
-        const TBetSlip400 slip = TBetSlip400::FromReceiptData(booked.Request.Receipt);
-        // A receipt goes to the printer only where the agent prints receipts.
-        if (slip.Count() == 0 || !TRegistryPrinterCfg(RegTermApp().AppKey).GetPrnTypeSelected())
-            return false;
-        TUBBet bet;
-        const int code = bet.ReadBetReply(booked.Answer.ReplyLines());
-        platform::ShowMessageIfAny(bet.ReadProblem);
-        if (code != Accepted)
-            return false;
-        const int receipt = booked.Answer.Number.toInt();
-        return PrintBookedReceipt(
-            {TReceiptKind::Bet, booked.Answer.Number, ToCents(bet.GrossStake.Value()),
-             ToCents(bet.StakeTax.Value())},
-            [&] {
-                TReceiptPrinter printer(UrlList().AppName);
-                TBetReceipt(slip, receipt, bet, UrlList().GetString(QStringLiteral("PellamName")))
-                    .Print(printer);
-            },
-            QStringLiteral("Bet %1 (receipt %2)").arg(bet.BetID).arg(receipt));
-    });
+    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::Bet, PrintBooked);
+    TMoneyCheckPrompt::SetReceiptPrint(TMoneyKind::AuthorisedBet, PrintBooked);
 }
 
 void TF_PlaceBet::PrintBetReceipt() {

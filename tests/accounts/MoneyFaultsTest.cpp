@@ -301,8 +301,9 @@ public: // the commands' steps below drive the fixture
             PrintedReceipt();
         bet.btnEnterBetClick();
     }
-    // A stake above the allowed one, authorised by the office at 25.00, its receipt printed.
-    void AuthorisedBet() {
+    // A stake above the allowed one, authorised by the office at 25.00, its receipt printed;
+    // or, acceptanceLost, the answer to its acceptance lost on the way back.
+    void AuthorisedBet(bool acceptanceLost = false) {
         windows.clear();
         auto& bet = Window<TF_EventNumbers>();
         bet.edIdx->setText(QStringLiteral("1001"));
@@ -310,14 +311,19 @@ public: // the commands' steps below drive the fixture
         ASSERT_TRUE(bet.ResultKey(u'1'));
         QTest::keyClicks(bet.edStake, QStringLiteral("500"));
         messages.QueueAnswer(platform::TAnswer::Yes); // ask the office
-        modal.QueueFor<TF_Authorise>([](TF_Authorise& w) {
+        modal.QueueFor<TF_Authorise>([this, acceptanceLost](TF_Authorise& w) {
             w.ReqAuthButton->Click(w.ReqAuthButton);
             w.Timer1Timer();
             w.Timer1Timer();
             ASSERT_TRUE(w.AcceptButton->Enabled());
+            if (acceptanceLost)
+                Strike(TFault::Cut, QStringLiteral("babauth.asp"));
             w.AcceptButton->Click(w.AcceptButton);
+            if (acceptanceLost)
+                w.reject();
         });
-        modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) { r.btnOkClick(); });
+        if (!acceptanceLost)
+            modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) { r.btnOkClick(); });
         bet.btnEnterBetClick();
     }
     // A double from the first league's fixture list, its receipt printed.
@@ -530,10 +536,11 @@ TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
 }
 
-// A generated bet or a new account left unknown when its window closed, found booked by a
-// check: its receipt prints from what the ledger kept with the request (the coupon; the
-// entries and the user name the server made up, none having been typed), once.
-TEST_F(MoneyFaultsTest, AGeneratedBetOrANewAccountFoundBookedByACheckPrintsItsReceiptOnce) {
+// A generated bet, a new account or an authorised stake left unknown when its window closed,
+// found booked by a check: its receipt prints from what the ledger kept with the request (the
+// coupon; the entries and the user name the server made up, none having been typed; the slip
+// at the stake accepted), once.
+TEST_F(MoneyFaultsTest, AMoneyActionFoundBookedByACheckPrintsItsReceiptOnce) {
     const struct {
         const char* action;
         const char* script;
@@ -551,7 +558,6 @@ TEST_F(MoneyFaultsTest, AGeneratedBetOrANewAccountFoundBookedByACheckPrintsItsRe
              w.GenerateCoupon();
              ASSERT_TRUE(w.btnAccept->isEnabled()) << t.Said().toStdString();
              t.Strike(TFault::Cut, QStringLiteral("placecgb.asp"));
-             t.PrintedReceipt();
              w.PlaceCoupon();
          },
          "RECEIPT", "SELECT COUNT(*) FROM bets WHERE accepted = 1"},
@@ -564,6 +570,12 @@ TEST_F(MoneyFaultsTest, AGeneratedBetOrANewAccountFoundBookedByACheckPrintsItsRe
              Click(w.OkButton);
          },
          "USERNAME", "SELECT COUNT(*) FROM customer_accounts WHERE phone LIKE '%861230077'"},
+        {"authorised", "babauth.asp",
+         [](MoneyFaultsTest& t) {
+             TF_PlaceBet::InstallLedgerReceipt();
+             t.AuthorisedBet(true);
+         },
+         "RECEIPT", "SELECT COUNT(*) FROM bets WHERE accepted = 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -573,6 +585,7 @@ TEST_F(MoneyFaultsTest, AGeneratedBetOrANewAccountFoundBookedByACheckPrintsItsRe
         const platform::ScopedAppObject<TReceiptJournal> installedJournal(journal);
         const int before = Bookings(c.bookings);
         const int jobsBefore = surface->JobsStarted;
+        messages.Shown.clear();
         c.enter(*this);
         ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
         windows.clear();
