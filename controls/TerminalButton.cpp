@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QVariant>
 
@@ -178,7 +179,14 @@ void TTerminalButton::AlignCenterToParent() {
 }
 
 bool TTerminalButton::ShowPicture(const QString& file) {
-    const QPixmap picture(file);
+    // Read and decoded once: the main window's column is enabled and disabled at every logon
+    // and after every function window, each button showing its face anew.
+    QPixmap picture;
+    if (!QPixmapCache::find(file, &picture)) {
+        picture = QPixmap(file);
+        if (!picture.isNull())
+            QPixmapCache::insert(file, picture);
+    }
     if (picture.isNull()) {
         Image->clear();
         return false;
