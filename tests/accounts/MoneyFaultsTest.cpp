@@ -277,6 +277,18 @@ public: // the commands' steps below drive the fixture
         if (modal.Pending() == 0)
             modal.QueueFor<TF_SelectReceiptType>([](TF_SelectReceiptType& r) { r.btnOkClick(); });
     }
+    // An action just left unknown: its window goes, and the status line's check finds it
+    // booked. open is the entry as it was while open.
+    void CheckFindsItBooked(TLedgerEntry& open) {
+        ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
+        windows.clear();
+        messages.Shown.clear();
+        const QList<TLedgerEntry> entries = MoneyLedger().Open(AgentData.TerminalId);
+        ASSERT_EQ(entries.size(), 1);
+        open = entries[0];
+        TMoneyCheckPrompt::CheckAgain(open);
+        EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+    }
     static void Choose(QComboBox* list, const QString& text) {
         list->setCurrentIndex(list->findText(text));
         emit list->activated(list->currentIndex());
@@ -514,24 +526,18 @@ TEST_F(MoneyFaultsTest, ADepositFoundBookedByACheckPrintsItsReceiptOnce) {
     QTest::keyClicks(w.edAmount, QStringLiteral("25"));
     Strike(TFault::Cut, QStringLiteral("placedeposit.asp"));
     Click(w.OkButton);
-    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
-    windows.clear();
-    messages.Shown.clear();
-
-    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
-    ASSERT_EQ(open.size(), 1);
-    EXPECT_EQ(open[0].Title(), "Deposit of 25.00 at " + clock.Now().toString("HH:mm"));
-    TMoneyCheckPrompt::CheckAgain(open[0]);
-    ASSERT_EQ(messages.Shown.size(), 1);
-    EXPECT_TRUE(messages.Shown[0].contains(": booked by the server")) << Said().toStdString();
+    TLedgerEntry open;
+    ASSERT_NO_FATAL_FAILURE(CheckFindsItBooked(open));
+    EXPECT_EQ(open.Title(), "Deposit of 25.00 at " + clock.Now().toString("HH:mm"));
+    EXPECT_EQ(messages.Shown.size(), 1);
     EXPECT_EQ(surface->JobsStarted, 1);
     EXPECT_EQ(journal.DayTotals(clock.Now().date()).size(), 1);
     EXPECT_TRUE(MoneyLedger().Open(AgentData.TerminalId).isEmpty());
-    EXPECT_TRUE(MoneyLedger().Entry(open[0].Id)->Printed);
+    EXPECT_TRUE(MoneyLedger().Entry(open.Id)->Printed);
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
 
     // Checked again (another terminal start, say): the same answer, no second receipt.
-    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open.Id));
     EXPECT_EQ(surface->JobsStarted, 1);
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM deposits"), 1);
 }
@@ -587,23 +593,17 @@ TEST_F(MoneyFaultsTest, AMoneyActionFoundBookedByACheckPrintsItsReceiptOnce) {
         const int jobsBefore = surface->JobsStarted;
         messages.Shown.clear();
         c.enter(*this);
-        ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
-        windows.clear();
-        messages.Shown.clear();
-
-        const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
-        ASSERT_EQ(open.size(), 1);
-        TMoneyCheckPrompt::CheckAgain(open[0]);
-        EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+        TLedgerEntry open;
+        ASSERT_NO_FATAL_FAILURE(CheckFindsItBooked(open));
         ASSERT_EQ(surface->JobsStarted, jobsBefore + 1);
         const QString answered =
-            MoneyLedger().Entry(open[0].Id)->Answer.ReplyLines().GetString(c.answerKey);
+            MoneyLedger().Entry(open.Id)->Answer.ReplyLines().GetString(c.answerKey);
         ASSERT_FALSE(answered.isEmpty());
         const QString printed = surface->TextLines().join(u'\n');
         EXPECT_TRUE(printed.contains(answered)) << printed.toStdString();
         EXPECT_EQ(journal.Day(clock.Now().date()).size(), 1);
 
-        TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+        TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open.Id));
         EXPECT_EQ(surface->JobsStarted, jobsBefore + 1);
         EXPECT_EQ(Bookings(c.bookings) - before, 1);
     }
@@ -685,17 +685,11 @@ TEST_F(MoneyFaultsTest, ABetFoundBookedByACheckPrintsItsReceiptOnce) {
     QTest::keyClicks(w.edStake, QStringLiteral("5"));
     Strike(TFault::Cut, QStringLiteral("place.asp"));
     w.btnEnterBetClick();
-    ASSERT_TRUE(Said().contains(MayBeBooked)) << Said().toStdString();
-    windows.clear();
-    messages.Shown.clear();
-
-    const QList<TLedgerEntry> open = MoneyLedger().Open(AgentData.TerminalId);
-    ASSERT_EQ(open.size(), 1);
-    TMoneyCheckPrompt::CheckAgain(open[0]);
-    EXPECT_TRUE(Said().contains(": booked by the server")) << Said().toStdString();
+    TLedgerEntry open;
+    ASSERT_NO_FATAL_FAILURE(CheckFindsItBooked(open));
     EXPECT_TRUE(Said().contains("Its receipt has been printed.")) << Said().toStdString();
     ASSERT_EQ(surface->JobsStarted, 1);
-    const QString number = MoneyLedger().Entry(open[0].Id)->Answer.Number;
+    const QString number = MoneyLedger().Entry(open.Id)->Answer.Number;
     const QString printed = surface->TextLines().join(u'\n');
     EXPECT_TRUE(printed.contains(number)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("5.00"))) << printed.toStdString();
@@ -703,7 +697,7 @@ TEST_F(MoneyFaultsTest, ABetFoundBookedByACheckPrintsItsReceiptOnce) {
     ASSERT_EQ(journaled.size(), 1);
     EXPECT_EQ(journaled[0].Record.Number, number);
 
-    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open[0].Id));
+    TMoneyCheckPrompt::CheckAgain(*MoneyLedger().Entry(open.Id));
     EXPECT_EQ(surface->JobsStarted, 1);
     EXPECT_EQ(Bookings("SELECT COUNT(*) FROM bets WHERE accepted = 1"), 1);
 }
