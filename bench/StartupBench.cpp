@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 TDemoServer* server = nullptr;
 QTemporaryDir* terminal = nullptr;
-// The same terminal without its browser module, as on a machine without Qt WebEngine.
+// The same terminal without its browser program, as on a machine without Qt WebEngine.
 QTemporaryDir* bareTerminal = nullptr;
 
 // Qt's own log of what reaches the screen: every top-level window's flush names it, with no
@@ -131,7 +131,7 @@ QStringList KalvioEnvironment() {
             QString::fromLatin1(PaintLog)};
 }
 
-// The terminal's folder as a shop has it: the program, its browser module, its pictures and
+// The terminal's folder as a shop has it: the program, its browser program, its pictures and
 // configuration pointed at the demo server.
 bool MakeTerminal(const QTemporaryDir& made, bool withBrowser) {
     const QString folder = made.path() + u'/';
@@ -291,7 +291,7 @@ void PrintMemoryRatio() {
     // What the terminal holds of its own, as on a machine without Qt WebEngine.
     const TMemory bare = MemoryAfterLogon(*bareTerminal);
     if (bare.Measured)
-        std::printf("      without the browser module the terminal %.0f MB, %.2fx the "
+        std::printf("      without the browser program the terminal %.0f MB, %.2fx the "
                     "hello-world's %.0f MB\n",
                     bare.TerminalKb / 1024, bare.TerminalKb / bare.HelloKb, bare.HelloKb / 1024);
 }

@@ -21,8 +21,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.example.kalvio.install-update.policy
         DESTINATION share/polkit-1/actions)
 install(FILES ${KALVIO_ARCHIVE_KEYRING} DESTINATION share/keyrings
         RENAME kalvio-archive-keyring.gpg)
-if(TARGET kalvio-webengine)
-  install(TARGETS kalvio-webengine LIBRARY DESTINATION ${kalvio_folder}/plugins)
+if(TARGET kalvio-browser)
+  install(TARGETS kalvio-browser RUNTIME DESTINATION ${kalvio_folder}/plugins)
 endif()
 install(FILES ${KALVIO_BUTTON_PICTURES} DESTINATION ${kalvio_share})
 install(FILES ${KALVIO_UPDATE_PUBLIC_KEY} DESTINATION ${kalvio_share}

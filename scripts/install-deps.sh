@@ -22,7 +22,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --with-webengine) packages+=(qt6-webengine-dev) ;;
+    --with-webengine) packages+=(qt6-webengine-dev libxcb1-dev) ;;
     --with-vnc) packages+=(tigervnc-standalone-server) ;;
     --with-tsan) packages+=(clang-16) ;;
     --with-packaging) packages+=(dpkg-dev fakeroot file lintian x11-utils sudo apt-utils gnupg) ;;

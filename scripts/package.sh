@@ -30,12 +30,12 @@ options=(-UKALVIO_VERSION -UKALVIO_UPDATE_PUBLIC_KEY)
 [[ -n "$version" ]] && options+=("-DKALVIO_VERSION=$version")
 [[ -n "$key" ]] && options+=("-DKALVIO_UPDATE_PUBLIC_KEY=$key")
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
-cmake --build "$build" --parallel "${KALVIO_BUILD_JOBS:-4}" --target kalvio pellam kalvio-update kalvio-webengine
+cmake --build "$build" --parallel "${KALVIO_BUILD_JOBS:-4}" --target kalvio pellam kalvio-update kalvio-browser
 
-# Depends from the libraries the programs link, as dpkg-shlibdeps finds them; the browser's
-# module only recommends Qt WebEngine: without it the terminal shows the pages' addresses.
+# Depends from the libraries the programs link, as dpkg-shlibdeps finds them; the browser
+# program only recommends Qt WebEngine: without it the terminal shows the pages' addresses.
 programs=("$build/shell/kalvio" "$build/updater/pellam" "$build/updater/kalvio-update")
-browser="$build/shell/plugins/libkalvio-webengine.so"
+browser="$build/shell/plugins/kalvio-browser"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/debian"

@@ -20,7 +20,7 @@ else
   bash "$root/scripts/install-deps.sh" --with-webengine
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target kalvio kalvio-webengine
+cmake --build "$build" --parallel "$(nproc)" --target kalvio kalvio-browser
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kalvio-demo.XXXXXX")
 pids=()

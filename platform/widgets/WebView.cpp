@@ -1,84 +1,25 @@
 #include "platform/widgets/WebView.h"
 
 #include "platform/AppObject.h"
+#include "platform/widgets/BrowserProtocol.h"
+#include "platform/widgets/BrowserView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLibrary>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <cstdio>
 
 namespace platform {
 namespace {
 
-// The browser module's entry points; the last two may be missing from an older module.
-using TCreateEngine = QWidget* (*)(QWidget* parent);
-using TShowEngine = void (*)(QWidget* view, const QString& address);
-using TWatchEngine = void (*)(QWidget* view, const std::function<void(bool)>& loaded);
-using TRunEngine = void (*)(QWidget* view, const QString& script,
-                            const std::function<void(const QVariant&)>& done);
-
-struct TEngineModule {
-    TCreateEngine Create = nullptr;
-    TShowEngine Show = nullptr;
-    TWatchEngine Watch = nullptr;
-    TRunEngine Run = nullptr;
-};
-
 QString ProgramFolder() {
     // Read from the system, not from QCoreApplication: asked before the application exists.
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
-
-QString ModulePath() {
-    return ProgramFolder() + QStringLiteral("/plugins/libkalvio-webengine.so");
-}
-
-const TEngineModule& EngineModule() {
-    static const TEngineModule module = [] {
-        TEngineModule loaded;
-        QLibrary library(ModulePath());
-        // Missing or not loadable (Qt WebEngine not installed): pages show as addresses.
-        if (!library.load())
-            return loaded;
-        loaded.Create = reinterpret_cast<TCreateEngine>(library.resolve("KalvioWebEngineCreate"));
-        loaded.Show = reinterpret_cast<TShowEngine>(library.resolve("KalvioWebEngineShow"));
-        loaded.Watch = reinterpret_cast<TWatchEngine>(library.resolve("KalvioWebEngineWatch"));
-        loaded.Run = reinterpret_cast<TRunEngine>(library.resolve("KalvioWebEngineRun"));
-        if (!loaded.Show)
-            loaded.Create = nullptr;
-        return loaded;
-    }();
-    return module;
-}
-
-class TEngineView : public TWebView {
-public:
-    explicit TEngineView(QWidget* parent) : TWebView(parent), view(EngineModule().Create(this)) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        // The browser is a child of this view and goes with it: the handler never outlives it.
-        if (EngineModule().Watch)
-            EngineModule().Watch(view, [this](bool ok) { emit Loaded(ok); });
-    }
-
-    void RunScript(const QString& script, std::function<void(const QVariant&)> done) override {
-        if (EngineModule().Run)
-            EngineModule().Run(view, script, done);
-    }
-
-protected:
-    void Show(const QString& address) override { EngineModule().Show(view, address); }
-
-private:
-    QWidget* view;
-};
 
 // Waits for the first paint of the widget it watches, then hands the work to the event loop:
 // it runs once the painted window has been flushed to the screen.
@@ -120,9 +61,7 @@ private:
 } // namespace
 
 bool TWebView::IsWebAddress(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+    return browser::IsWebAddress(address);
 }
 
 bool TWebView::Navigate(const QString& address) {
@@ -136,10 +75,10 @@ bool TWebView::Navigate(const QString& address) {
 void TWebView::RunScript(const QString&, std::function<void(const QVariant&)>) {}
 
 TWebView* TStandardWebViews::Create(QWidget* parent) {
-    // The module loads only when the first page is about to show.
+    // The browser starts only when the first page is about to show.
     return new TLazyWebView(parent, [](QWidget* inside) -> TWebView* {
         if (HasWebEngine())
-            return new TEngineView(inside);
+            return new TBrowserView(inside, TBrowserProcess::Program());
         return new TAddressView(inside);
     });
 }
@@ -152,17 +91,17 @@ TWebView* CreateWebView(QWidget* parent) {
     return WebViewMaker().Create(parent);
 }
 
+QString BrowserProgramPath() {
+    return ProgramFolder() + QStringLiteral("/plugins/kalvio-browser");
+}
+
 bool HasWebEngine() {
-    return EngineModule().Create != nullptr;
+    return QFileInfo(BrowserProgramPath()).isExecutable();
 }
 
 QString PrepareWebEngine(bool runningAsRoot) {
-    // The module is not loaded here: that is what makes the first paint wait.
-    if (!QFileInfo::exists(ModulePath()))
-        return {};
-    // Qt WebEngine loaded from a module needs the application's contexts shared.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (!runningAsRoot)
+    // The browser program inherits the setting.
+    if (!HasWebEngine() || !runningAsRoot)
         return {};
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     const QString warning = QStringLiteral(

@@ -50,30 +50,32 @@ public:
     virtual TWebView* Create(QWidget* parent) = 0;
 };
 
-// The program's maker: the browser's views when the module loads, else address views.
+// The program's maker: views shown by the browser program when it is there, else address views.
 class TStandardWebViews : public TWebViewMaker {
 public:
     TWebView* Create(QWidget* parent) override;
 };
 
-// The maker in force: Qt WebEngine when its module (plugins/libkalvio-webengine.so beside the
-// program) loads, else a view that shows the address as text; a test installs a recorder.
+// The maker in force: the browser program (plugins/kalvio-browser beside the program, Qt
+// WebEngine in a process of its own) when it is there, else a view that shows the address as
+// text; a test installs a recorder.
 TWebViewMaker& WebViewMaker();
 TWebView* CreateWebView(QWidget* parent);
 
-// True when pages are shown (the browser module loads); false when addresses are shown. The
-// first call loads the module, which takes long: a window asks only when it shows a page.
+// The browser program beside this program, by its absolute path.
+QString BrowserProgramPath();
+// True when pages are shown (the browser program is there); false when addresses are shown.
 bool HasWebEngine();
 
-// The embedded browser will not start as root with its sandbox on, and would end the program.
-// Called before the application starts, without starting the browser: for root (in a build
-// with the browser module) it turns the sandbox off and returns the warning it wrote to the
+// The embedded browser will not start as root with its sandbox on. Called before the
+// application starts, without starting the browser: for root (in a build with the browser
+// program) it turns the sandbox off for the browser and returns the warning it wrote to the
 // error output; otherwise nothing.
 QString PrepareWebEngine(bool runningAsRoot);
 
 // A view whose browser is made only when it is prepared or first sent to an address: starting
 // Qt WebEngine takes longer than all the rest of a start-up, so it must not delay a window's
-// first paint. Until then it shows an empty panel.
+// first paint nor take memory before a page is shown. Until then it shows an empty panel.
 class TLazyWebView : public TWebView {
     Q_OBJECT
 public:

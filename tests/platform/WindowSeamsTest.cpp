@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/widgets/BrowserView.h"
 #include "platform/widgets/ModalRunner.h"
 #include "platform/widgets/WebView.h"
 
@@ -109,6 +110,34 @@ TEST(WebViewTest, WithoutWebEngineTheAddressIsShownAsPlainText) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_TRUE(label->text().endsWith("http://shop.example/main.html?a=1&b=2"));
+}
+
+// A browser program that is missing or cannot run here (Qt WebEngine not installed) leaves
+// every view telling the address as plain text, and is not started again for the next view.
+TEST(WebViewTest, ABrowserThatCannotStartLeavesTheAddressShown) {
+    for (const char* program : {"/nonexistent/kalvio-browser", "/bin/false"}) {
+        SCOPED_TRACE(program);
+        platform::TBrowserProcess browser{QString::fromLatin1(program)};
+        QWidget parent;
+        auto* first = new platform::TBrowserView(&parent, browser);
+        EXPECT_TRUE(first->Navigate("http://shop.example/main.html?a=1&b=2"));
+        const auto* notice = first->findChild<QLabel*>();
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([notice] {
+            return notice->isVisibleTo(notice->parentWidget()) && !notice->text().isEmpty();
+        }));
+        EXPECT_EQ(notice->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(notice->text().endsWith("http://shop.example/main.html?a=1&b=2"));
+
+        auto* second = new platform::TBrowserView(&parent, browser);
+        EXPECT_TRUE(second->Navigate("http://shop.example/ledger.html"));
+        EXPECT_TRUE(
+            second->findChild<QLabel*>()->text().endsWith("http://shop.example/ledger.html"));
+        bool ran = false;
+        second->RunScript("1", [&ran](const QVariant&) { ran = true; });
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ran);
+    }
 }
 
 // The browser is made only when a page is about to be shown: not with the window.

@@ -13,6 +13,7 @@
 #include "tests/betting/BettingWindowFixture.h"
 
 #include <QDate>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -89,6 +90,10 @@ TEST_F(WebPagesTest, TheMainPageLoadsAndFitsTheMainWindowsPageArea) {
     EXPECT_EQ(page.Title, "Kalvio Bet");
     for (const char* name : {"F1 Enter Bet", "F2 Quick Bet", "Number Selection"})
         EXPECT_TRUE(page.Text.contains(name)) << name;
+    // The page is shown by the browser program: Qt WebEngine is never loaded by the terminal.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libQt6WebEngine"));
 }
 
 TEST_F(WebPagesTest, TheStartPageFitsTheFixtureWindow) {
