@@ -1,8 +1,8 @@
 // The demo server's pages in the terminal's own web view: loaded whole, with their titles and
 // the session's data, and no wider than the windows that show them.
 
-#include "accounts/windows/ACPayout.h"
 #include "accounts/Deposit.h"
+#include "accounts/windows/ACPayout.h"
 #include "accounts/windows/Ledger.h"
 #include "comms/WebSession.h"
 #include "controls/TerminalButton.h"
