@@ -119,6 +119,8 @@ private:
         // The keyboard stays with the terminal's window, whose function keys work the counter
         // wherever the agent clicked: the pages are read, scrolled and clicked, not typed in.
         view->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        // Named, so that the terminal's window tree shows whose window sits in the page's place.
+        view->setWindowTitle(QStringLiteral("kalvio-browser"));
         TPage& page = views[id];
         page.View = view;
         page.Placed = !embedded;

@@ -1,11 +1,13 @@
 // The terminal on a bare X server with no window manager, as a kiosk counter runs it, driven
-// by real key presses alone: each window must take the keyboard by itself.
+// by real key presses alone: each window must take the keyboard by itself, even with the
+// pointer left on the main page, whose window is the browser program's.
 
 #include "tests/common/DemoServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
@@ -102,10 +104,12 @@ public:
         Load(x11, "XStringToKeysym", stringToKeysym);
         Load(x11, "XKeysymToKeycode", keysymToKeycode);
         Load(x11, "XWarpPointer", warpPointer);
+        Load(x11, "XQueryPointer", queryPointer);
         Load(x11, "XDefaultRootWindow", defaultRoot);
         Load(x11, "XSync", sync);
         Load(x11, "XSetErrorHandler", setErrorHandler);
         Load(xtst, "XTestFakeKeyEvent", fakeKey);
+        Load(xtst, "XTestFakeButtonEvent", fakeButton);
     }
     ~TXClient() {
         if (display)
@@ -118,7 +122,10 @@ public:
     TXClient(const TXClient&) = delete;
     TXClient& operator=(const TXClient&) = delete;
 
-    bool Loaded() const { return fakeKey != nullptr && setErrorHandler != nullptr; }
+    bool Loaded() const {
+        return fakeKey != nullptr && fakeButton != nullptr && queryPointer != nullptr &&
+               setErrorHandler != nullptr;
+    }
 
     bool Open(const QString& name) {
         // A window that goes while it is looked at is no failure of the test.
@@ -131,6 +138,35 @@ public:
     void PointerToCorner(int x, int y) {
         warpPointer(display, 0, defaultRoot(display), 0, 0, 0, 0, x, y);
         sync(display, 0);
+    }
+
+    // A click of the first button at a place on the screen; the pointer stays there.
+    void Click(int x, int y) {
+        PointerToCorner(x, y);
+        fakeButton(display, 1, 1, 0);
+        fakeButton(display, 1, 0, 0);
+        sync(display, 0);
+        usleep(30000);
+    }
+
+    // The name of the innermost named window under the pointer; empty when none has one.
+    QString UnderPointer() {
+        QString innermost;
+        for (Window window = defaultRoot(display); window != 0;) {
+            char* name = nullptr;
+            if (fetchName(display, window, &name) && name) {
+                if (*name != '\0')
+                    innermost = QString::fromLocal8Bit(name);
+                xFree(name);
+            }
+            Window rootOf = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned mask = 0;
+            if (!queryPointer(display, window, &rootOf, &child, &rootX, &rootY, &x, &y, &mask))
+                break;
+            window = child;
+        }
+        return innermost;
     }
 
     // The title of the window that has the keyboard; empty when none of ours has it.
@@ -187,10 +223,13 @@ private:
     unsigned long (*stringToKeysym)(const char*) = nullptr;
     unsigned char (*keysymToKeycode)(Display*, unsigned long) = nullptr;
     int (*warpPointer)(Display*, Window, Window, int, int, unsigned, unsigned, int, int) = nullptr;
+    int (*queryPointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*,
+                        unsigned*) = nullptr;
     Window (*defaultRoot)(Display*) = nullptr;
     int (*sync)(Display*, int) = nullptr;
     void* (*setErrorHandler)(int (*)(Display*, void*)) = nullptr;
     int (*fakeKey)(Display*, unsigned, int, unsigned long) = nullptr;
+    int (*fakeButton)(Display*, unsigned, int, unsigned long) = nullptr;
 };
 
 // Waits until the keyboard is with a window whose title passes the check; that title.
@@ -252,6 +291,14 @@ TEST_F(KioskTest, EveryFunctionKeyWindowTakesTheKeyboardWithoutAWindowManager) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KALVIO_PROGRAM), folder + "kalvio"));
     for (const char* name : {"BtnBlank1.jpg", "BtnBlank2.jpg"})
         ASSERT_TRUE(QFile::copy(PictureSource + name, folder + name));
+    // With the browser program, when it is built: its window sits in the page's place.
+    const QString browser = QFileInfo(QStringLiteral(KALVIO_PROGRAM)).absolutePath() +
+                            QStringLiteral("/plugins/kalvio-browser");
+    const bool pages = QFile::exists(browser);
+    if (pages) {
+        ASSERT_TRUE(QDir().mkpath(folder + "plugins"));
+        ASSERT_TRUE(QFile::copy(browser, folder + "plugins/kalvio-browser"));
+    }
     for (const char* name : {"Kalvio40.ini", "MerrowParams.ini"})
         ASSERT_TRUE(QFile::copy(server->TerminalFolder() + name, folder + name));
     QFile package(folder + "uninstall.ini");
@@ -282,6 +329,18 @@ TEST_F(KioskTest, EveryFunctionKeyWindowTakesTheKeyboardWithoutAWindowManager) {
     const auto isMain = [](const QString& title) { return title.contains(" - Logged in as: "); };
     const QString main = WaitForFocus(x, isMain);
     ASSERT_TRUE(isMain(main)) << main.toStdString();
+    // The agent clicked into the main page and left the pointer there: X hands a key to the
+    // window under the pointer, and the page's is the browser's, yet the keys still work the
+    // counter.
+    if (pages) {
+        x.PointerToCorner(300, 300);
+        QElapsedTimer shown;
+        shown.start();
+        while (x.UnderPointer() != "kalvio-browser" && shown.elapsed() < 30000)
+            usleep(100000);
+        ASSERT_EQ(x.UnderPointer(), "kalvio-browser") << "the page's window is not in its place";
+        x.Click(300, 300);
+    }
 
     const struct {
         const char* key;
