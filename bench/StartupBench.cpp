@@ -250,16 +250,26 @@ struct TMemory {
     double HelloKb = 0;
 };
 
+// Each program alone, one after the other: run side by side, each would split the pages of
+// the libraries they share (Qt's above all) with the other, and the hello-world, which is
+// little else, would look smaller than it is.
 TMemory MemoryAfterLogon(const QTemporaryDir& folder) {
     TMemory memory;
-    TStarted hello(QStringLiteral(HELLO_PROGRAM), {QString::fromLatin1(PaintLog)});
+    {
+        TStarted hello(QStringLiteral(HELLO_PROGRAM), {QString::fromLatin1(PaintLog)});
+        if (!hello.Until("name=\"HelloWindow\""))
+            return memory;
+        // Settled as the terminal is given time to settle.
+        QThread::sleep(1);
+        memory.HelloKb = ResidentKb(hello.Pid());
+    }
     QStringList environment = KalvioEnvironment();
     environment << QStringLiteral("QT_PLUGIN_PATH=" AGENT_PLUGINS)
                 << QStringLiteral("QT_QPA_GENERIC_PLUGINS=kalviologonagent");
     TStarted kalvio(KalvioProgram(folder), environment);
-    if (!hello.Until("name=\"HelloWindow\"") || !kalvio.Until("kalvio-bench: logged on", false))
+    if (!kalvio.Until("kalvio-bench: logged on", false))
         return memory;
-    // The main page loads in the browser's helpers; its memory settles within seconds.
+    // The main page loads in the browser program and its helpers; memory settles in seconds.
     for (int second = 0; second < 6; ++second) {
         QThread::sleep(1);
         memory.TerminalKb = ResidentKb(kalvio.Pid());
@@ -268,7 +278,6 @@ TMemory MemoryAfterLogon(const QTemporaryDir& folder) {
             memory.HelpersKb += ResidentKb(helper);
     }
     memory.EngineKb = MappedKb(kalvio.Pid(), "WebEngine");
-    memory.HelloKb = ResidentKb(hello.Pid());
     memory.Measured = memory.HelloKb > 0;
     // Logged out, so that the next logon of the demo agent is not one "active elsewhere".
     kalvio.Stop();
