@@ -23,14 +23,16 @@ fi
 # dynamic TLS block of glibc 2.36 ("Tracer caught signal 11"): that suite runs with every
 # address and undefined-behaviour check but without the leak check.
 # Two more meet faults of system libraries, each run with only the check it trips turned off:
-# Qt WebEngine deletes one of its objects through a type of another size (the web page suite);
-# libxkbcommon-x11 hands strndup a name without its NUL when the program starts on an X server
-# (the shell suite's kiosk test), which only the strict string checks read past.
+# Qt WebEngine deletes one of its objects through a type of another size (in the browser program,
+# which the web page suite and the kiosk test start); libxkbcommon-x11 hands strndup a name
+# without its NUL when a program starts on an X server (the kiosk test), which only the strict
+# string checks read past.
 ctest --output-on-failure --timeout 900 -j "$(nproc)" -LE locale -E '^(controls|webpages|shell)$'
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --output-on-failure --timeout 900 -R '^controls$'
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 \
   ctest --output-on-failure --timeout 900 -R '^webpages$'
 GTEST_FILTER='-KioskTest.*' ctest --output-on-failure --timeout 900 -R '^shell$'
-ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1/strict_string_checks=0} GTEST_FILTER='KioskTest.*' \
+ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1/strict_string_checks=0}:new_delete_type_mismatch=0 \
+  GTEST_FILTER='KioskTest.*' \
   ctest --output-on-failure --timeout 900 -R '^shell$'
 

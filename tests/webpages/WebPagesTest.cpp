@@ -13,12 +13,17 @@
 #include "tests/betting/BettingWindowFixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +99,55 @@ TEST_F(WebPagesTest, TheMainPageLoadsAndFitsTheMainWindowsPageArea) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("libQt6WebEngine"));
+}
+
+// The browser program's processes that this test started.
+QList<pid_t> BrowserProcesses() {
+    QList<pid_t> found;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+        QFile stat(entry.filePath() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...".
+        const QByteArray text = stat.readAll();
+        const QByteArray name =
+            text.mid(text.indexOf('(') + 1, text.lastIndexOf(')') - text.indexOf('(') - 1);
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (name == "kalvio-browser" && fields.size() > 1 && fields[1].toInt() == getpid())
+            found.append(entry.fileName().toInt());
+    }
+    return found;
+}
+
+// A browser that goes (killed, crashed) leaves the view telling the address, and the next page
+// starts it again.
+TEST_F(WebPagesTest, ABrowserThatWentIsStartedAgainForTheNextPage) {
+    QWidget area;
+    area.resize(854, 720);
+    platform::TWebView* view = platform::CreateWebView(&area);
+    view->resize(area.size());
+    area.show();
+    QSignalSpy loaded(view, &platform::TWebView::Loaded);
+    const QString address = TMainPage::Address(urls, texts.Text(268));
+    ASSERT_TRUE(view->Navigate(address));
+    ASSERT_TRUE(Read(*view, loaded).Loaded);
+
+    const QList<pid_t> running = BrowserProcesses();
+    ASSERT_EQ(running.size(), 1);
+    kill(running.first(), SIGKILL);
+    const auto telling = [view] {
+        const auto* notice = view->findChild<QLabel*>();
+        return notice && notice->isVisibleTo(view) && notice->text().endsWith(view->Address());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(telling, 10000));
+
+    loaded.clear();
+    ASSERT_TRUE(view->Navigate(address));
+    const TPage page = Read(*view, loaded);
+    EXPECT_TRUE(page.Loaded);
+    EXPECT_EQ(page.Title, "Kalvio Bet");
+    EXPECT_FALSE(telling());
+    EXPECT_EQ(BrowserProcesses().size(), 1);
 }
 
 TEST_F(WebPagesTest, TheStartPageFitsTheFixtureWindow) {
