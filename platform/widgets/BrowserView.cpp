@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -145,20 +144,28 @@ void TBrowserProcess::Ended() {
 }
 
 TBrowserView::TBrowserView(QWidget* parent, TBrowserProcess& browser)
-    : TWebView(parent), browser(browser), place(new QWidget), notice(new QLabel),
+    : TWebView(parent), browser(browser), place(new QWidget),
+      notice(new TAddressView(nullptr, QStringLiteral("The embedded browser could not show the "
+                                                      "page (it needs the Debian package "
+                                                      "libqt6webenginewidgets6)."))),
       layers(new QStackedLayout(this)) {
-    notice->setTextFormat(Qt::PlainText);
-    notice->setAlignment(Qt::AlignCenter);
-    notice->setWordWrap(true);
-    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layers->setContentsMargins(0, 0, 0, 0);
     layers->addWidget(place);
     layers->addWidget(notice);
     new QVBoxLayout(place);
     place->layout()->setContentsMargins(0, 0, 0, 0);
+    Start();
+}
+
+bool TBrowserView::Start() {
     id = browser.Make(*this, CanEmbed());
-    if (id == 0)
+    if (id == 0) {
         BrowserEnded();
+        return false;
+    }
+    layers->setCurrentWidget(place);
+    browser.Resize(id, size());
+    return true;
 }
 
 TBrowserView::~TBrowserView() {
@@ -183,27 +190,14 @@ void TBrowserView::Embed(qint64 window) {
 void TBrowserView::BrowserEnded() {
     id = 0;
     delete embedded;
-    notice->setText(NoticeText());
+    notice->Tell(Address());
     layers->setCurrentWidget(notice);
-}
-
-QString TBrowserView::NoticeText() const {
-    QString text = QStringLiteral("The embedded browser could not show the page (it needs the "
-                                  "Debian package libqt6webenginewidgets6).");
-    if (!Address().isEmpty())
-        text += QStringLiteral("\nThe page is at:\n") + Address();
-    return text;
 }
 
 void TBrowserView::Show(const QString& address) {
     // A browser that ended is started again for the next page.
-    if (id == 0) {
-        id = browser.Make(*this, CanEmbed());
-        if (id == 0)
-            return BrowserEnded();
-        layers->setCurrentWidget(place);
-        browser.Resize(id, size());
-    }
+    if (id == 0 && !Start())
+        return;
     browser.Go(id, address);
 }
 

@@ -66,18 +66,20 @@ public:
     // Takes the browser's window for the page into its place.
     void Embed(qint64 window);
 
-    // What the view shows instead of a page when the browser is not there.
-    QString NoticeText() const;
-
 protected:
     void Show(const QString& address) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Makes the view in the browser, starting the browser when it is not running; false, with
+    // the address told instead, when it cannot be started.
+    bool Start();
+
+private:
     TBrowserProcess& browser;
     QWidget* place;
     QPointer<QWidget> embedded;
-    class QLabel* notice;
+    TAddressView* notice;
     QStackedLayout* layers;
     int id = 0;
 };

@@ -111,7 +111,8 @@ QString PrepareWebEngine(bool runningAsRoot) {
     return warning;
 }
 
-TAddressView::TAddressView(QWidget* parent) : TWebView(parent), label(new QLabel(this)) {
+TAddressView::TAddressView(QWidget* parent, QString why)
+    : TWebView(parent), why(std::move(why)), label(new QLabel(this)) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -120,10 +121,8 @@ TAddressView::TAddressView(QWidget* parent) : TWebView(parent), label(new QLabel
     layout->addWidget(label);
 }
 
-void TAddressView::Show(const QString& address) {
-    label->setText(QStringLiteral("The embedded browser is not installed here (Debian package "
-                                  "libqt6webenginewidgets6).\nThe page is at:\n") +
-                   address);
+void TAddressView::Tell(const QString& address) {
+    label->setText(address.isEmpty() ? why : why + QStringLiteral("\nThe page is at:\n") + address);
 }
 
 TLazyWebView::TLazyWebView(QWidget* parent, TMake make) : TWebView(parent), make(std::move(make)) {

@@ -104,12 +104,20 @@ void AfterFirstPaint(QWidget& widget, std::function<void()> done);
 class TAddressView : public TWebView {
     Q_OBJECT
 public:
-    explicit TAddressView(QWidget* parent);
+    // why: the first line, saying why no page is shown.
+    explicit TAddressView(QWidget* parent, QString why = NotInstalled);
+
+    // Shows why, and the address when there is one.
+    void Tell(const QString& address);
+
+    static inline const QString NotInstalled = QStringLiteral(
+        "The embedded browser is not installed here (Debian package libqt6webenginewidgets6).");
 
 protected:
-    void Show(const QString& address) override;
+    void Show(const QString& address) override { Tell(address); }
 
 private:
+    QString why;
     QLabel* label;
 };
 
